@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/DisplayObject.h"
+#include "engine/ObjectList.h"
+#include "platform/NativeButtons.h"
+
+// One push button of the column beside the game view. It draws nothing and never joins
+// a scene: the display-object base gives it a position (px, py, relative to the game
+// view's top-left corner) and the reference count by which the bar's list owns it.
+class BarButton : public DisplayObject {
+public:
+    static constexpr int MaxCaption = 49;
+
+    BarButton(const char* textKey, int32_t command);
+    ~BarButton() override;
+
+    // Captions longer than 49 characters show "caption to long".
+    void setCaption(const char* text);
+    const char* currentCaption() const { return caption; }
+    void setCommand(int32_t id) { command = id; }
+    int32_t commandId() const { return command; }
+    WindowId windowHandle() const { return buttonWindow; }
+    void setSize(int32_t w, int32_t h);
+    void createWindow(WindowId parent, NativeButtons& natives);
+    void moveWindowBy(int32_t dx, int32_t dy);
+
+    char caption[MaxCaption + 1] = {};
+    WindowId parentWindow = 0;
+    WindowId buttonWindow = 0;
+    int32_t command = 0;
+    int32_t width = 100;
+    int32_t height = 30;
+    bool multiLine = false;
+
+private:
+    NativeButtons* natives = nullptr;  // set by createWindow; not owned
+};
+
+// The column of push buttons. Owned by the main window; owns its buttons through the
+// list's reference counts and deletes them with itself.
+class ButtonBar : public ObjectList {
+public:
+    ButtonBar() = default;
+    ~ButtonBar() override = default;
+
+    void init(int32_t x, int32_t y, int32_t width);
+    // Takes the button (one list reference); does nothing before init.
+    void add(BarButton* button, int32_t height);
+    int32_t barWidth() const { return columnWidth + 2; }
+    void createWindows(WindowId parent, NativeButtons& natives);
+    int32_t commandFor(WindowId sender);
+    void moveAll(int32_t dx, int32_t dy);
+
+    bool enabled = false;
+    int32_t columnWidth = 0;
+    int32_t nextX = 0;
+    int32_t nextY = 0;
+};

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/ButtonBar.h"
+#include "platform/WindowId.h"
+
+class MenuAccess;
+class FrameImage;
+
+// The program's one top-level window: shows the frame image 1:1 beside the button bar,
+// turns window events into the mouse state, one pending command and the quit flag.
+// The backends (Win32MainWindow, GtkMainWindow, ScriptedMainWindow) derive from it; the
+// main loop and the game see only this class.
+class MainWindow {
+public:
+    virtual ~MainWindow() = default;
+
+    // Configuration before create(); these do nothing once the window exists.
+    virtual void setMenu(int resourceId) = 0;
+    virtual void setIcon(int resourceId) = 0;
+    virtual void setFrameSize(int32_t width, int32_t height) = 0;
+
+    // Creates and shows the window, its buttons, and opens the sound device on it.
+    virtual void create() = 0;
+    // Once per pass of the main loop, and from modal dialogs when they move or repaint.
+    virtual void present() = 0;
+    // Dispatches every waiting event, then returns; never blocks.
+    virtual void pumpMessages() = 0;
+    // Leaves full screen and sets the quit flag.
+    virtual void close() = 0;
+
+    virtual WindowId window() const = 0;
+    // The menu bar for translation; null when the window has none.
+    virtual MenuAccess* menu() = 0;
+
+    // The one pending command: a later store before the read replaces an earlier one.
+    uint16_t takeCommand() {
+        uint16_t id = pendingCommand;
+        pendingCommand = 0;
+        return id;
+    }
+    void postCommand(uint16_t id) { pendingCommand = id; }
+    bool quitRequested() const { return quit; }
+    ButtonBar& buttonBar() { return bar; }
+
+protected:
+    uint16_t pendingCommand = 0;
+    bool quit = false;
+    ButtonBar bar;
+};

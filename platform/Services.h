@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+class Clock;
+class KeyState;
+class Foreground;
+class Resources;
+class Browser;
+class MessageBoxes;
+class GuidSource;
+class SystemFacts;
+class SettingsBackend;
+class NativeButtons;
+class SoundSystem;
+class DialogHost;
+class HttpClient;
+class IdentityStore;
+
+// Everything the portable core sees of the operating system: one small interface per
+// concern. Each program's entry fills the table with its backend (Win32, Linux, or the
+// scripted one of the tests) before any other code runs; the backend owns the objects.
+struct Services {
+    Clock* clock = nullptr;
+    KeyState* keys = nullptr;
+    Foreground* foreground = nullptr;
+    Resources* resources = nullptr;
+    Browser* browser = nullptr;
+    MessageBoxes* messageBoxes = nullptr;
+    GuidSource* guids = nullptr;
+    SystemFacts* system = nullptr;
+    NativeButtons* buttons = nullptr;
+    SoundSystem* sound = nullptr;
+    DialogHost* dialogs = nullptr;
+    HttpClient* http = nullptr;
+    IdentityStore* identity = nullptr;
+    // Makes a fresh, unopened settings backend (one per open key).
+    std::function<std::unique_ptr<SettingsBackend>()> newSettingsBackend;
+};
+
+// The process-wide table.
+Services& services();

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds every preset and runs every test: the Linux build, the sanitizer build, the
+# Windows cross build under wine, and short fuzz runs. Called by tools/bootstrap.sh test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+# Wine keeps its own prefix inside the build tree so every run starts clean and no
+# installer dialogs (mono, gecko) appear.
+export WINEPREFIX="$root/build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+step() { printf '\n==== %s ====\n' "$*"; }
+
+step "Linux build and tests"
+cmake --preset linux
+cmake --build --preset linux -j"$jobs"
+ctest --preset linux -j"$jobs"
+
+step "Sanitizer build and tests"
+cmake --preset asan
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs" -LE e2e
+
+step "Windows cross build and tests under wine"
+if [ ! -d "$WINEPREFIX" ]; then
+  xvfb-run -a wineboot -i >/dev/null 2>&1 || true
+fi
+cmake --preset windows
+cmake --build --preset windows -j"$jobs"
+xvfb-run -a ctest --preset windows -j"$jobs"
+
+step "Fuzz targets, short runs"
+cmake --preset fuzz
+cmake --build --preset fuzz -j"$jobs"
+ctest --test-dir build/fuzz -j"$jobs" --output-on-failure
+
+step "All tests passed"
