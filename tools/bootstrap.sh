@@ -45,7 +45,7 @@ case "$mode" in
   play)
     cmake --preset linux -DPELLVIK_TESTS=OFF -B build/play
     cmake --build build/play -j"$jobs" --target fraga-pellvik
-    exec build/play/app/fraga-pellvik
+    exec build/play/bin/fraga-pellvik
     ;;
   test)
     exec bash tools/run-tests.sh

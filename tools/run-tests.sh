@@ -34,7 +34,7 @@ xvfb-run -a ctest --preset windows -j"$jobs"
 
 step "Fuzz targets, short runs"
 cmake --preset fuzz
-cmake --build --preset fuzz -j"$jobs"
+cmake --build --preset fuzz -j"$jobs" --target fuzzers
 ctest --test-dir build/fuzz -j"$jobs" --output-on-failure
 
 step "All tests passed"
