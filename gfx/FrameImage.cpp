@@ -1,0 +1,16 @@
+#include "gfx/FrameImage.h"
+#include <cstring>
+#include "gfx/Palette.h"
+
+namespace {
+FrameImage* registeredFrame = nullptr;
+}
+
+FrameImage* frameImage() { return registeredFrame; }
+void setFrameImage(FrameImage* image) { registeredFrame = image; }
+
+void FrameImage::setPalette(const Palette& palette)
+{
+    std::memcpy(framePalette, palette.entries, sizeof framePalette);
+    ++changeCount;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include "gfx/Image.h"
+
+class Palette;
+
+// The image that scenes render into and the window presents, with the frame palette
+// through which frames are converted when they are loaded, and a count of palette
+// changes that tells the window when to rebuild its presentation surface.
+class FrameImage : public Image {
+public:
+    static constexpr int32_t Width = 400;
+    static constexpr int32_t Height = 320;
+
+    FrameImage() = default;                   // 16 x 16 until the window sizes it
+    ~FrameImage() override = default;
+
+    // Copies the 256 entries; counts every call, even with the same palette.
+    void setPalette(const Palette& palette);
+    int32_t paletteChangeCount() const { return changeCount; }
+    uint32_t paletteEntry(int32_t index) const { return framePalette[uint32_t(index) & 0xFF]; }
+
+    uint32_t framePalette[256] = {};          // all 0 until the first palette
+    int32_t changeCount = 0;
+};
+
+// The process-wide frame image. The SystemContext registers the FrameImage it owns
+// when it is built and clears the registration (nullptr) when it is destroyed; tests
+// register their own. Image::drawToFrame, Image::loadFrame and Palette::applyToFrame
+// use it and do nothing (or convert through an all-zero palette) while it is null.
+FrameImage* frameImage();
+void setFrameImage(FrameImage* image);

@@ -1,0 +1,242 @@
+#include "gfx/Image.h"
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include "gfx/Blend.h"
+#include "gfx/FrameImage.h"
+
+namespace {
+constexpr int32_t DefaultSize = 16;
+// A pixel is solid for collisions when its alpha is above this.
+constexpr uint32_t SolidAlpha = 64;
+
+inline uint32_t alphaOf(uint32_t pixel) { return pixel >> 24; }
+
+inline PixelClass classOf(uint32_t pixel)
+{
+    const uint32_t a = alphaOf(pixel);
+    return a == 255 ? RunOpaque : a == 0 ? RunClear : RunBlend;
+}
+}  // namespace
+
+Image::Image() { resize(DefaultSize, DefaultSize); }
+
+Image::Image(int32_t width, int32_t height) { resize(width, height); }
+
+Image::~Image() { discardDerived(); }
+
+void Image::resize(int32_t width, int32_t height)
+{
+    discardDerived();
+    // Allocation failure leaves an empty 0 x 0 image, which draws nothing.
+    grid.resize(width, height);
+    extentWidth = grid.width;
+    extentHeight = grid.height;
+    hotX = refX = grid.width / 2;
+    hotY = refY = grid.height / 2;
+    hasTransparency = false;
+    resetBounds();
+}
+
+void Image::discardDerived()
+{
+    for (Grid<uint8_t>*& mask : masks) {
+        delete mask;
+        mask = nullptr;
+    }
+    delete[] runTable;
+    runTable = nullptr;
+    runCount = 0;
+}
+
+void Image::fill(uint32_t colour) { std::fill_n(grid.elements, grid.elementCount, colour); }
+
+void Image::drawHLine(int32_t x0, int32_t y, int32_t x1, uint32_t colour)
+{
+    if (y < 0 || y >= grid.height || grid.width == 0)
+        return;
+    if (x0 > x1)
+        std::swap(x0, x1);
+    x0 = std::clamp(x0, 0, grid.width - 1);
+    x1 = std::clamp(x1, 0, grid.width - 1);
+    std::fill(pixelAt(x0, y), pixelAt(x1, y) + 1, colour);
+}
+
+void Image::drawVLine(int32_t x, int32_t y0, int32_t y1, uint32_t colour)
+{
+    if (x < 0 || x >= grid.width || grid.height == 0)
+        return;
+    if (y0 > y1)
+        std::swap(y0, y1);
+    y0 = std::clamp(y0, 0, grid.height - 1);
+    y1 = std::clamp(y1, 0, grid.height - 1);
+    for (uint32_t* pixel = pixelAt(x, y0); y0 <= y1; ++y0, pixel += grid.width)
+        *pixel = colour;
+}
+
+void Image::drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour)
+{
+    drawVLine(x + w - 1, y + 1, y + h - 2, colour);
+    drawHLine(x, y + h - 1, x + w - 1, colour);
+    drawVLine(x, y + 1, y + h - 2, colour);
+    drawHLine(x, y, x + w - 1, colour);
+}
+
+namespace {
+
+// Path a: images without transparency, row by row, alpha included.
+void copyRows(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+              int32_t columns, int32_t rows)
+{
+    const size_t bytes = size_t(columns) * sizeof(uint32_t);
+    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
+        std::memcpy(dst, src, bytes);
+}
+
+// Path b: alpha tested pixel by pixel.
+void overRows(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+              int32_t columns, int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
+        blend::overSpan(dst, src, columns);
+}
+
+// Path c: the source's runs from its top row, for `rows` rows. Callers guarantee that
+// the whole width of the source is visible.
+void drawRuns(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width,
+              const Run* run, int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += width) {
+        for (int32_t x = 0; x < width; ++run) {
+            const int32_t length = int32_t(run->length);
+            if (run->pixelClass == RunOpaque)
+                std::memcpy(dst + x, src + x, size_t(length) * sizeof(uint32_t));
+            else if (run->pixelClass == RunBlend)
+                blend::blendSpan(dst + x, src + x, length);
+            x += length;
+        }
+    }
+}
+
+}  // namespace
+
+bool Image::blit(const Image& source, int32_t x, int32_t y)
+{
+    const int64_t sw = source.grid.width, sh = source.grid.height;
+    const int64_t dw = grid.width, dh = grid.height;
+    if (y + sh < 0 || x + sw < 0 || y >= dh || x >= dw)
+        return false;
+    const bool clippedLeft = x < 0, clippedRight = x + sw > dw, clippedTop = y < 0;
+    clip.firstColumn = clippedLeft ? -x : 0;
+    clip.endColumn = int32_t(clippedRight ? dw - x : sw);
+    clip.firstRow = clippedTop ? -y : 0;
+    clip.endRow = int32_t(y + sh > dh ? dh - y : sh);
+    const int32_t columns = clip.endColumn - clip.firstColumn;
+    const int32_t rows = clip.endRow - clip.firstRow;
+    if (columns <= 0 || rows <= 0)
+        return false;
+    clip.sourceOffset = clip.firstRow * source.grid.width + clip.firstColumn;
+    clip.destOffset = (y + clip.firstRow) * grid.width + x + clip.firstColumn;
+    uint32_t* dst = grid.elements + clip.destOffset;
+    const uint32_t* src = source.grid.elements + clip.sourceOffset;
+    if (!source.hasTransparency)
+        copyRows(dst, grid.width, src, source.grid.width, columns, rows);
+    else if (!source.runTable || clippedLeft || clippedRight || clippedTop)
+        overRows(dst, grid.width, src, source.grid.width, columns, rows);
+    else
+        drawRuns(dst, grid.width, src, source.grid.width, source.runTable, rows);
+    return true;
+}
+
+void Image::drawToFrame(int32_t x, int32_t y) const
+{
+    if (FrameImage* frame = frameImage())
+        frame->blit(*this, x, y);
+}
+
+void Image::updateTransparency()
+{
+    hasTransparency = std::any_of(grid.elements, grid.elements + grid.elementCount,
+                                  [](uint32_t pixel) { return alphaOf(pixel) != 255; });
+}
+
+PixelClass Image::classifyPixel(int32_t x, int32_t y) const { return classOf(*pixelAt(x, y)); }
+
+void Image::buildMasks()
+{
+    for (Grid<uint8_t>*& mask : masks) {
+        delete mask;
+        mask = nullptr;
+    }
+    const int32_t width = grid.width;
+    const int32_t bytesPerRow = (width + 7) / 8;
+    // Row packed eight pixels to a byte, leftmost in bit 0, plus one empty byte so that
+    // every byte j can read the window of groups j and j + 1.
+    uint8_t* packed = new (std::nothrow) uint8_t[size_t(bytesPerRow) + 1];
+    if (!packed)
+        return;
+    for (Grid<uint8_t>*& mask : masks) {
+        mask = new (std::nothrow) Grid<uint8_t>;
+        if (mask && !mask->resize(bytesPerRow, grid.height)) {
+            delete mask;
+            mask = nullptr;
+        }
+    }
+    for (int32_t y = 0; y < grid.height; ++y) {
+        std::memset(packed, 0, size_t(bytesPerRow) + 1);
+        const uint32_t* row = pixelAt(0, y);
+        for (int32_t x = 0; x < width; ++x)
+            if (alphaOf(row[x]) > SolidAlpha)
+                packed[x >> 3] = uint8_t(packed[x >> 3] | 1u << (x & 7));
+        for (int32_t shift = 0; shift < MaskCount; ++shift) {
+            if (!masks[shift])
+                continue;
+            uint8_t* out = masks[shift]->row(y);
+            for (int32_t j = 0; j < bytesPerRow; ++j) {
+                const uint32_t window = uint32_t(packed[j]) | uint32_t(packed[j + 1]) << 8;
+                out[j] = uint8_t(window >> shift);
+            }
+        }
+    }
+    delete[] packed;
+}
+
+void Image::buildRunTable()
+{
+    delete[] runTable;
+    runTable = nullptr;
+    runCount = 0;
+    if (grid.elementCount == 0)
+        return;
+    // Worst case: one run per pixel.
+    Run* scratch = new (std::nothrow) Run[size_t(grid.elementCount)];
+    if (!scratch)
+        return;
+    int32_t count = 0;
+    for (int32_t y = 0; y < grid.height; ++y) {
+        const uint32_t* row = pixelAt(0, y);
+        if (classOf(row[0]) != RunOpaque)
+            hasTransparency = true;
+        for (int32_t x = 0; x < grid.width;) {
+            const PixelClass kind = classOf(row[x]);
+            const int32_t start = x;
+            while (x < grid.width && classOf(row[x]) == kind)
+                ++x;
+            scratch[count++] = Run{kind, uint32_t(x - start)};
+        }
+    }
+    runTable = new (std::nothrow) Run[size_t(count)];
+    if (runTable) {
+        std::copy_n(scratch, count, runTable);
+        runCount = count;
+    }
+    delete[] scratch;
+}
+
+void Image::resetBounds()
+{
+    boundLeft = 0;
+    boundTop = 0;
+    boundRight = grid.width - 1;
+    boundBottom = grid.height - 1;
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include "gfx/ClipScratch.h"
+#include "gfx/Grid.h"
+#include "gfx/PixelClass.h"
+#include "gfx/PixelSurface.h"
+#include "gfx/Run.h"
+
+class DataFile;
+
+// The engine's picture: 32-bit pixels 0xAARRGGBB with per-pixel alpha, a hot spot, a
+// bounding box, and two derived forms built once after loading (eight pre-shifted
+// collision masks and a run table). Everything drawn is a blit of one Image into
+// another. Created with new and deleted by whoever holds it (an Animation for loaded
+// frames, the game or a display object for painted images). Owns its pixels, masks
+// and run table.
+class Image : public PixelSurface<uint32_t> {
+public:
+    static constexpr int32_t MaskCount = 8;
+
+    Image();                                  // 16 x 16, transparent black
+    Image(int32_t width, int32_t height);
+    ~Image() override;
+
+    // Transparent black pixels, centred hot spot and second point, full bounds, no
+    // transparency flag, no masks, no run table.
+    void resize(int32_t width, int32_t height);
+    // No range check: callers pass coordinates inside the image.
+    uint32_t* pixelAt(int32_t x, int32_t y) { return grid.elements + x + int64_t(y) * grid.width; }
+    const uint32_t* pixelAt(int32_t x, int32_t y) const { return grid.elements + x + int64_t(y) * grid.width; }
+    int32_t width() const { return grid.width; }
+    int32_t height() const { return grid.height; }
+
+    // Solid painting: pixels are replaced, never blended; none of these touches
+    // hasTransparency, the masks or the run table.
+    void fill(uint32_t colour);
+    // Ends are ordered and clamped into the image; nothing when the row is outside.
+    void drawHLine(int32_t x0, int32_t y, int32_t x1, uint32_t colour);
+    void drawVLine(int32_t x, int32_t y0, int32_t y1, uint32_t colour);
+    // Outline of the w x h box whose top-left pixel is (x, y).
+    void drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+
+    // Called on the destination: draws `source` with its top-left pixel at (x, y),
+    // clipped to this image. True when some part was visible (no caller needs it).
+    bool blit(const Image& source, int32_t x, int32_t y);
+    // Blit of this image into the process-wide frame image (see FrameImage.h); does
+    // nothing while no frame image is registered.
+    void drawToFrame(int32_t x, int32_t y) const;
+
+    void updateTransparency();
+    PixelClass classifyPixel(int32_t x, int32_t y) const;
+    void buildMasks();
+    // Also sets hasTransparency when some row begins with a pixel that is not opaque.
+    void buildRunTable();
+    void resetBounds();
+    // Frees masks and run table.
+    void discardDerived();
+
+    // Frame loaders: decode the next frame of `file` and convert it through the frame
+    // palette of the frame image. False (this image unchanged) when no frame decodes.
+    bool loadFrame(DataFile& file);
+    // As loadFrame, then alpha from the next frame of `maskFile`. False when the mask
+    // frame does not decode (the colour frame stays as loaded).
+    bool loadFrameWithMask(DataFile& file, DataFile& maskFile);
+
+    ClipScratch clip;
+    int32_t extentHeight = 0;
+    int32_t extentWidth = 0;
+    int32_t hotX = 0;
+    int32_t hotY = 0;
+    int32_t refX = 0;
+    int32_t refY = 0;
+    int32_t boundLeft = 0;
+    int32_t boundTop = 0;
+    int32_t boundRight = 0;
+    int32_t boundBottom = 0;
+    bool hasTransparency = false;
+    // Mask s: ceil(width / 8) bytes per row, bit b of byte j of row y = pixel
+    // (8j + s + b, y) has alpha > 64. All null until buildMasks.
+    Grid<uint8_t>* masks[MaskCount] = {};
+    // Runs row by row from the top; null until buildRunTable.
+    Run* runTable = nullptr;
+    int32_t runCount = 0;
+};

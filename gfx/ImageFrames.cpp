@@ -1,0 +1,46 @@
+#include <algorithm>
+#include "gfx/FrameImage.h"
+#include "gfx/Image.h"
+#include "gfx/IndexedImage.h"
+
+bool Image::loadFrame(DataFile& file)
+{
+    IndexedImage indexed;
+    if (!indexed.decode(file))
+        return false;
+    resize(indexed.width(), indexed.height());
+    // Before any palette is applied the frame palette is all zeros: transparent black.
+    static const uint32_t noPalette[256] = {};
+    const FrameImage* frame = frameImage();
+    const uint32_t* palette = frame ? frame->framePalette : noPalette;
+    const uint8_t* in = indexed.grid.elements;
+    uint32_t* out = grid.elements;
+    for (int32_t i = 0; i < grid.elementCount; ++i)
+        out[i] = in[i] == IndexedImage::TransparentIndex ? 0 : palette[in[i]];
+    hotX = refX = grid.width / 2;
+    hotY = refY = grid.height / 2;
+    updateTransparency();
+    resetBounds();
+    return true;
+}
+
+bool Image::loadFrameWithMask(DataFile& file, DataFile& maskFile)
+{
+    loadFrame(file);
+    IndexedImage mask;
+    if (!mask.decode(maskFile))
+        return false;
+    // Mask frames should match their colour frames; where the sizes differ, only the
+    // pixels both frames have take the mask's alpha, the rest keep their own.
+    const int32_t columns = std::min(grid.width, mask.width());
+    const int32_t rows = std::min(grid.height, mask.height());
+    for (int32_t y = 0; y < rows; ++y) {
+        uint32_t* out = pixelAt(0, y);
+        const uint8_t* alpha = mask.pixelAt(0, y);
+        for (int32_t x = 0; x < columns; ++x)
+            out[x] = (out[x] & 0x00FFFFFFu) | uint32_t(alpha[x]) << 24;
+    }
+    updateTransparency();
+    resetBounds();
+    return true;
+}
