@@ -48,3 +48,9 @@ protected:
     bool quit = false;
     ButtonBar bar;
 };
+
+// The program's one main window, set by the shell when it creates the window and
+// cleared when it destroys it. The game posts its start request and asks for the
+// window through it; null while no window exists.
+MainWindow* mainWindow();
+void setMainWindow(MainWindow* window);
