@@ -1,0 +1,415 @@
+#include "game/AnswerGame.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/SystemContext.h"
+#include "engine/Backdrop.h"
+#include "engine/Sprite.h"
+#include "engine/TextObject.h"
+#include "game/QuestionKeys.h"
+#include "game/ScoreDisplay.h"
+#include "gfx/Archive.h"
+#include "gfx/Image.h"
+#include "online/WebLinks.h"
+#include "platform/Clock.h"
+#include "platform/Foreground.h"
+#include "platform/KeyState.h"
+#include "platform/MainWindow.h"
+#include "platform/Services.h"
+#include "platform/VirtualKeys.h"
+
+namespace {
+
+constexpr uint32_t OpaqueWhite = 0xFFFFFFFF;
+// The painted boxes are drawn by plain copy, so an alpha byte of 0 still shows the
+// colour: the window ignores alpha when it presents the frame.
+constexpr uint32_t White = 0x00FFFFFF;
+constexpr uint32_t Black = 0x00000000;
+constexpr uint32_t InkBlack = 0xFF000000;
+
+constexpr int32_t TextKind = 4;
+constexpr int32_t PromptGroup = 1;
+constexpr int32_t PromptBlinkReload = 15;
+constexpr int32_t PromptVisibleAbove = 6;
+constexpr int32_t CaretBlinkSteps = 6;
+constexpr int32_t AskButtonHoldSteps = 5;
+constexpr int32_t CoinFrameCount = 25;
+constexpr int32_t MsPerClockSecond = 40;
+
+constexpr int FirstScannedKey = 8;
+constexpr int LastScannedKey = 255;
+
+std::unique_ptr<ScoreDisplay>& scoreSlot() {
+    static std::unique_ptr<ScoreDisplay> score;
+    return score;
+}
+
+// Strict bounds, as the click areas are written: lo < v < hi.
+bool inside(int32_t v, int32_t lo, int32_t hi) {
+    return v > lo && v < hi;
+}
+
+}  // namespace
+
+ScoreDisplay* scoreCounter() {
+    return scoreSlot().get();
+}
+
+AnswerGame::AnswerGame(SystemContext* context, std::optional<unsigned> seed)
+    : GameBase(context) {
+    scoreSlot() = std::make_unique<ScoreDisplay>();
+    std::srand(seed ? *seed : static_cast<unsigned>(services().clock->nowMs()));
+    swallowKeys = false;
+    spinning = false;
+    blinkCounter = 0;
+    answerIsYes = true;
+    askButtonHold = 0;
+
+    loadAssets();
+    buildIntro();
+    buildQuestion();
+
+    prepareQuestion();
+    newQuestion();
+}
+
+AnswerGame::~AnswerGame() = default;
+
+void AnswerGame::loadAssets() {
+    archive().mount(Archive::GameArchiveId);
+
+    intro.palette.load("palette.pal");
+    question.palette.load("palette.pal");
+    intro.palette.applyToFrame();
+    question.palette.applyToFrame();
+
+    logo.load("kelvlogo.ani");
+    monster.load("monster.ani");
+    button.load("ok.ani");
+    coinFrames.load("mynt.ani");
+    yesFrames.load("yes.ani");
+    noFrames.load("no.ani");
+    font.load("stdfont.ani");
+
+    // The ask button takes its colours from the question screen's own palette.
+    question.palette.load("ok2.pal");
+    question.palette.applyToFrame();
+    button.load("ok.ani");
+
+    archive().unmount();
+}
+
+TextObject* AnswerGame::makeText(int32_t columns, int32_t rows) {
+    auto* text = new TextObject();
+    text->setFont(&font);
+    text->setColour(InkBlack);
+    text->setGridSize(columns, rows);
+    return text;
+}
+
+void AnswerGame::buildIntro() {
+    auto* logoSprite = new Sprite(&logo);
+    logoSprite->setPosition(115, 115, -2);
+    intro.addMember(logoSprite);
+
+    auto* logoBox = new Image(186, 152);
+    logoBox->fill(OpaqueWhite);
+    logoBox->drawRect(0, 0, 186, 152, Black);
+    logoBox->drawRect(1, 1, 184, 150, Black);
+    logoFrame = new Sprite(logoBox);
+    logoFrame->ownsImage = true;
+    logoFrame->setPosition(115, 115, -1);
+    logoFrame->visible = false;
+    intro.addMember(logoFrame);
+
+    auto* startBox = new Image(130, 40);
+    startBox->fill(White);
+    startBox->drawRect(0, 0, 130, 40, Black);
+    startBox->drawRect(1, 1, 128, 38, Black);
+    startFrame = new Sprite(startBox);
+    startFrame->ownsImage = true;
+    startFrame->setPosition(210, 290, -1);
+    startFrame->visible = false;
+    intro.addMember(startFrame);
+
+    disclaimerText = makeText(22, 12);
+    disclaimerText->setXY(220, 40);
+    intro.addMember(disclaimerText);
+
+    introBackdropImage = std::make_unique<Image>(400, 350);
+    introBackdropImage->fill(White);
+    auto* backdrop = new Backdrop(introBackdropImage.get());
+    backdrop->setXY(0, 0);
+    intro.addMember(backdrop);
+
+    TextObject* prompt = makeText(35, 1);
+    prompt->setPosition(160, 283, -100);
+    prompt->group = PromptGroup;
+    intro.addMember(prompt);
+}
+
+void AnswerGame::buildQuestion() {
+    questionBackdropImage = std::make_unique<Image>(400, 350);
+    questionBackdropImage->fill(White);
+    // The entry box: x 5 to 354, y 240 to 259.
+    questionBackdropImage->drawRect(5, 240, 350, 20, InkBlack);
+    auto* backdrop = new Backdrop(questionBackdropImage.get());
+    backdrop->setXY(0, 0);
+    question.addMember(backdrop);
+
+    auto* monsterSprite = new Sprite(&monster);
+    monsterSprite->setXY(110, 100);
+    question.addMember(monsterSprite);
+
+    worldText = makeText(50, 2);
+    worldText->setXY(5, 205);
+    question.addMember(worldText);
+
+    questionText = makeText(43, 1);
+    questionText->setXY(8, 243);
+    question.addMember(questionText);
+
+    auto* caretImage = new Image(8, 10);
+    caretImage->fill(Black);
+    caret = new Sprite(caretImage);
+    caret->ownsImage = true;
+    placeCaret();
+    caret->setBlinkPeriod(CaretBlinkSteps);
+    caret->setBlinking(true);
+    question.addMember(caret);
+
+    answerText = makeText(8, 1);
+    answerText->setPosition(290, 140, -1);
+    answerText->clear();
+    question.addMember(answerText);
+
+    askButton = new Sprite(&button);
+    askButton->setPosition(377, 250, -5);
+    question.addMember(askButton);
+}
+
+int32_t AnswerGame::questionLength() const {
+    return static_cast<int32_t>(std::strlen(questionBuffer));
+}
+
+void AnswerGame::placeCaret() {
+    caret->setPosition(static_cast<float>(12 + 8 * questionLength()), 250, -100);
+}
+
+void AnswerGame::newQuestion() {
+    resetForNewQuestion();
+    requestScene(&intro);
+}
+
+void AnswerGame::prepareQuestion() {
+    question.reset();
+
+    answerShown = false;
+    answerText->clear();
+
+    coin = new Sprite(&coinFrames);
+    coin->setXY(310, 90);
+    coin->setFrameRange(0, CoinFrameCount - 1);
+    coin->setAnimating(true);
+    coin->visible = true;
+    question.add(coin);
+
+    answerIsYes = (std::rand() % 2) != 0;
+    answerSprite = new Sprite(answerIsYes ? &yesFrames : &noFrames);
+    answerSprite->setPosition(coin->position);
+    answerSprite->setFrameRange(0, AnswerLastFrame);
+    answerSprite->visible = false;
+    question.add(answerSprite);
+
+    questionBuffer[0] = '\0';
+    caret->setBlinking(true);
+    placeCaret();
+    askButton->showFrame(0);
+    clock.msPerSecond = MsPerClockSecond;
+}
+
+const char* AnswerGame::text(const char* key) const {
+    return context->stringTable.find(key);
+}
+
+void AnswerGame::update() {
+    playing = currentScene() == &question;
+    if (currentScene() == nullptr || currentScene()->held) {
+        return;
+    }
+    startAllowed = false;
+    if (currentScene() == &intro) {
+        updateIntro();
+    } else if (currentScene() == &question) {
+        updateQuestion();
+    }
+}
+
+void AnswerGame::updateIntro() {
+    const KeyboardDevice& keyboard = context->keyboard;
+    const MouseDevice& mouse = context->mouse;
+    const int32_t x = mouse.x;
+    const int32_t y = mouse.y;
+
+    disclaimerText->clear();
+    disclaimerText->print(text("[intro_disclaimer]"));
+
+    if (inside(x, 27, 203) && inside(y, 44, 186)) {
+        logoFrame->visible = true;
+        if (mouse.primaryPressed) {
+            openInBrowser(text("[local_url]"));
+        }
+    } else {
+        logoFrame->visible = false;
+    }
+
+    startAllowed = true;
+
+    MainWindow* window = mainWindow();
+    if ((keyboard.primaryPressed || keyboard.secondaryPressed) && window) {
+        window->postCommand(StartCommand);
+    }
+
+    if (inside(x, 145, 275) && inside(y, 270, 310)) {
+        startFrame->visible = true;
+        if (mouse.primaryPressed && window) {
+            window->postCommand(StartCommand);
+        }
+    } else {
+        startFrame->visible = false;
+    }
+
+    if (startRequested) {
+        startRequested = false;
+        idle = false;
+        prepareQuestion();
+        requestScene(&question);
+        swallowKeys = true;
+        return;
+    }
+
+    auto* prompt = static_cast<TextObject*>(intro.firstOf(TextKind, PromptGroup));
+    if (prompt) {
+        prompt->clear();
+        prompt->print(text("[press_enter]"));
+        blinkCounter -= 1;
+        if (blinkCounter < 0) {
+            blinkCounter = PromptBlinkReload;
+        }
+        prompt->visible = blinkCounter > PromptVisibleAbove;
+    }
+}
+
+void AnswerGame::updateQuestion() {
+    if (!services().foreground->mainWindowIsForeground()) {
+        swallowKeys = true;
+        return;
+    }
+    const KeyboardDevice& keyboard = context->keyboard;
+    const MouseDevice& mouse = context->mouse;
+    const int32_t x = mouse.x;
+    const int32_t y = mouse.y;
+
+    worldText->clear();
+    worldText->print(text("[world_text]"));
+
+    if ((!answerSprite->visible && !spinning) || answerShown) {
+        scanKeys();
+    }
+
+    if (keyboard.primaryPressed) {
+        if (answerShown) {
+            prepareQuestion();
+        }
+        appendCharacter(' ');
+    }
+
+    if (answerShown && mouse.primaryPressed && inside(x, 5, 355) && inside(y, 240, 260)) {
+        prepareQuestion();
+    }
+
+    questionText->clear();
+    questionText->print(questionBuffer);
+    placeCaret();
+
+    if (askButtonHold > 0) {
+        askButtonHold -= 1;
+        askButton->showFrame(1);
+    }
+
+    const bool askClick = mouse.primaryDown && inside(x, 360, 393) && inside(y, 233, 267);
+    if (keyboard.secondaryPressed || askClick) {
+        if (questionLength() > 0 && !answerSprite->visible && !spinning) {
+            spinning = true;
+            caret->setBlinking(false);
+            caret->visible = false;
+        }
+        askButton->showFrame(1);
+        askButtonHold = AskButtonHoldSteps;
+    } else if (askButtonHold == 0) {
+        askButton->showFrame(0);
+    }
+
+    const int32_t stopFrame = answerIsYes ? CoinYesFrame : CoinNoFrame;
+    if (spinning && coin->currentFrame() == stopFrame) {
+        spinning = false;
+        coin->visible = false;
+        answerSprite->showFrame(0);
+        answerSprite->visible = true;
+        answerSprite->setAnimating(true);
+    }
+
+    if (answerSprite->currentFrame() == AnswerLastFrame && !answerShown) {
+        answerShown = true;
+        answerSprite->setAnimating(false);
+        swallowKeys = true;
+    }
+
+    if (answerShown) {
+        answerText->clear();
+        answerText->print(text(answerIsYes ? "[yes_caps]" : "[no_caps]"));
+    }
+
+    playing = true;
+    clock.update();
+}
+
+void AnswerGame::appendCharacter(char c) {
+    const int32_t length = questionLength();
+    if (length < MaxQuestionLength) {
+        questionBuffer[length] = c;
+        questionBuffer[length + 1] = '\0';
+    }
+}
+
+void AnswerGame::scanKeys() {
+    KeyState& keys = *services().keys;
+    for (int k = FirstScannedKey; k <= LastScannedKey; ++k) {
+        if (swallowKeys) {
+            keys.asyncKeyState(k);
+            continue;
+        }
+        const auto c = static_cast<uint8_t>(keys.unshiftedChar(k) & 0xFF);
+        if (!questionkeys::accepts(c)) {
+            continue;
+        }
+        const bool shift = keys.asyncKeyState(vk::Shift) != 0;
+        const uint8_t typed = questionkeys::typed(c, shift);
+        if ((keys.asyncKeyState(k) & 1) == 0) {
+            continue;
+        }
+        if (answerShown) {
+            prepareQuestion();
+        }
+        if (k == vk::Back) {
+            const int32_t length = questionLength();
+            if (length > 0) {
+                questionBuffer[length - 1] = '\0';
+            }
+        } else {
+            appendCharacter(static_cast<char>(typed));
+        }
+    }
+    swallowKeys = false;
+}

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "game/QuestionKeys.h"
+
+namespace {
+
+struct KeyCase {
+    uint8_t key;
+    uint8_t plain;
+    uint8_t shifted;
+};
+
+// One row per accepted key character: what it types without and with Shift.
+const KeyCase keyCases[] = {
+    {'0', '0', '='},  {'1', '1', '!'},  {'2', '2', '"'},  {'3', '3', '#'},
+    {'4', '4', '4'},  {'5', '5', '5'},  {'6', '6', '&'},  {'7', '7', '/'},
+    {'8', '8', '('},  {'9', '9', ')'},  {'A', 'a', 'A'},  {'Z', 'z', 'Z'},
+    {0xC5, 0xE5, 0xC5}, {0xE5, 0xE5, 0xC5},  // Å å
+    {0xC4, 0xE4, 0xC4}, {0xE4, 0xE4, 0xC4},  // Ä ä
+    {0xD6, 0xF6, 0xD6}, {0xF6, 0xF6, 0xD6},  // Ö ö
+    {0xC6, '>', ']'},   {0xE6, '>', ']'},    // Æ æ drawn by the font's stand-ins
+    {0xD8, '<', '['},   {0xF8, '<', '['},    // Ø ø
+    {'+', '+', '?'},  {',', ',', ';'},  {'-', '-', '_'},  {'.', '.', ':'},
+    {'\'', '\'', '*'},
+};
+
+TEST(QuestionKeys, EveryAcceptedKeyTypesItsCharacterWithAndWithoutShift) {
+    for (const KeyCase& c : keyCases) {
+        SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << int(c.key));
+        EXPECT_TRUE(questionkeys::accepts(c.key));
+        EXPECT_EQ(c.plain, questionkeys::typed(c.key, false));
+        EXPECT_EQ(c.shifted, questionkeys::typed(c.key, true));
+    }
+}
+
+TEST(QuestionKeys, SpaceEnterAndOtherCharactersAreNotTyped) {
+    const uint8_t refused[] = {' ', '\r', 0, 'a', 'z', '!', '<', '[', 0xE9, '\t', 0xFF, '/'};
+    for (uint8_t c : refused) {
+        EXPECT_FALSE(questionkeys::accepts(c)) << int(c);
+    }
+    EXPECT_TRUE(questionkeys::accepts(questionkeys::Backspace));
+}
+
+}  // namespace
