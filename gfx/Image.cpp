@@ -104,7 +104,7 @@ void overRows(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t src
 // Path c: the source's runs from its top row, for `rows` rows. Callers guarantee that
 // the whole width of the source is visible.
 void drawRuns(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width,
-              const Run* run, int32_t rows)
+              const PixelRun* run, int32_t rows)
 {
     for (; rows > 0; --rows, dst += dstStride, src += width) {
         for (int32_t x = 0; x < width; ++run) {
@@ -209,7 +209,7 @@ void Image::buildRunTable()
     if (grid.elementCount == 0)
         return;
     // Worst case: one run per pixel.
-    Run* scratch = new (std::nothrow) Run[size_t(grid.elementCount)];
+    PixelRun* scratch = new (std::nothrow) PixelRun[size_t(grid.elementCount)];
     if (!scratch)
         return;
     int32_t count = 0;
@@ -222,10 +222,10 @@ void Image::buildRunTable()
             const int32_t start = x;
             while (x < grid.width && classOf(row[x]) == kind)
                 ++x;
-            scratch[count++] = Run{kind, uint32_t(x - start)};
+            scratch[count++] = PixelRun{kind, uint32_t(x - start)};
         }
     }
-    runTable = new (std::nothrow) Run[size_t(count)];
+    runTable = new (std::nothrow) PixelRun[size_t(count)];
     if (runTable) {
         std::copy_n(scratch, count, runTable);
         runCount = count;

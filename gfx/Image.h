@@ -4,7 +4,7 @@
 #include "gfx/Grid.h"
 #include "gfx/PixelClass.h"
 #include "gfx/PixelSurface.h"
-#include "gfx/Run.h"
+#include "gfx/PixelRun.h"
 
 class DataFile;
 
@@ -79,6 +79,6 @@ public:
     // (8j + s + b, y) has alpha > 64. All null until buildMasks.
     Grid<uint8_t>* masks[MaskCount] = {};
     // Runs row by row from the top; null until buildRunTable.
-    Run* runTable = nullptr;
+    PixelRun* runTable = nullptr;
     int32_t runCount = 0;
 };

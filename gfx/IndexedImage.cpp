@@ -59,7 +59,8 @@ bool IndexedImage::decode(DataFile& file)
     const int32_t used =
         decodeRuns(file.cursor(), file.remaining(), grid.elements, grid.elementCount, &produced);
     // A frame whose data ends early is transparent where the data does not reach.
-    std::memset(grid.elements + produced, TransparentIndex, size_t(grid.elementCount - produced));
+    if (produced < grid.elementCount)
+        std::memset(grid.elements + produced, TransparentIndex, size_t(grid.elementCount - produced));
     file.skip(used);
     extentWidth = width;
     extentHeight = height;

@@ -3,7 +3,7 @@
 #include "gfx/ClipScratch.h"
 #include "gfx/Grid.h"
 #include "gfx/PixelSurface.h"
-#include "gfx/Run.h"
+#include "gfx/PixelRun.h"
 
 class DataFile;
 
@@ -39,5 +39,5 @@ public:
     // Some pixel has the transparent index.
     bool hasTransparency = false;
     Grid<uint8_t>* masks[8] = {};
-    Run* runTable = nullptr;
+    PixelRun* runTable = nullptr;
 };
