@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+
+class Scene;
+class SystemContext;
+
+// The base class of a game: a fixed-step clock of 40 ms, the input polls of every step,
+// safe switching between scenes, the render of the current scene into the frame image
+// once per pass, and the play timer. The main loop calls runSteps once per pass; the
+// concrete game supplies the per-step logic in update and owns its scenes.
+class GameBase {
+public:
+    static constexpr uint32_t DefaultStepMs = 40;
+
+    // Reads the clock (services().clock) as the start of the step count.
+    explicit GameBase(SystemContext* context);
+    GameBase(const GameBase&) = delete;
+    GameBase& operator=(const GameBase&) = delete;
+    // Releases nothing: the scenes belong to the concrete game.
+    virtual ~GameBase() = default;
+
+    // One fixed step of the concrete game's logic; runs after the scene's own update.
+    virtual void update() = 0;
+
+    // One pass of the main loop: the play timer, then sleep when early or take every
+    // step that is due when late, then render the current scene (every pass).
+    void runSteps();
+    void setStepLength(uint32_t ms);
+    // Drops the steps that fell due meanwhile: time spent outside the loop (a modal
+    // dialog, a granted start) is not caught up afterwards.
+    void resyncClock();
+    Scene* currentScene() const { return activeScene; }
+    // The switch happens in a later step, once the current scene is not held.
+    void requestScene(Scene* scene) { requestedScene = scene; }
+    // Clears the tamper flag and the question's play time and drops a running play
+    // segment uncounted; the game is idle at its start screen, accepting a start.
+    void resetForNewQuestion();
+    void startPlayTimer();
+    void stopPlayTimer();
+
+    bool startRequested = false;  // set by the shell when a start is granted
+    bool startAllowed = false;    // set by the game while its start screen accepts one
+    bool idle = false;            // the game is not in play (its intro screen)
+    bool playing = false;         // the play timer runs while set
+    SystemContext* context = nullptr;  // not owned
+    uint32_t stepCount = 0;       // steps taken (or, after a resync, due) since clockStart
+    uint32_t stepLength = DefaultStepMs;
+    uint32_t clockStart = 0;      // never changed after construction
+    Scene* activeScene = nullptr;     // not owned; null until the first switch
+    Scene* requestedScene = nullptr;  // not owned
+    uint32_t playSegmentStart = 0;    // 0: no segment runs
+
+private:
+    void step();
+    void render();
+    // Milliseconds the step clock is ahead of (negative) or behind (positive) the timer.
+    int32_t lag() const;
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "app/InputDevice.h"
+
+// The keyboard as a polled device: the four arrow keys resolved into held and newly
+// pressed directions (most recently pressed wins on each axis), Space as the primary
+// button and Enter as the secondary one. Reads the platform's asynchronous key state,
+// and only while the main window is in the foreground.
+class KeyboardDevice : public InputDevice {
+public:
+    // Slots of wasHeld, in the order the keys are examined.
+    enum Arrow { RightArrow = 0, DownArrow = 1, LeftArrow = 2, UpArrow = 3 };
+    static constexpr int32_t ArrowCount = 4;
+    // Recency of a key that is not in pressOrder.
+    static constexpr int32_t NotHeld = 4;
+    // Four-way codes.
+    static constexpr int32_t Dir4Right = 0, Dir4Down = 1, Dir4Left = 2, Dir4Up = 3;
+    // Eight-way codes. Left with up has no code of its own in the table the rest follows
+    // (0 right, then clockwise in steps of 45 degrees); 5 is the step between left (4)
+    // and up (6), so it takes 5.
+    static constexpr int32_t Dir8Right = 0, Dir8DownRight = 1, Dir8Down = 2, Dir8DownLeft = 3,
+                             Dir8Left = 4, Dir8UpLeft = 5, Dir8Up = 6, Dir8UpRight = 7;
+    static constexpr int32_t None = -1;
+
+    KeyboardDevice();
+    ~KeyboardDevice() override = default;
+
+    void poll() override;
+    void reset() override;
+
+    int32_t pressOrder[ArrowCount] = {};  // held arrow key codes, most recent first; 0 empty
+    int32_t rightRecency = NotHeld;
+    int32_t downRecency = NotHeld;
+    int32_t leftRecency = NotHeld;
+    int32_t upRecency = NotHeld;
+    int32_t wasHeld[ArrowCount] = {};      // right, down, left, up at the previous poll
+    int32_t direction4 = None;
+    int32_t direction4Second = None;
+    int32_t direction8 = None;
+    int32_t direction8First = None;
+    int32_t direction8Second = None;
+
+private:
+    void pushFront(int32_t key);
+    void removeKey(int32_t key);
+    void resolveFourWay();
+    void resolveEightWay();
+};

@@ -1,0 +1,6 @@
+#include "app/PlayTime.h"
+
+PlayTime& playTime() {
+    static PlayTime counters;
+    return counters;
+}

@@ -1,0 +1,10 @@
+#include "app/SystemContext.h"
+
+SystemContext::SystemContext() {
+    setFrameImage(&frameImage);
+    soundDevice.probe();
+}
+
+SystemContext::~SystemContext() {
+    if (::frameImage() == &frameImage) setFrameImage(nullptr);
+}
