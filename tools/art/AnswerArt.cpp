@@ -6,6 +6,7 @@
 
 namespace {
 constexpr double kBadgeRadius = 44;
+constexpr double kBadgeEdge = 7;  // edge thickness in pixels, seen edge-on
 
 struct Step {
     double coinTurn;  // degrees beyond the stop face; < 0 means the badge shows
@@ -81,6 +82,17 @@ void AnswerArt::drawBadge(cairo_t* cr, bool yes, double squeeze, double scale, d
     cairo_fill(cr);
     cairo_pattern_destroy(shadow);
     cairo_restore(cr);
+
+    // While the badge turns in, its edge shows beside it, as the coin's does.
+    if (squeeze < 1) {
+        const double edge = kBadgeEdge * std::sqrt(1 - squeeze * squeeze) / squeeze;
+        cairo_save(cr);
+        circle(cr, edge, 0, r);
+        cairo_rectangle(cr, 0, -r, edge, 2 * r);
+        cairo_set_source_rgb(cr, dark[0] * 0.8, dark[1] * 0.8, dark[2] * 0.8);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
 
     // Rim and body.
     circle(cr, 0, 0, r);

@@ -28,6 +28,7 @@ constexpr int kBlackIndex = 251;
 const char* const kArchiveOrder[] = {"monster.ani", "kelvlogo.ani", "palette.pal", "mynt.ani", "no.ani",
                                      "yes.ani",     "stdfont.ani",  "ok.ani",      "ok2.pal"};
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+constexpr int kSmallIconSize = 24;
 
 bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
     std::ofstream out(path, std::ios::binary);
@@ -124,6 +125,7 @@ bool ArtBuilder::build(std::string* error) {
     auto yesFaceSvg = load("coin/yes-face.svg");
     auto noFaceSvg = load("coin/no-face.svg");
     auto iconSvg = load("icon/pellvik.svg");
+    auto smallIconSvg = load("icon/pellvik-small.svg");
     if (!error->empty()) {
         return false;
     }
@@ -200,7 +202,8 @@ bool ArtBuilder::build(std::string* error) {
 
     std::vector<Picture> icons;
     for (int n : kIconSizes) {
-        icons.push_back(std::move(renderSvg(*iconSvg, n, n)[0]));
+        // The smallest sizes have a drawing of their own, with bolder eyes.
+        icons.push_back(std::move(renderSvg(n <= kSmallIconSize ? *smallIconSvg : *iconSvg, n, n)[0]));
         const std::string name = "pellvik-" + std::to_string(n) + ".png";
         if (!writeFile(out / "icon" / name, IconWriter::png(icons.back()), error)) {
             return false;
