@@ -49,6 +49,7 @@ bool ScriptedHttpClient::sendRequest(HttpHandle request, const char* header, uin
 }
 
 bool ScriptedHttpClient::readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) {
+    lastReadCapacity = capacity;
     auto it = handles.find(request);
     if (it == handles.end() || !it->second.sent) {
         lastError = failError;

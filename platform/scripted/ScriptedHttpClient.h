@@ -45,6 +45,7 @@ public:
     std::vector<Request> requests;
     std::vector<std::string> canonicalized;
     int loadCalls = 0;
+    uint32_t lastReadCapacity = 0;
     int sessionsOpened = 0;
     int openHandles() const { return int(handles.size()); }
 

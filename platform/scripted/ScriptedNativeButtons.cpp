@@ -42,3 +42,9 @@ const ScriptedNativeButtons::Button* ScriptedNativeButtons::find(WindowId id) co
     if (id == 0 || id > buttons.size()) return nullptr;
     return &buttons[id - 1];
 }
+
+bool ScriptedNativeButtons::click(WindowId id) {
+    if (!find(id)) return false;
+    if (onClick) onClick(id);
+    return true;
+}
