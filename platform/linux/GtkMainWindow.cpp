@@ -1,0 +1,432 @@
+#include "platform/linux/GtkMainWindow.h"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/InputDevice.h"
+#include "app/SoundDevice.h"
+#include "app/SystemContext.h"
+#include "gfx/FrameImage.h"
+#include "platform/Resources.h"
+#include "platform/Services.h"
+#include "platform/linux/GtkForeground.h"
+#include "platform/linux/GtkKeyInput.h"
+#include "platform/linux/GtkMenuAccess.h"
+#include "platform/linux/GtkNativeButtons.h"
+#include "platform/linux/TextCodec.h"
+#include "text/MenuDefinition.h"
+
+namespace {
+
+// Where the window first appears, as on Windows; window managers may place it elsewhere.
+constexpr int WindowX = 100;
+constexpr int WindowY = 100;
+
+// The bar's buttons keep the pixel sizes of the design: a theme's padding and minimum
+// sizes must not make them grow.
+constexpr const char* ButtonStyle =
+    "button.pellvik-bar { padding: 0px 4px; min-height: 0px; min-width: 0px; }";
+
+// The pointer flags that take part in the "exactly one button" test of motion events,
+// as the Windows message's key flags would carry them.
+constexpr guint MotionFlags = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_BUTTON1_MASK |
+                              GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK |
+                              GDK_BUTTON5_MASK;
+
+}  // namespace
+
+GtkMainWindow::GtkMainWindow(FrameImage& frameImage, InputDevice& mouseDevice,
+                             SoundDevice* soundDevice, const char* windowTitle,
+                             GtkNativeButtons& nativeButtons, GtkKeyInput& keyInput,
+                             GtkForeground& foregroundTest)
+    : frame(frameImage),
+      mouse(mouseDevice),
+      sound(soundDevice),
+      title(windowTitle),
+      natives(nativeButtons),
+      keys(keyInput),
+      foreground(foregroundTest)
+{
+    const char* log = std::getenv(CommandLogVariable);
+    logCommands = log && std::strcmp(log, "1") == 0;
+}
+
+GtkMainWindow::GtkMainWindow(SystemContext& context, const char* windowTitle,
+                             GtkNativeButtons& nativeButtons, GtkKeyInput& keyInput,
+                             GtkForeground& foregroundTest)
+    : GtkMainWindow(context.frameImage, context.mouse, &context.soundDevice, windowTitle,
+                    nativeButtons, keyInput, foregroundTest)
+{
+}
+
+GtkMainWindow::~GtkMainWindow()
+{
+    foreground.setWindow(nullptr);
+    if (toplevel) {
+        natives.detachLayer(window());
+        gtk_widget_destroy(toplevel);
+        toplevel = nullptr;
+    }
+    if (surface)
+        cairo_surface_destroy(surface);
+}
+
+void GtkMainWindow::setMenu(int resourceId)
+{
+    if (!toplevel)
+        menuResource = resourceId;
+}
+
+void GtkMainWindow::setIcon(int resourceId)
+{
+    if (!toplevel)
+        iconResource = resourceId;
+}
+
+void GtkMainWindow::setFrameSize(int32_t width, int32_t height)
+{
+    if (!toplevel)
+        frame.grid.resize(width, height);
+}
+
+WindowId GtkMainWindow::window() const
+{
+    return reinterpret_cast<WindowId>(toplevel);
+}
+
+MenuAccess* GtkMainWindow::menu()
+{
+    return menuAccess.get();
+}
+
+void GtkMainWindow::create()
+{
+    if (toplevel)
+        return;
+    clientWidth = frame.grid.width + bar.barWidth();
+    clientHeight = frame.grid.height;
+    buildWidgets();
+
+    natives.attachLayer(window(), GTK_FIXED(buttonLayer), [this](WindowId sender) {
+        takeCommandFrom(uint16_t(bar.commandFor(sender)));
+    });
+    bar.createWindows(window(), natives);
+    foreground.setWindow(GTK_WINDOW(toplevel));
+    if (sound)
+        sound->open(window());
+    refreshSurface();
+    // Show the first frame as soon as the window is mapped.
+    pumpMessages();
+}
+
+void GtkMainWindow::buildWidgets()
+{
+    toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(toplevel), textcodec::toUtf8(title).c_str());
+    gtk_window_move(GTK_WINDOW(toplevel), WindowX, WindowY);
+    applyIcon();
+
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, ButtonStyle, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(toplevel),
+                                              GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(toplevel), column);
+
+    if (menuResource == MenuResource) {
+        menuAccess = std::make_unique<GtkMenuAccess>(
+            mainMenuDefinition(), [this](uint16_t id) { takeCommandFrom(id); });
+        gtk_box_pack_start(GTK_BOX(column), menuAccess->menuBar(), FALSE, FALSE, 0);
+        g_signal_connect(menuAccess->menuBar(), "deactivate", G_CALLBACK(onMenuDeactivate), this);
+    }
+
+    // The client area: the frame is drawn on the drawing area; the buttons sit on a
+    // fixed layer above it that lets every event outside a button through.
+    GtkWidget* client = gtk_overlay_new();
+    gtk_box_pack_start(GTK_BOX(column), client, TRUE, TRUE, 0);
+
+    drawingArea = gtk_drawing_area_new();
+    gtk_widget_set_size_request(drawingArea, clientWidth, clientHeight);
+    gtk_widget_set_can_focus(drawingArea, TRUE);
+    gtk_widget_add_events(drawingArea, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                           GDK_BUTTON_RELEASE_MASK);
+    gtk_container_add(GTK_CONTAINER(client), drawingArea);
+
+    buttonLayer = gtk_fixed_new();
+    gtk_widget_set_halign(buttonLayer, GTK_ALIGN_FILL);
+    gtk_widget_set_valign(buttonLayer, GTK_ALIGN_FILL);
+    gtk_overlay_add_overlay(GTK_OVERLAY(client), buttonLayer);
+    gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(client), buttonLayer, TRUE);
+
+    g_signal_connect(drawingArea, "draw", G_CALLBACK(onDraw), this);
+    g_signal_connect(drawingArea, "size-allocate", G_CALLBACK(onAllocate), this);
+    g_signal_connect(drawingArea, "motion-notify-event", G_CALLBACK(onPointer), this);
+    g_signal_connect(drawingArea, "button-press-event", G_CALLBACK(onPointer), this);
+    g_signal_connect(drawingArea, "button-release-event", G_CALLBACK(onPointer), this);
+    g_signal_connect(toplevel, "key-press-event", G_CALLBACK(onKey), this);
+    g_signal_connect(toplevel, "key-release-event", G_CALLBACK(onKey), this);
+    g_signal_connect(toplevel, "focus-out-event", G_CALLBACK(onFocusOut), this);
+    g_signal_connect(toplevel, "notify::is-active", G_CALLBACK(onActiveChanged), this);
+    g_signal_connect(toplevel, "window-state-event", G_CALLBACK(onWindowState), this);
+    g_signal_connect(toplevel, "delete-event", G_CALLBACK(onDelete), this);
+
+    gtk_widget_show_all(toplevel);
+    gtk_widget_grab_focus(drawingArea);
+}
+
+void GtkMainWindow::applyIcon()
+{
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    Resources* resources = services().resources;
+    if (iconResource != 0 && resources && resources->findNumbered(iconResource, &data, &size) &&
+        size > 0) {
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+        const bool read = gdk_pixbuf_loader_write(loader, data, gsize(size), nullptr);
+        if (gdk_pixbuf_loader_close(loader, nullptr) && read) {
+            if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) {
+                gtk_window_set_icon(GTK_WINDOW(toplevel), icon);
+                g_object_unref(loader);
+                return;
+            }
+        }
+        g_object_unref(loader);
+    }
+    // The installed theme icon, named like the program.
+    gtk_window_set_icon_name(GTK_WINDOW(toplevel), g_get_prgname());
+}
+
+void GtkMainWindow::refreshSurface()
+{
+    const uint32_t* pixels = frame.grid.elements;
+    const int32_t width = frame.grid.width;
+    const int32_t height = frame.grid.height;
+    if (surface && pixels == surfacePixels && width == surfaceWidth && height == surfaceHeight)
+        return;
+    if (surface)
+        cairo_surface_destroy(surface);
+    surface = nullptr;
+    surfacePixels = pixels;
+    surfaceWidth = width;
+    surfaceHeight = height;
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    // RGB24 reads each native 32-bit pixel as xRGB: exactly 0xAARRGGBB with the alpha
+    // byte ignored, so cairo paints straight from the frame's own block.
+    surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(frame.grid.elements), CAIRO_FORMAT_RGB24, width, height,
+        width * int32_t(sizeof(uint32_t)));
+}
+
+void GtkMainWindow::present()
+{
+    if (!toplevel)
+        return;
+    if (fullScreenWanted && !fullScreenActive) {
+        gtk_window_fullscreen(GTK_WINDOW(toplevel));
+        fullScreenActive = true;
+    } else if (!fullScreenWanted && fullScreenActive) {
+        leaveFullScreen();
+        bar.moveAll(0, 0);
+    }
+    if (quit)
+        return;
+    refreshSurface();
+    if (surface)
+        cairo_surface_mark_dirty(surface);
+    gtk_widget_queue_draw(drawingArea);
+    // Paint now rather than at the next pump, which may come after the runner's sleep.
+    pumpMessages();
+}
+
+void GtkMainWindow::pumpMessages()
+{
+    while (gtk_events_pending())
+        gtk_main_iteration_do(FALSE);
+}
+
+void GtkMainWindow::close()
+{
+    leaveFullScreen();
+    quit = true;
+}
+
+void GtkMainWindow::placeImage(int32_t areaWidth, int32_t areaHeight)
+{
+    const int32_t x = (areaWidth - frame.grid.width - bar.barWidth()) / 2;
+    const int32_t y = (areaHeight - frame.grid.height) / 2;
+    if (x != imageX || y != imageY)
+        bar.moveAll(x, y);
+    imageX = x;
+    imageY = y;
+}
+
+void GtkMainWindow::takeCommandFrom(uint16_t id)
+{
+    if (logCommands) {
+        std::fprintf(stderr, "command %u\n", unsigned(id));
+        std::fflush(stderr);
+    }
+    if (drawingArea)
+        gtk_widget_grab_focus(drawingArea);
+    postCommand(id);
+}
+
+void GtkMainWindow::toggleFullScreenRequest()
+{
+    fullScreenWanted = !fullScreenWanted;
+}
+
+void GtkMainWindow::leaveFullScreen()
+{
+    if (!fullScreenActive)
+        return;
+    fullScreenActive = false;
+    fullScreenWanted = false;
+    if (toplevel)
+        gtk_window_unfullscreen(GTK_WINDOW(toplevel));
+}
+
+void GtkMainWindow::keysLost()
+{
+    keys.focusLost();
+}
+
+int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self)
+{
+    auto* w = static_cast<GtkMainWindow*>(self);
+    cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
+    cairo_paint(cr);
+    if (w->surface) {
+        // Drawn 1:1 at whole pixels: no scaling, no filtering.
+        cairo_set_source_surface(cr, w->surface, w->imageX, w->imageY);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, w->imageX, w->imageY, w->surfaceWidth, w->surfaceHeight);
+        cairo_fill(cr);
+    }
+    (void)widget;
+    return TRUE;
+}
+
+void GtkMainWindow::onAllocate(GtkWidget*, void* allocation, void* self)
+{
+    const auto* area = static_cast<const GtkAllocation*>(allocation);
+    static_cast<GtkMainWindow*>(self)->placeImage(area->width, area->height);
+}
+
+int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self)
+{
+    auto* w = static_cast<GtkMainWindow*>(self);
+    InputDevice& mouse = w->mouse;
+    switch (event->type) {
+    case GDK_MOTION_NOTIFY: {
+        const guint flags = event->motion.state & MotionFlags;
+        if (flags == GDK_BUTTON1_MASK)
+            mouse.primaryDown = 1;
+        else if (flags == GDK_BUTTON3_MASK)
+            mouse.secondaryDown = 1;
+        // Frame pixels, in 16-bit arithmetic as the window message carries them.
+        const auto x = int32_t(std::floor(event->motion.x));
+        const auto y = int32_t(std::floor(event->motion.y));
+        mouse.x = uint16_t(x - w->imageX);
+        mouse.y = uint16_t(y - w->imageY);
+        return TRUE;
+    }
+    case GDK_BUTTON_PRESS:
+        if (event->button.button == GDK_BUTTON_PRIMARY)
+            mouse.primaryDown = 1;
+        else if (event->button.button == GDK_BUTTON_SECONDARY)
+            mouse.secondaryDown = 1;
+        return TRUE;
+    case GDK_BUTTON_RELEASE:
+        if (event->button.button == GDK_BUTTON_PRIMARY)
+            mouse.primaryDown = 0;
+        else if (event->button.button == GDK_BUTTON_SECONDARY)
+            mouse.secondaryDown = 0;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+int GtkMainWindow::onKey(GtkWidget*, GdkEvent* event, void* self)
+{
+    auto* w = static_cast<GtkMainWindow*>(self);
+    // F11 is the desktop's full-screen key; it stands beside the maximise request.
+    if (event->key.keyval == GDK_KEY_F11) {
+        if (event->type == GDK_KEY_PRESS)
+            w->toggleFullScreenRequest();
+        return TRUE;
+    }
+    w->keys.handle(&event->key);
+    // Let GTK go on (F10 opens the menu bar); nothing in the window takes keys itself.
+    return FALSE;
+}
+
+int GtkMainWindow::onFocusOut(GtkWidget*, GdkEvent*, void* self)
+{
+    static_cast<GtkMainWindow*>(self)->keysLost();
+    return FALSE;
+}
+
+void GtkMainWindow::onActiveChanged(GtkWidget* widget, void*, void* self)
+{
+    auto* w = static_cast<GtkMainWindow*>(self);
+    if (gtk_window_is_active(GTK_WINDOW(widget)))
+        return;
+    w->keysLost();
+    // Full screen ends when another window becomes the active one.
+    w->leaveFullScreen();
+}
+
+int GtkMainWindow::onWindowState(GtkWidget*, GdkEvent* event, void* self)
+{
+    auto* w = static_cast<GtkMainWindow*>(self);
+    const GdkEventWindowState& state = event->window_state;
+    if ((state.changed_mask & GDK_WINDOW_STATE_MAXIMIZED) &&
+        (state.new_window_state & GDK_WINDOW_STATE_MAXIMIZED)) {
+        // The window is never maximised: the request toggles full screen instead.
+        gtk_window_unmaximize(GTK_WINDOW(w->toplevel));
+        w->toggleFullScreenRequest();
+    }
+    if (state.changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
+        if (state.new_window_state & GDK_WINDOW_STATE_ICONIFIED) {
+            w->fullScreenBeforeMinimize = w->fullScreenActive;
+            w->leaveFullScreen();
+        } else {
+            // Restored: a window minimised from full screen goes back to it.
+            w->fullScreenWanted = w->fullScreenBeforeMinimize;
+            w->fullScreenActive = false;
+        }
+    }
+    if ((state.changed_mask & GDK_WINDOW_STATE_FULLSCREEN) &&
+        !(state.new_window_state & GDK_WINDOW_STATE_FULLSCREEN) && w->fullScreenActive &&
+        !(state.new_window_state & GDK_WINDOW_STATE_ICONIFIED)) {
+        // The window manager ended full screen by itself.
+        w->fullScreenActive = false;
+        w->fullScreenWanted = false;
+    }
+    return FALSE;
+}
+
+int GtkMainWindow::onDelete(GtkWidget* widget, GdkEvent*, void* self)
+{
+    auto* w = static_cast<GtkMainWindow*>(self);
+    w->close();
+    // The window stays until the program destroys it; hiding it ends its presence now.
+    gtk_widget_hide(widget);
+    return TRUE;
+}
+
+void GtkMainWindow::onMenuDeactivate(GtkWidget*, void* self)
+{
+    // Key releases that arrived while the menu held the keyboard never reached the table.
+    static_cast<GtkMainWindow*>(self)->keysLost();
+}

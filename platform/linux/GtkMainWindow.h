@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/MainWindow.h"
+
+class GtkForeground;
+class GtkKeyInput;
+class GtkMenuAccess;
+class GtkNativeButtons;
+class InputDevice;
+class SoundDevice;
+class SystemContext;
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+typedef union _GdkEvent GdkEvent;
+
+// The main window on GTK 3: a menu bar built from the menu definition above a client
+// area that shows the frame image 1:1 (centred, black around it) with the button bar
+// on a layer over it. Mouse events on the client area become the mouse device's state,
+// key events feed the asynchronous key table, menu items and buttons post commands,
+// closing the window sets the quit flag. The window's maximise request toggles GTK full
+// screen (the display mode is never changed); so does F11.
+//
+// The window is the WindowId the rest of the program sees (a GtkWindow*). All calls
+// come from the main thread; GTK runs only inside pumpMessages, present and modal
+// dialogs.
+class GtkMainWindow : public MainWindow {
+public:
+    static constexpr int MenuResource = 128;
+    // Environment variable that, when set to 1, logs every command posted by the menu
+    // or the buttons to stderr ("command <id>"), for the end-to-end tests.
+    static constexpr const char* CommandLogVariable = "PELLVIK_LOG_COMMANDS";
+
+    GtkMainWindow(FrameImage& frame, InputDevice& mouse, SoundDevice* sound,
+                  const char* title, GtkNativeButtons& natives, GtkKeyInput& keys,
+                  GtkForeground& foreground);
+    GtkMainWindow(SystemContext& context, const char* title, GtkNativeButtons& natives,
+                  GtkKeyInput& keys, GtkForeground& foreground);
+    GtkMainWindow(const GtkMainWindow&) = delete;
+    GtkMainWindow& operator=(const GtkMainWindow&) = delete;
+    ~GtkMainWindow() override;
+
+    void setMenu(int resourceId) override;
+    void setIcon(int resourceId) override;
+    void setFrameSize(int32_t width, int32_t height) override;
+    void create() override;
+    void present() override;
+    void pumpMessages() override;
+    void close() override;
+    WindowId window() const override;
+    MenuAccess* menu() override;
+
+    int32_t clientWidthChosen() const { return clientWidth; }
+    int32_t clientHeightChosen() const { return clientHeight; }
+    bool inFullScreen() const { return fullScreenActive; }
+
+private:
+    void buildWidgets();
+    void applyIcon();
+    void refreshSurface();
+    void placeImage(int32_t areaWidth, int32_t areaHeight);
+    void takeCommandFrom(uint16_t id);
+    void toggleFullScreenRequest();
+    void leaveFullScreen();
+    void keysLost();
+
+    static int onDraw(GtkWidget*, cairo_t* cr, void* self);
+    static void onAllocate(GtkWidget*, void* allocation, void* self);
+    static int onPointer(GtkWidget*, GdkEvent* event, void* self);
+    static int onKey(GtkWidget*, GdkEvent* event, void* self);
+    static int onFocusOut(GtkWidget*, GdkEvent*, void* self);
+    static void onActiveChanged(GtkWidget*, void*, void* self);
+    static int onWindowState(GtkWidget*, GdkEvent* event, void* self);
+    static int onDelete(GtkWidget*, GdkEvent*, void* self);
+    static void onMenuDeactivate(GtkWidget*, void* self);
+
+    FrameImage& frame;
+    InputDevice& mouse;
+    SoundDevice* sound;
+    const char* title;
+    GtkNativeButtons& natives;
+    GtkKeyInput& keys;
+    GtkForeground& foreground;
+
+    int menuResource = 0;
+    int iconResource = 0;
+    std::unique_ptr<GtkMenuAccess> menuAccess;
+
+    GtkWidget* toplevel = nullptr;
+    GtkWidget* drawingArea = nullptr;
+    GtkWidget* buttonLayer = nullptr;
+
+    // The presentation surface: cairo's view of the frame image's own pixels, rebuilt
+    // when the frame gets a new pixel block.
+    cairo_surface_t* surface = nullptr;
+    const uint32_t* surfacePixels = nullptr;
+    int32_t surfaceWidth = 0;
+    int32_t surfaceHeight = 0;
+
+    int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
+    int32_t imageX = 0;
+    int32_t imageY = 0;
+    bool fullScreenWanted = false;
+    bool fullScreenActive = false;
+    bool fullScreenBeforeMinimize = false;
+    bool logCommands = false;
+};

@@ -1,0 +1,92 @@
+#include "platform/linux/GtkNativeButtons.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/linux/TextCodec.h"
+
+namespace {
+
+// The parent's id, kept on each button so that a click finds its layer.
+constexpr const char* ParentKey = "pellvik-parent";
+
+GtkLabel* labelOf(GtkWidget* button)
+{
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(button));
+    return child && GTK_IS_LABEL(child) ? GTK_LABEL(child) : nullptr;
+}
+
+}  // namespace
+
+void GtkNativeButtons::attachLayer(WindowId parent, GtkFixed* layer, ClickHandler onClick)
+{
+    layers[parent] = Layer{layer, std::move(onClick)};
+}
+
+void GtkNativeButtons::detachLayer(WindowId parent)
+{
+    layers.erase(parent);
+}
+
+WindowId GtkNativeButtons::createButton(WindowId parent, const char* caption, int x, int y,
+                                        int width, int height, Lines lines)
+{
+    const auto found = layers.find(parent);
+    if (found == layers.end() || !found->second.fixed)
+        return 0;
+
+    GtkWidget* label = gtk_label_new(textcodec::toUtf8(caption).c_str());
+    // Left-aligned text, vertically centred; a multi-line button breaks at line feeds
+    // and wraps long text onto a second line, a single-line one cuts its text short.
+    gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+    gtk_label_set_yalign(GTK_LABEL(label), 0.5f);
+    gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+    if (lines == Lines::Multi) {
+        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+        gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+        gtk_label_set_lines(GTK_LABEL(label), 2);
+    } else {
+        gtk_label_set_single_line_mode(GTK_LABEL(label), TRUE);
+    }
+
+    GtkWidget* button = gtk_button_new();
+    gtk_container_add(GTK_CONTAINER(button), label);
+    gtk_style_context_add_class(gtk_widget_get_style_context(button), "pellvik-bar");
+    gtk_widget_set_can_focus(button, FALSE);
+    gtk_widget_set_focus_on_click(button, FALSE);
+    gtk_widget_set_size_request(button, width, height);
+    g_object_set_data(G_OBJECT(button), ParentKey, reinterpret_cast<void*>(parent));
+    g_signal_connect(button, "clicked", G_CALLBACK(&GtkNativeButtons::clicked), this);
+    gtk_fixed_put(found->second.fixed, button, x, y);
+    gtk_widget_show_all(button);
+    return reinterpret_cast<WindowId>(button);
+}
+
+void GtkNativeButtons::setCaption(WindowId button, const char* caption)
+{
+    if (!button)
+        return;
+    if (GtkLabel* label = labelOf(reinterpret_cast<GtkWidget*>(button)))
+        gtk_label_set_text(label, textcodec::toUtf8(caption).c_str());
+}
+
+void GtkNativeButtons::moveButton(WindowId button, int x, int y, int width, int height)
+{
+    if (!button)
+        return;
+    auto* widget = reinterpret_cast<GtkWidget*>(button);
+    GtkWidget* fixed = gtk_widget_get_parent(widget);
+    if (!fixed || !GTK_IS_FIXED(fixed))
+        return;
+    gtk_widget_set_size_request(widget, width, height);
+    gtk_fixed_move(GTK_FIXED(fixed), widget, x, y);
+    gtk_widget_queue_draw(widget);
+}
+
+void GtkNativeButtons::clicked(GtkWidget* button, void* self)
+{
+    auto* natives = static_cast<GtkNativeButtons*>(self);
+    const auto parent = reinterpret_cast<WindowId>(g_object_get_data(G_OBJECT(button), ParentKey));
+    const auto found = natives->layers.find(parent);
+    if (found != natives->layers.end() && found->second.onClick)
+        found->second.onClick(reinterpret_cast<WindowId>(button));
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/Services.h"
+#include "platform/linux/GtkForeground.h"
+#include "platform/linux/GtkKeyInput.h"
+#include "platform/linux/GtkMessageBoxes.h"
+#include "platform/linux/GtkNativeButtons.h"
+#include "platform/linux/LinuxBrowser.h"
+#include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxGuids.h"
+#include "platform/linux/LinuxKeyState.h"
+#include "platform/linux/LinuxResources.h"
+#include "platform/linux/LinuxSound.h"
+#include "platform/linux/LinuxSystemFacts.h"
+
+// The Linux desktop backend as a whole: owns one object per seam interface and installs
+// them into the process-wide services() table for its lifetime (the previous table comes
+// back on destruction). Built by the program's entry after gtk_init and before any other
+// code of the program runs. Settings backends are made fresh per key; the internet and
+// identity seams are filled by their own backends.
+class LinuxPlatform {
+public:
+    LinuxPlatform();
+    ~LinuxPlatform();
+    LinuxPlatform(const LinuxPlatform&) = delete;
+    LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+    LinuxClock clock;
+    LinuxKeyState keys;
+    GtkKeyInput keyInput{keys};
+    GtkForeground foreground;
+    LinuxResources resources;
+    LinuxBrowser browser;
+    GtkMessageBoxes messageBoxes;
+    LinuxGuids guids;
+    LinuxSystemFacts system;
+    GtkNativeButtons buttons;
+    LinuxSound sound;
+
+private:
+    Services previous;
+};

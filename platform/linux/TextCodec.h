@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// Conversions at the GTK edge: texts inside the program are Windows Latin-1 (code
+// page 1252), GTK takes and gives UTF-8. Characters that 1252 cannot hold become '?'.
+namespace textcodec {
+std::string toUtf8(const char* latin1);
+std::string fromUtf8(const char* utf8);
+}  // namespace textcodec
