@@ -1,0 +1,380 @@
+#include "platform/win32/Win32MainWindow.h"
+
+#include "app/SystemContext.h"
+#include "gfx/FrameImage.h"
+#include "platform/NativeButtons.h"
+#include "platform/Services.h"
+#include "platform/win32/Win32Text.h"
+
+namespace {
+
+constexpr int FullScreenWidth = 640;
+constexpr int FullScreenHeight = 480;
+// The window's frame is pushed just off the screen in full screen, so only the client
+// area and the menu show.
+constexpr int OffScreenBorder = 3;
+// Window position after leaving full screen.
+constexpr int RestoredX = 10;
+constexpr int RestoredY = 10;
+// Display frequencies tried, in order: the common one, the default, the hardware's own.
+constexpr int ModeFrequencies[] = {60, 0, 1};
+constexpr DWORD AllSizeFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+constexpr DWORD PixelFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+constexpr WORD PaletteVersion = 0x300;
+constexpr int PaletteSize = 256;
+constexpr WPARAM ExactlyLeftButton = MK_LBUTTON;
+constexpr WPARAM ExactlyRightButton = MK_RBUTTON;
+
+void moveNoZOrder(HWND window, int x, int y, int width, int height) {
+    SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+Win32MainWindow::Win32MainWindow(SystemContext* context, HINSTANCE moduleInstance, const char* name)
+    : systemContext(context), className(name ? name : ""), instance(moduleInstance) {
+    frameImage = systemContext ? &systemContext->frameImage : nullptr;
+    wideClassName = Win32Text::toWide(className.c_str());
+
+    BITMAPV4HEADER& header = bitmapHeader.header;
+    header.bV4Size = sizeof(BITMAPV4HEADER);
+    header.bV4Planes = 1;
+    header.bV4BitCount = 32;
+    header.bV4V4Compression = BI_RGB;
+    header.bV4ClrUsed = PaletteSize;
+    header.bV4RedMask = 0x00FF0000;
+    header.bV4GreenMask = 0x0000FF00;
+    header.bV4BlueMask = 0x000000FF;
+    header.bV4AlphaMask = 0xFF000000;
+
+    windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
+    windowClass.lpfnWndProc = &Win32MainWindow::windowProcedure;
+    windowClass.cbWndExtra = 4;
+    windowClass.hInstance = instance;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    // The arrow as the class cursor: a window class without one keeps whatever shape the
+    // pointer had when it came in (a sizing arrow from the desktop, say).
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = wideClassName.c_str();
+
+    SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+    desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+    desktopHeight = GetSystemMetrics(SM_CYSCREEN);
+
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    for (DWORD index = 0; EnumDisplaySettingsW(nullptr, index, &mode); ++index) {
+        displayModes.insert(displayModes.begin(), mode);
+        mode = DEVMODEW{};
+        mode.dmSize = sizeof mode;
+    }
+}
+
+Win32MainWindow::~Win32MainWindow() {
+    if (windowHandle) {
+        leaveFullScreen();
+        if (dc && previousPalette) SelectPalette(dc, previousPalette, FALSE);
+        // Destroying sends WM_DESTROY, which only sets the quit flag now.
+        DestroyWindow(windowHandle);
+    }
+    windowHandle = nullptr;
+    if (dibSection) DeleteObject(dibSection);
+    if (palette) DeleteObject(palette);
+    if (classRegistered) UnregisterClassW(wideClassName.c_str(), instance);
+}
+
+void Win32MainWindow::setMenu(int resourceId) {
+    if (windowHandle) return;
+    windowClass.lpszMenuName = MAKEINTRESOURCEW(resourceId);
+}
+
+void Win32MainWindow::setIcon(int resourceId) {
+    if (windowHandle) return;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(resourceId));
+}
+
+void Win32MainWindow::setFrameSize(int32_t width, int32_t height) {
+    if (windowHandle || !frameImage) return;
+    frameImage->resize(width, height);
+}
+
+void Win32MainWindow::create() {
+    if (windowHandle) return;
+    const int32_t frameWidth = frameImage ? frameImage->width() : 0;
+    const int32_t frameHeight = frameImage ? frameImage->height() : 0;
+    clientWidth = frameWidth + bar.barWidth();
+    clientHeight = frameHeight;
+
+    classRegistered = RegisterClassW(&windowClass) != 0;
+    // The outer size is the one that gives exactly this client area with this style and
+    // a menu bar, whatever the system's frame and caption metrics.
+    RECT outer{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&outer, WindowStyle, windowClass.lpszMenuName != nullptr, 0);
+    windowHandle = CreateWindowExW(0, wideClassName.c_str(), wideClassName.c_str(), WindowStyle, WindowX,
+                                   WindowY, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                   nullptr, instance, nullptr);
+    if (!windowHandle) return;
+    ShowWindow(windowHandle, SW_SHOWDEFAULT);
+    SetWindowLongPtrW(windowHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    fitClientArea();
+
+    if (HMENU menuBar = GetMenu(windowHandle)) menuAccess = std::make_unique<Win32Menu>(menuBar, window());
+    if (NativeButtons* natives = services().buttons) bar.createWindows(window(), *natives);
+    dc = GetDC(windowHandle);
+    if (systemContext) systemContext->soundDevice.open(window());
+    if (!windowClass.hCursor) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    buildPalette();
+}
+
+void Win32MainWindow::fitClientArea() {
+    // A menu bar that wraps, or a caption that differs from the metrics, changes the
+    // client height after creation: correct the outer size by the difference once.
+    RECT client{};
+    GetClientRect(windowHandle, &client);
+    const int dw = clientWidth - (client.right - client.left);
+    const int dh = clientHeight - (client.bottom - client.top);
+    if (dw == 0 && dh == 0) return;
+    RECT outer{};
+    GetWindowRect(windowHandle, &outer);
+    SetWindowPos(windowHandle, nullptr, 0, 0, outer.right - outer.left + dw, outer.bottom - outer.top + dh,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32MainWindow::buildPalette() {
+    // Only displays with a hardware palette look at it: a grey ramp serves them.
+    logicalPalette.version = PaletteVersion;
+    logicalPalette.entryCount = PaletteSize;
+    for (int i = 0; i < PaletteSize; ++i) {
+        const BYTE level = BYTE(i);
+        logicalPalette.entries[i] = PALETTEENTRY{level, level, level, 0};
+        bitmapHeader.colours[i] = RGBQUAD{level, level, level, 0};
+    }
+    if (palette) DeleteObject(palette);
+    palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logicalPalette));
+    if (!palette || !dc) return;
+    HPALETTE before = SelectPalette(dc, palette, FALSE);
+    if (!previousPalette) previousPalette = before;
+    RealizePalette(dc);
+}
+
+void Win32MainWindow::present() {
+    if (!windowHandle) return;
+    if (fullScreenWanted && !fullScreenActive) {
+        enterFullScreen();
+    } else if (!fullScreenWanted && fullScreenActive) {
+        leaveFullScreen();
+        bar.moveAll(0, 0);
+    }
+    if (frameImage && frameImage->paletteChangeCount() != paletteCountSeen) {
+        rebuildSurface();
+        paletteCountSeen = frameImage->paletteChangeCount();
+    }
+    if (!quit) {
+        InvalidateRgn(windowHandle, nullptr, FALSE);
+        UpdateWindow(windowHandle);
+    }
+}
+
+void Win32MainWindow::rebuildSurface() {
+    bitmapHeader.header.bV4Width = frameImage->width();
+    bitmapHeader.header.bV4Height = -frameImage->height();  // top-down rows
+    if (dibSection) DeleteObject(dibSection);
+    void* bits = nullptr;
+    dibSection = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS,
+                                  &bits, nullptr, 0);
+}
+
+void Win32MainWindow::enterFullScreen() {
+    placeWindow(-OffScreenBorder, -OffScreenBorder, desktopWidth + 2 * OffScreenBorder,
+                desktopHeight + 2 * OffScreenBorder);
+    ShowWindow(windowHandle, SW_SHOW);
+    if (!setDisplayMode(FullScreenWidth, FullScreenHeight, 32) &&
+        !setDisplayMode(FullScreenWidth, FullScreenHeight, 24))
+        return;  // still wanted: the next present tries again
+    placeWindow(-OffScreenBorder, -OffScreenBorder, GetSystemMetrics(SM_CXSCREEN) + 2 * OffScreenBorder,
+                GetSystemMetrics(SM_CYSCREEN) + 2 * OffScreenBorder);
+    fullScreenActive = true;
+}
+
+void Win32MainWindow::leaveFullScreen() {
+    if (!fullScreenActive) return;
+    fullScreenActive = false;
+    fullScreenWanted = false;
+    placeWindow(-OffScreenBorder, -OffScreenBorder, desktopWidth + 2 * OffScreenBorder,
+                desktopHeight + 2 * OffScreenBorder);
+    ChangeDisplaySettingsW(nullptr, 0);
+    RECT outer{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&outer, WindowStyle, GetMenu(windowHandle) != nullptr, 0);
+    placeWindow(RestoredX, RestoredY, outer.right - outer.left, outer.bottom - outer.top);
+}
+
+bool Win32MainWindow::setDisplayMode(int width, int height, int bits) {
+    for (int frequency : ModeFrequencies)
+        if (trySetMode(width, height, bits, frequency)) return true;
+    return false;
+}
+
+bool Win32MainWindow::trySetMode(int width, int height, int bits, int frequency) {
+    for (DEVMODEW& mode : displayModes) {
+        if (int(mode.dmBitsPerPel) != bits || int(mode.dmPelsWidth) != width ||
+            int(mode.dmPelsHeight) != height || int(mode.dmDisplayFrequency) != frequency)
+            continue;
+        bool changed = ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+        if (!changed) {
+            // The driver refused the enumerated record: retry from the display's first mode
+            // with only the size fields, then with the pixel size alone.
+            mode = DEVMODEW{};
+            mode.dmSize = sizeof mode;
+            EnumDisplaySettingsW(nullptr, 0, &mode);
+            mode.dmBitsPerPel = DWORD(bits);
+            mode.dmPelsWidth = DWORD(width);
+            mode.dmPelsHeight = DWORD(height);
+            mode.dmFields = AllSizeFields;
+            changed = ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+            if (!changed) {
+                mode.dmFields = PixelFields;
+                changed = ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+                if (changed) {
+                    mode.dmFields = DM_BITSPERPEL;
+                    ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN);
+                }
+            }
+        }
+        if (!changed) continue;
+        currentMode = mode;
+        placeWindow(-OffScreenBorder, -2, FullScreenWidth + 2 * OffScreenBorder, FullScreenHeight + 6);
+        return true;
+    }
+    return false;
+}
+
+void Win32MainWindow::placeWindow(int x, int y, int width, int height) {
+    moveNoZOrder(windowHandle, x, y, width, height);
+}
+
+void Win32MainWindow::pumpMessages() {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) return;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Win32MainWindow::close() {
+    leaveFullScreen();
+    quit = true;
+}
+
+void Win32MainWindow::paint() {
+    PAINTSTRUCT paintStruct{};
+    HDC target = BeginPaint(windowHandle, &paintStruct);
+    if (frameImage && frameImage->grid.elements) {
+        RECT client{};
+        GetClientRect(windowHandle, &client);
+        const int width = frameImage->width();
+        const int height = frameImage->height();
+        const int x = (client.right - width - bar.barWidth()) / 2;
+        const int y = (client.bottom - height) / 2;
+        // The pixels come straight from the frame image; the header describes them.
+        bitmapHeader.header.bV4Width = width;
+        bitmapHeader.header.bV4Height = -height;
+        StretchDIBits(dc ? dc : target, x, y, width, height, 0, 0, width, height, frameImage->grid.elements,
+                      reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
+        if (x != imageX || y != imageY) bar.moveAll(x, y);
+        imageX = x;
+        imageY = y;
+    }
+    EndPaint(windowHandle, &paintStruct);
+}
+
+LRESULT CALLBACK Win32MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && self->windowHandle == window) return self->handleMessage(message, wParam, lParam);
+    // Before the object is known: the window icon opens no system menu and a
+    // double-click on it does not close the window.
+    if ((message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK) && wParam == HTSYSMENU) return 0;
+    if (message == WM_QUERYNEWPALETTE) return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND self = windowHandle;
+    MouseDevice* mouse = systemContext ? &systemContext->mouse : nullptr;
+    switch (msg) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_COMMAND: {
+        uint16_t id = uint16_t(bar.commandFor(static_cast<WindowId>(lParam)));
+        if (id == 0) id = LOWORD(wParam);
+        SetFocus(self);
+        pendingCommand = id;
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (mouse) {
+            if (wParam == ExactlyLeftButton) mouse->primaryDown = 1;
+            else if (wParam == ExactlyRightButton) mouse->secondaryDown = 1;
+            mouse->x = uint16_t(LOWORD(lParam) - imageX);
+            mouse->y = uint16_t(HIWORD(lParam) - imageY);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        if (mouse) mouse->primaryDown = msg == WM_LBUTTONDOWN ? 1 : 0;
+        return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        if (mouse) mouse->secondaryDown = msg == WM_RBUTTONDOWN ? 1 : 0;
+        return 0;
+    case WM_SYSCOMMAND:
+        // The whole wParam is compared: a maximise asked for by a caption double-click
+        // carries hit-test bits and is refused below.
+        if (wParam == SC_MAXIMIZE) {
+            fullScreenWanted = !fullScreenWanted;
+            return 0;  // the window is never maximised
+        }
+        if (wParam == SC_SIZE) return 0;
+        if (wParam == SC_MINIMIZE) {
+            fullScreenBeforeMinimize = fullScreenActive;
+            leaveFullScreen();
+        }
+        break;
+    case WM_QUERYOPEN:
+        // A window minimised from full screen returns to it at the next present.
+        fullScreenWanted = fullScreenBeforeMinimize;
+        fullScreenActive = false;
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE && GetForegroundWindow() != self) leaveFullScreen();
+        break;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTSYSMENU) return 0;
+        break;
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTSYSMENU || wParam == HTCAPTION) return 0;
+        break;
+    case WM_MOVING:
+        if (fullScreenActive) GetWindowRect(self, reinterpret_cast<RECT*>(lParam));
+        break;
+    case WM_CLOSE:
+        leaveFullScreen();
+        break;
+    case WM_DESTROY:
+        close();
+        if (dc && previousPalette) SelectPalette(dc, previousPalette, FALSE);
+        previousPalette = nullptr;
+        break;
+    case WM_NCDESTROY:
+        // The handles die with the window; nothing is presented or destroyed again.
+        SetWindowLongPtrW(self, GWLP_USERDATA, 0);
+        windowHandle = nullptr;
+        dc = nullptr;
+        break;
+    case WM_QUERYNEWPALETTE:
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(self, msg, wParam, lParam);
+}

@@ -1,0 +1,101 @@
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/MainWindow.h"
+#include "platform/win32/Win32Menu.h"
+
+class SystemContext;
+class FrameImage;
+
+// The game's one top-level window on Windows: a Win32 window of its own class that
+// paints the frame image 1:1 with StretchDIBits beside the button bar, writes the mouse
+// state of the SystemContext, keeps the pending command and the quit flag, and can
+// switch the display to 640 x 480 for full-screen play. Titles, class name and menu
+// texts go through the W functions in UTF-16.
+//
+// Created by the program entry; all calls and its window procedure run on the game
+// thread.
+class Win32MainWindow : public MainWindow {
+public:
+    static constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+                                         WS_CLIPSIBLINGS | WS_CLIPCHILDREN;  // 0x06CB0000, no sizing border
+    static constexpr int WindowX = 100;
+    static constexpr int WindowY = 100;
+
+    Win32MainWindow(SystemContext* systemContext, HINSTANCE instance, const char* className);
+    ~Win32MainWindow() override;
+    Win32MainWindow(const Win32MainWindow&) = delete;
+    Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+    void setMenu(int resourceId) override;
+    void setIcon(int resourceId) override;
+    void setFrameSize(int32_t width, int32_t height) override;
+    void create() override;
+    void present() override;
+    void pumpMessages() override;
+    void close() override;
+    WindowId window() const override { return reinterpret_cast<WindowId>(windowHandle); }
+    MenuAccess* menu() override { return menuAccess.get(); }
+
+    HWND handle() const { return windowHandle; }
+    // The window procedure's work, apart from the static entry that finds the object.
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    struct BitmapInfo {
+        BITMAPV4HEADER header;
+        RGBQUAD colours[256];
+    };
+    struct Palette256 {
+        WORD version;
+        WORD entryCount;
+        PALETTEENTRY entries[256];
+    };
+
+    FrameImage* frameImage = nullptr;  // the SystemContext's; not owned
+    int32_t paletteCountSeen = 0;
+    bool fullScreenWanted = false;
+    bool fullScreenActive = false;
+    bool fullScreenBeforeMinimize = false;
+    int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
+    int32_t imageX = 0;
+    int32_t imageY = 0;
+    BitmapInfo bitmapHeader{};
+    Palette256 logicalPalette{};
+    SystemContext* systemContext = nullptr;  // not owned
+    std::string className;                   // also the title; Windows Latin-1
+    HINSTANCE instance = nullptr;
+    HDC dc = nullptr;
+    WNDCLASSW windowClass{};
+    MSG message{};
+    HBITMAP dibSection = nullptr;
+    HPALETTE palette = nullptr;
+    HPALETTE previousPalette = nullptr;
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    DEVMODEW currentMode{};
+    // All modes of the primary display, in reverse order of enumeration.
+    std::vector<DEVMODEW> displayModes;
+
+private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void paint();
+    void buildPalette();
+    void rebuildSurface();
+    void enterFullScreen();
+    void leaveFullScreen();
+    bool setDisplayMode(int width, int height, int bits);
+    bool trySetMode(int width, int height, int bits, int frequency);
+    void placeWindow(int x, int y, int width, int height);
+    void fitClientArea();
+
+    HWND windowHandle = nullptr;
+    std::wstring wideClassName;
+    std::unique_ptr<Win32Menu> menuAccess;
+    bool classRegistered = false;
+};
