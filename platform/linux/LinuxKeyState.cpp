@@ -1,0 +1,194 @@
+#include "platform/linux/LinuxKeyState.h"
+
+#include <cstring>
+
+#include "platform/VirtualKeys.h"
+
+namespace {
+
+// Windows OEM virtual keys of the Nordic layouts.
+constexpr int OemPlus = 0xBB;
+constexpr int OemComma = 0xBC;
+constexpr int OemMinus = 0xBD;
+constexpr int OemPeriod = 0xBE;
+constexpr int Oem2 = 0xBF;  // ' on the Nordic layouts
+constexpr int Oem3 = 0xC0;  // Ö (Swedish), Æ (Danish), Ø (Norwegian)
+constexpr int Oem6 = 0xDD;  // Å
+constexpr int Oem7 = 0xDE;  // Ä (Swedish), Ø (Danish), Æ (Norwegian)
+
+constexpr int Tab = 0x09;
+constexpr int Escape = 0x1B;
+
+// OEM keys none of the characters above prefers; they take a character whose preferred
+// key another physical key already has (a layout with both Ö and Æ, for instance).
+constexpr int SpareKeys[] = {0xBA, 0xDB, 0xDC, 0xDF, 0xE2};
+
+constexpr uint8_t UpperAe = 0xC6;
+constexpr uint8_t UpperAring = 0xC5;
+constexpr uint8_t UpperAuml = 0xC4;
+constexpr uint8_t UpperOuml = 0xD6;
+constexpr uint8_t UpperOslash = 0xD8;
+
+struct NamedKey {
+    const char* name;
+    int virtualKey;
+};
+
+constexpr NamedKey NamedKeys[] = {
+    {"Return", vk::Return},   {"KP_Enter", vk::Return}, {"BackSpace", vk::Back},
+    {"Shift_L", vk::Shift},   {"Shift_R", vk::Shift},   {"space", vk::Space},
+    {"KP_Space", vk::Space},  {"Left", vk::Left},       {"KP_Left", vk::Left},
+    {"Up", vk::Up},           {"KP_Up", vk::Up},        {"Right", vk::Right},
+    {"KP_Right", vk::Right},  {"Down", vk::Down},       {"KP_Down", vk::Down},
+    {"F1", vk::F1},           {"Tab", Tab},             {"Escape", Escape},
+};
+
+// Latin-1 upper case of a level-0 character; 0 for characters outside Latin-1.
+uint8_t upperLatin1(char32_t c) {
+    if (c > 0xFF) return 0;
+    auto byte = static_cast<uint8_t>(c);
+    if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 0x20);
+    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return static_cast<uint8_t>(byte - 0x20);
+    return byte;
+}
+
+bool isOem(int virtualKey) { return virtualKey >= 0xBA; }
+
+}  // namespace
+
+LinuxKeyState::LinuxKeyState() {
+    characterKeycode.fill(NoKeycode);
+    // What a Swedish Windows answers before any key was seen.
+    for (int c = '0'; c <= '9'; ++c) characters[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
+    for (int c = 'A'; c <= 'Z'; ++c) characters[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
+    characters[vk::Back] = 0x08;
+    characters[Tab] = 0x09;
+    characters[vk::Return] = 0x0D;
+    characters[Escape] = 0x1B;
+    characters[vk::Space] = ' ';
+    characters[OemPlus] = '+';
+    characters[OemComma] = ',';
+    characters[OemMinus] = '-';
+    characters[OemPeriod] = '.';
+    characters[Oem2] = '\'';
+    characters[Oem3] = UpperOuml;
+    characters[Oem6] = UpperAring;
+    characters[Oem7] = UpperAuml;
+}
+
+int LinuxKeyState::preferredVirtualKey(uint8_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    switch (c) {
+        case ' ': return vk::Space;
+        case '+': return OemPlus;
+        case ',': return OemComma;
+        case '-': return OemMinus;
+        case '.': return OemPeriod;
+        case '\'': return Oem2;
+        case UpperAring: return Oem6;
+        case UpperAuml: return Oem7;
+        case UpperOuml: return Oem3;
+        case UpperAe: return Oem3;      // as the Danish layout has it
+        case UpperOslash: return Oem7;  // as the Danish layout has it
+        default: return 0;
+    }
+}
+
+int LinuxKeyState::virtualKeyForName(const char* keysymName) {
+    if (keysymName == nullptr) return 0;
+    for (const NamedKey& key : NamedKeys) {
+        if (std::strcmp(key.name, keysymName) == 0) return key.virtualKey;
+    }
+    return 0;
+}
+
+int LinuxKeyState::assign(uint32_t keycode, uint8_t c) {
+    const int preferred = preferredVirtualKey(c);
+    if (preferred == 0) return 0;
+    if (!isOem(preferred)) return preferred;  // letters, digits, space: fixed
+
+    const auto slot = [](int k) { return static_cast<size_t>(k); };
+    int chosen = 0;
+    // The same physical key typing the same character keeps its virtual key.
+    for (int k = 0xBA; k < KeyCount && chosen == 0; ++k) {
+        if (characters[slot(k)] == c && characterKeycode[slot(k)] == keycode) chosen = k;
+    }
+    // The layout's own key, unless another physical key already types another
+    // character on it.
+    if (chosen == 0) {
+        const uint32_t owner = characterKeycode[slot(preferred)];
+        if (owner == NoKeycode || owner == keycode || characters[slot(preferred)] == c) {
+            chosen = preferred;
+        }
+    }
+    // A physical key whose layout changed takes its new character along.
+    for (int k = 0xBA; k < KeyCount && chosen == 0; ++k) {
+        if (characterKeycode[slot(k)] == keycode) chosen = k;
+    }
+    for (int k : SpareKeys) {
+        if (chosen == 0 && characterKeycode[slot(k)] == NoKeycode) chosen = k;
+    }
+    if (chosen == 0) chosen = preferred;
+    characters[slot(chosen)] = c;
+    characterKeycode[slot(chosen)] = keycode;
+    return chosen;
+}
+
+bool LinuxKeyState::characterKey(uint32_t keycode, char32_t unshifted, Edge edge) {
+    if (edge == Edge::Release) {
+        if (held.count(keycode) == 0) return preferredVirtualKey(upperLatin1(unshifted)) != 0;
+        release(keycode);
+        return true;
+    }
+    const uint8_t c = upperLatin1(unshifted);
+    if (c == 0) return false;
+    const int virtualKey = assign(keycode, c);
+    if (virtualKey == 0) return false;
+    press(keycode, virtualKey);
+    return true;
+}
+
+bool LinuxKeyState::namedKey(uint32_t keycode, const char* keysymName, Edge edge) {
+    const int virtualKey = virtualKeyForName(keysymName);
+    if (virtualKey == 0) return false;
+    if (edge == Edge::Release) {
+        release(keycode);
+    } else {
+        press(keycode, virtualKey);
+    }
+    return true;
+}
+
+void LinuxKeyState::press(uint32_t keycode, int virtualKey) {
+    held[keycode] = virtualKey;
+    pressed[static_cast<size_t>(virtualKey)] = true;
+}
+
+void LinuxKeyState::release(uint32_t keycode) { held.erase(keycode); }
+
+bool LinuxKeyState::isDown(int virtualKey) const {
+    for (const auto& [keycode, key] : held) {
+        if (key == virtualKey) return true;
+    }
+    return false;
+}
+
+void LinuxKeyState::focusLost() {
+    held.clear();
+    pressed.fill(false);
+}
+
+int16_t LinuxKeyState::asyncKeyState(int virtualKey) {
+    if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
+    const auto k = static_cast<size_t>(virtualKey);
+    // Bit 15: down now; bit 0: pressed since the last read.
+    const uint16_t state = static_cast<uint16_t>((isDown(virtualKey) ? 0x8000u : 0u) |
+                                                 (pressed[k] ? 1u : 0u));
+    pressed[k] = false;
+    return static_cast<int16_t>(state);
+}
+
+uint32_t LinuxKeyState::unshiftedChar(int virtualKey) {
+    if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
+    return characters[static_cast<size_t>(virtualKey)];
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "platform/KeyState.h"
+
+// The keyboard state the core polls, kept from the main window's key events, in the
+// Windows form: down now, and pressed since the last read of that key.
+//
+// Keys that type a character get the virtual key a Swedish, Danish or Norwegian Windows
+// layout gives that character (letters and digits the same on every layout), so the
+// question entry reads å, ä, ö, æ, ø and its punctuation on those layouts and letters
+// on any layout. unshiftedChar answers, for every key seen, the character it last typed
+// (upper case, Latin-1), as MapVirtualKeyA(k, 2) does on Windows.
+//
+// The GTK window feeds it: characterKey for a key that types a character (the hardware
+// keycode's unshifted character, level 0, of the active layout), namedKey for Return,
+// BackSpace, Shift, space, the arrows and F1, and focusLost when the window loses the
+// keyboard focus, which lets go of every key.
+class LinuxKeyState : public KeyState {
+public:
+    enum class Edge { Press, Release };
+
+    LinuxKeyState();
+
+    // False when the character has no virtual key here; the event is then ignored.
+    bool characterKey(uint32_t keycode, char32_t unshifted, Edge edge);
+    // `keysymName` as GDK names it ("Return", "Shift_L", "space", "Left", "F1", ...).
+    // False when the name has no virtual key here.
+    bool namedKey(uint32_t keycode, const char* keysymName, Edge edge);
+    void focusLost();
+
+    int16_t asyncKeyState(int virtualKey) override;
+    uint32_t unshiftedChar(int virtualKey) override;
+
+    // The virtual key a Swedish/Danish/Norwegian Windows layout gives this (upper-case
+    // Latin-1) character; 0 for none.
+    static int preferredVirtualKey(uint8_t upperChar);
+    static int virtualKeyForName(const char* keysymName);
+
+private:
+    static constexpr int KeyCount = 256;
+    // No physical key has given the character of this slot yet.
+    static constexpr uint32_t NoKeycode = 0xFFFFFFFFu;
+
+    int assign(uint32_t keycode, uint8_t upperChar);
+    void press(uint32_t keycode, int virtualKey);
+    void release(uint32_t keycode);
+    bool isDown(int virtualKey) const;
+
+    std::array<bool, KeyCount> pressed = {};
+    std::array<uint8_t, KeyCount> characters = {};
+    std::array<uint32_t, KeyCount> characterKeycode = {};
+    // The keys held now: hardware keycode to the virtual key it was pressed as, so the
+    // release matches the press even if the layout changed in between.
+    std::map<uint32_t, int> held;
+};

@@ -1,0 +1,333 @@
+#include "platform/linux/LinuxSettingsFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A settings file is a few lines; anything much larger is not one of ours.
+constexpr off_t MaxFileSize = 1 << 20;
+// Folders the program creates are the user's own.
+constexpr mode_t FolderMode = 0700;
+
+bool plainNameByte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '.' || c == '-';
+}
+
+bool plainTextByte(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }
+
+std::string escape(const uint8_t* data, size_t size, bool (*plain)(unsigned char)) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char c = data[i];
+        if (plain(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool unescape(const std::string& text, std::vector<uint8_t>* out) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out->push_back(static_cast<uint8_t>(text[i]));
+            continue;
+        }
+        if (i + 3 >= text.size() || text[i + 1] != 'x') return false;
+        const int high = hexDigit(text[i + 2]);
+        const int low = hexDigit(text[i + 3]);
+        if (high < 0 || low < 0) return false;
+        out->push_back(static_cast<uint8_t>(high << 4 | low));
+        i += 3;
+    }
+    return true;
+}
+
+bool parseHex(const std::string& text, std::vector<uint8_t>* out) {
+    if (text.size() % 2 != 0) return false;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = hexDigit(text[i]);
+        const int low = hexDigit(text[i + 1]);
+        if (high < 0 || low < 0) return false;
+        out->push_back(static_cast<uint8_t>(high << 4 | low));
+    }
+    return true;
+}
+
+bool parseDword(const std::string& text, std::vector<uint8_t>* out) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > 0xFFFFFFFFu) return false;
+    for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return true;
+}
+
+// Windows Latin-1 component to UTF-8; false for bytes that have no place in a file name.
+bool componentToUtf8(const std::string& latin1, std::string* out) {
+    if (latin1.empty() || latin1 == "." || latin1 == "..") return false;
+    for (unsigned char c : latin1) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == '/') return false;
+        if (c < 0x80) {
+            *out += static_cast<char>(c);
+        } else {
+            *out += static_cast<char>(0xC0 | c >> 6);
+            *out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return true;
+}
+
+bool makeFolders(const std::string& path) {
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '/') continue;
+        const std::string prefix = path.substr(0, at);
+        if (::mkdir(prefix.c_str(), FolderMode) != 0 && errno != EEXIST) return false;
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool writeAll(int fd, const std::string& content) {
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The whole file, or false when it is missing, unreadable or too large.
+bool readFile(const std::string& path, std::string* content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxFileSize;
+    char buffer[4096];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        content->append(buffer, static_cast<size_t>(n));
+        if (content->size() > static_cast<size_t>(MaxFileSize)) ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+LinuxSettingsFile::LinuxSettingsFile(std::string configRoot) : root(std::move(configRoot)) {}
+
+LinuxSettingsFile::~LinuxSettingsFile() { close(); }
+
+std::string LinuxSettingsFile::configRootFromEnvironment() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    // The XDG rules ignore a relative path.
+    if (xdg != nullptr && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
+    return {};
+}
+
+bool LinuxSettingsFile::filePathFor(const std::string& configRoot, const char* keyPath,
+                                    std::string* keyFolder, std::string* path) {
+    if (configRoot.empty() || keyPath == nullptr) return false;
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* c = keyPath;; ++c) {
+        if (*c == '\\' || *c == '\0') {
+            parts.push_back(part);
+            part.clear();
+            if (*c == '\0') break;
+        } else {
+            part += *c;
+        }
+    }
+    size_t firstPart = 0;
+    if (parts.size() > 1 && strcasecmp(parts[0].c_str(), "SOFTWARE") == 0) firstPart = 1;
+    std::string folderPath = configRoot;
+    while (folderPath.size() > 1 && folderPath.back() == '/') folderPath.pop_back();
+    for (size_t i = firstPart; i + 1 < parts.size(); ++i) {
+        folderPath += '/';
+        if (!componentToUtf8(parts[i], &folderPath)) return false;
+    }
+    std::string name;
+    if (!componentToUtf8(parts.back(), &name)) return false;
+    *keyFolder = folderPath;
+    *path = folderPath + '/' + name + ".ini";
+    return true;
+}
+
+bool LinuxSettingsFile::open(const char* keyPath) {
+    close();
+    std::string configRoot = root.empty() ? configRootFromEnvironment() : root;
+    std::string keyFolder;
+    std::string path;
+    if (!filePathFor(configRoot, keyPath, &keyFolder, &path)) return false;
+    if (!makeFolders(keyFolder)) return false;
+    folder = keyFolder;
+    file = path;
+    values.clear();
+    std::string content;
+    if (readFile(file, &content)) {
+        values = parse(content);
+    } else if (::access(file.c_str(), F_OK) != 0 && !replaceFile(serialise(values))) {
+        // The key does not exist and cannot be created.
+        folder.clear();
+        file.clear();
+        return false;
+    }
+    opened = true;
+    return true;
+}
+
+void LinuxSettingsFile::close() {
+    opened = false;
+    values.clear();
+    folder.clear();
+    file.clear();
+}
+
+bool LinuxSettingsFile::readValue(const char* name, uint8_t* data, uint32_t* size) {
+    if (!opened || name == nullptr || size == nullptr) return false;
+    auto found = values.find(name);
+    if (found == values.end() || found->second.data.size() > *size) return false;
+    if (!found->second.data.empty()) {
+        std::memcpy(data, found->second.data.data(), found->second.data.size());
+    }
+    *size = static_cast<uint32_t>(found->second.data.size());
+    return true;
+}
+
+bool LinuxSettingsFile::writeValue(const char* name, Type type, const uint8_t* data,
+                                   uint32_t size) {
+    if (!opened || name == nullptr || name[0] == '\0' || (data == nullptr && size != 0)) {
+        return false;
+    }
+    if (type == Type::Dword && size != 4) return false;
+    Values next = values;
+    next[name] = Value{type, std::vector<uint8_t>(data, data + size)};
+    if (!replaceFile(serialise(next))) return false;
+    values = std::move(next);
+    return true;
+}
+
+LinuxSettingsFile::Values LinuxSettingsFile::parse(const std::string& content) {
+    Values parsed;
+    size_t lineStart = 0;
+    bool first = true;
+    while (lineStart < content.size()) {
+        size_t lineEnd = content.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = content.size();
+        const std::string line = content.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (first) {
+            // Not our header: a damaged or foreign file, read as no values at all.
+            if (line != Header) return {};
+            first = false;
+            continue;
+        }
+        const size_t equals = line.find('=');
+        const size_t colon = line.find(':', equals == std::string::npos ? 0 : equals);
+        if (equals == std::string::npos || colon == std::string::npos) continue;
+        std::vector<uint8_t> nameBytes;
+        if (!unescape(line.substr(0, equals), &nameBytes) || nameBytes.empty()) continue;
+        const std::string tag = line.substr(equals + 1, colon - equals - 1);
+        const std::string body = line.substr(colon + 1);
+        Value value;
+        bool ok = false;
+        if (tag == "dword") {
+            value.type = Type::Dword;
+            ok = parseDword(body, &value.data);
+        } else if (tag == "sz" || tag == "szn") {
+            value.type = Type::String;
+            ok = unescape(body, &value.data);
+            if (tag == "sz") value.data.push_back(0);
+        } else if (tag == "hex") {
+            value.type = Type::Binary;
+            ok = parseHex(body, &value.data);
+        }
+        if (!ok) continue;  // a damaged line loses only its own value
+        parsed[std::string(nameBytes.begin(), nameBytes.end())] = std::move(value);
+    }
+    return first ? Values{} : parsed;
+}
+
+std::string LinuxSettingsFile::serialise(const Values& values) {
+    std::string out = std::string(Header) + "\n";
+    for (const auto& [name, value] : values) {
+        out += escape(reinterpret_cast<const uint8_t*>(name.data()), name.size(), plainNameByte);
+        out += '=';
+        const std::vector<uint8_t>& data = value.data;
+        if (value.type == Type::Dword && data.size() == 4) {
+            const uint32_t number = static_cast<uint32_t>(data[0]) |
+                                    static_cast<uint32_t>(data[1]) << 8 |
+                                    static_cast<uint32_t>(data[2]) << 16 |
+                                    static_cast<uint32_t>(data[3]) << 24;
+            out += "dword:" + std::to_string(number);
+        } else if (value.type == Type::String) {
+            const bool terminated = !data.empty() && data.back() == 0;
+            out += terminated ? "sz:" : "szn:";
+            out += escape(data.data(), data.size() - (terminated ? 1 : 0), plainTextByte);
+        } else {
+            static const char digits[] = "0123456789abcdef";
+            out += "hex:";
+            for (uint8_t b : data) {
+                out += digits[b >> 4];
+                out += digits[b & 15];
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+bool LinuxSettingsFile::replaceFile(const std::string& content) {
+    const size_t slash = file.rfind('/');
+    std::string temp = folder + "/." + file.substr(slash + 1) + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk only with the folder.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        // The new file is in place either way; a folder that cannot be flushed only
+        // leaves the rename to the next flush of the file system.
+        const int flushed = ::fsync(dirFd);
+        static_cast<void>(flushed);
+        ::close(dirFd);
+    }
+    return true;
+}

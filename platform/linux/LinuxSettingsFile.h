@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/SettingsBackend.h"
+
+// Settings keys as small text files under the user's configuration folder: the key
+// SOFTWARE\vorra\Fråga_Pellvik is the file vorra/Fråga_Pellvik.ini there (the leading
+// "SOFTWARE" dropped, components converted from Latin-1 to UTF-8). Values keep their
+// type. Every write replaces the whole file through a temporary file in the same folder,
+// flushed to disk and renamed over the old one, so a crash leaves the old or the new
+// file, never a torn one. A damaged or unreadable file reads as a key without values.
+//
+// File format, one value per line after the header line:
+//   name=dword:<decimal>   name=sz:<text>   name=szn:<text>   name=hex:<hex digits>
+// "sz" texts were stored with their terminator, "szn" without; texts and names keep
+// printable ASCII as is and write every other byte (and the backslash) as \xHH.
+class LinuxSettingsFile : public SettingsBackend {
+public:
+    static constexpr const char* Header = "; pellvik settings 1";
+
+    // `configRoot` empty: $XDG_CONFIG_HOME, else $HOME/.config.
+    explicit LinuxSettingsFile(std::string configRoot = {});
+    ~LinuxSettingsFile() override;
+
+    bool open(const char* keyPath) override;
+    void close() override;
+    bool isOpen() const override { return opened; }
+    bool readValue(const char* name, uint8_t* data, uint32_t* size) override;
+    bool writeValue(const char* name, Type type, const uint8_t* data, uint32_t size) override;
+
+    // The file of the open key (empty when none).
+    const std::string& filePath() const { return file; }
+
+    // The file for `keyPath` under `root`; false when a component is empty, "." or
+    // "..", or holds a slash or a control character.
+    static bool filePathFor(const std::string& root, const char* keyPath, std::string* folder,
+                            std::string* path);
+    static std::string configRootFromEnvironment();
+
+private:
+    struct Value {
+        Type type = Type::Binary;
+        std::vector<uint8_t> data;
+    };
+    using Values = std::map<std::string, Value>;
+
+    static Values parse(const std::string& content);
+    static std::string serialise(const Values& values);
+    bool replaceFile(const std::string& content);
+
+    std::string root;
+    std::string folder;
+    std::string file;
+    Values values;
+    bool opened = false;
+};

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/VirtualKeys.h"
+#include "platform/linux/LinuxKeyState.h"
+
+namespace {
+
+using Edge = LinuxKeyState::Edge;
+
+constexpr int16_t DownAndPressed = static_cast<int16_t>(0x8001);
+constexpr int16_t Down = static_cast<int16_t>(0x8000);
+constexpr int16_t PressedOnly = 1;
+
+// X11 keycodes of a few ISO keyboard positions.
+constexpr uint32_t KeyA = 38;
+constexpr uint32_t RightOfL = 47;
+constexpr uint32_t TwoRightOfL = 48;
+constexpr uint32_t RightOfP = 34;
+constexpr uint32_t LeftShift = 50;
+constexpr uint32_t RightShift = 62;
+
+TEST(LinuxKeyState, PressReadRelease) {
+    LinuxKeyState keys;
+    keys.characterKey(KeyA, U'a', Edge::Press);
+    EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x41));
+    EXPECT_EQ(Down, keys.asyncKeyState(0x41));
+    keys.characterKey(KeyA, U'a', Edge::Release);
+    EXPECT_EQ(0, keys.asyncKeyState(0x41));
+}
+
+TEST(LinuxKeyState, APressBetweenReadsIsNotLost) {
+    LinuxKeyState keys;
+    keys.characterKey(KeyA, U'a', Edge::Press);
+    keys.characterKey(KeyA, U'a', Edge::Release);
+    EXPECT_EQ(PressedOnly, keys.asyncKeyState(0x41));
+    EXPECT_EQ(0, keys.asyncKeyState(0x41));
+}
+
+TEST(LinuxKeyState, ReadingOneKeyLeavesTheOthers) {
+    LinuxKeyState keys;
+    keys.characterKey(KeyA, U'a', Edge::Press);
+    keys.characterKey(39, U's', Edge::Press);
+    EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x41));
+    EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x53));
+}
+
+TEST(LinuxKeyState, AutoRepeatPressesAgain) {
+    LinuxKeyState keys;
+    keys.characterKey(KeyA, U'a', Edge::Press);
+    keys.asyncKeyState(0x41);
+    keys.characterKey(KeyA, U'a', Edge::Press);
+    EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x41));
+}
+
+TEST(LinuxKeyState, FocusLossLetsGoOfEverything) {
+    LinuxKeyState keys;
+    keys.characterKey(KeyA, U'a', Edge::Press);
+    keys.namedKey(LeftShift, "Shift_L", Edge::Press);
+    keys.focusLost();
+    EXPECT_EQ(0, keys.asyncKeyState(0x41));
+    EXPECT_EQ(0, keys.asyncKeyState(vk::Shift));
+    // The release that arrives later, if any, changes nothing.
+    keys.characterKey(KeyA, U'a', Edge::Release);
+    EXPECT_EQ(0, keys.asyncKeyState(0x41));
+}
+
+TEST(LinuxKeyState, OutOfRangeKeysAreQuiet) {
+    LinuxKeyState keys;
+    EXPECT_EQ(0, keys.asyncKeyState(-1));
+    EXPECT_EQ(0, keys.asyncKeyState(256));
+    EXPECT_EQ(0u, keys.unshiftedChar(300));
+}
+
+struct CharacterCase {
+    char32_t typed;
+    int virtualKey;
+    uint32_t unshifted;
+};
+
+// On a fresh table, each on its own key.
+const CharacterCase CharacterCases[] = {
+    {U'a', 0x41, 'A'},  {U'z', 0x5A, 'Z'},  {U'0', 0x30, '0'},  {U'7', 0x37, '7'},
+    {U'å', 0xDD, 0xC5}, {U'ä', 0xDE, 0xC4}, {U'ö', 0xC0, 0xD6}, {U'æ', 0xC0, 0xC6},
+    {U'ø', 0xDE, 0xD8}, {U'+', 0xBB, '+'},  {U',', 0xBC, ','},  {U'-', 0xBD, '-'},
+    {U'.', 0xBE, '.'},  {U'\'', 0xBF, '\''}, {U' ', 0x20, ' '},
+};
+
+TEST(LinuxKeyState, CharactersGetTheNordicVirtualKeys) {
+    for (const CharacterCase& c : CharacterCases) {
+        LinuxKeyState keys;
+        EXPECT_TRUE(keys.characterKey(100, c.typed, Edge::Press)) << int(c.typed);
+        EXPECT_EQ(DownAndPressed, keys.asyncKeyState(c.virtualKey)) << int(c.typed);
+        EXPECT_EQ(c.unshifted, keys.unshiftedChar(c.virtualKey)) << int(c.typed);
+    }
+}
+
+TEST(LinuxKeyState, UnmappedCharactersAreIgnored) {
+    for (char32_t c : {U'§', U'€', U';', U'<', char32_t(0)}) {
+        LinuxKeyState keys;
+        EXPECT_FALSE(keys.characterKey(100, c, Edge::Press));
+        for (int k = 0; k < 256; ++k) EXPECT_EQ(0, keys.asyncKeyState(k)) << int(c);
+    }
+}
+
+TEST(LinuxKeyState, WindowsAnswersBeforeAnyKey) {
+    LinuxKeyState keys;
+    EXPECT_EQ(uint32_t('Q'), keys.unshiftedChar(0x51));
+    EXPECT_EQ(8u, keys.unshiftedChar(vk::Back));
+    EXPECT_EQ(13u, keys.unshiftedChar(vk::Return));
+    EXPECT_EQ(0u, keys.unshiftedChar(vk::Shift));
+    EXPECT_EQ(0u, keys.unshiftedChar(vk::F1));
+    EXPECT_EQ(0xD6u, keys.unshiftedChar(0xC0));
+}
+
+TEST(LinuxKeyState, NamedKeys) {
+    struct Case {
+        const char* name;
+        int virtualKey;
+    };
+    for (Case c : {Case{"Return", vk::Return}, Case{"KP_Enter", vk::Return},
+                   Case{"BackSpace", vk::Back}, Case{"Shift_L", vk::Shift},
+                   Case{"Shift_R", vk::Shift}, Case{"space", vk::Space}, Case{"Left", vk::Left},
+                   Case{"Up", vk::Up}, Case{"Right", vk::Right}, Case{"Down", vk::Down},
+                   Case{"F1", vk::F1}}) {
+        LinuxKeyState keys;
+        EXPECT_TRUE(keys.namedKey(9, c.name, Edge::Press)) << c.name;
+        EXPECT_EQ(DownAndPressed, keys.asyncKeyState(c.virtualKey)) << c.name;
+        keys.namedKey(9, c.name, Edge::Release);
+        EXPECT_EQ(0, keys.asyncKeyState(c.virtualKey)) << c.name;
+    }
+    LinuxKeyState keys;
+    EXPECT_FALSE(keys.namedKey(9, "Hyper_L", Edge::Press));
+    EXPECT_FALSE(keys.namedKey(9, nullptr, Edge::Press));
+}
+
+TEST(LinuxKeyState, EitherShiftHoldsShift) {
+    LinuxKeyState keys;
+    keys.namedKey(LeftShift, "Shift_L", Edge::Press);
+    keys.namedKey(RightShift, "Shift_R", Edge::Press);
+    keys.namedKey(LeftShift, "Shift_L", Edge::Release);
+    EXPECT_EQ(DownAndPressed, keys.asyncKeyState(vk::Shift));
+    keys.namedKey(RightShift, "Shift_R", Edge::Release);
+    EXPECT_EQ(0, keys.asyncKeyState(vk::Shift));
+}
+
+TEST(LinuxKeyState, ReleaseMatchesThePressAfterALayoutSwitch) {
+    LinuxKeyState keys;
+    keys.characterKey(RightOfL, U'ö', Edge::Press);
+    keys.characterKey(RightOfL, U'æ', Edge::Release);
+    keys.asyncKeyState(0xC0);
+    EXPECT_EQ(0, keys.asyncKeyState(0xC0));
+}
+
+// What the question entry relies on: the key that was pressed is found by its virtual
+// key, and that key's unshifted character is the character typed.
+uint32_t typeOnce(LinuxKeyState& keys, uint32_t keycode, char32_t c) {
+    keys.characterKey(keycode, c, Edge::Press);
+    keys.characterKey(keycode, c, Edge::Release);
+    std::vector<int> pressed;
+    for (int k = 8; k < 256; ++k) {
+        if (keys.asyncKeyState(k) & 1) pressed.push_back(k);
+    }
+    if (pressed.size() != 1) return 0;
+    return keys.unshiftedChar(pressed[0]);
+}
+
+struct LayoutKey {
+    uint32_t keycode;
+    char32_t typed;
+    uint32_t expected;  // upper-case Latin-1
+};
+
+const std::vector<std::vector<LayoutKey>> Layouts = {
+    // Swedish
+    {{RightOfL, U'ö', 0xD6}, {TwoRightOfL, U'ä', 0xC4}, {RightOfP, U'å', 0xC5},
+     {20, U'+', '+'}, {59, U',', ','}, {60, U'.', '.'}, {61, U'-', '-'}, {51, U'\'', '\''}},
+    // Danish
+    {{RightOfL, U'æ', 0xC6}, {TwoRightOfL, U'ø', 0xD8}, {RightOfP, U'å', 0xC5},
+     {20, U'+', '+'}, {51, U'\'', '\''}},
+    // Norwegian
+    {{RightOfL, U'ø', 0xD8}, {TwoRightOfL, U'æ', 0xC6}, {RightOfP, U'å', 0xC5},
+     {20, U'+', '+'}, {51, U'\'', '\''}},
+    // A layout with both æ and ö on their own keys
+    {{RightOfL, U'æ', 0xC6}, {TwoRightOfL, U'ö', 0xD6}, {RightOfP, U'ø', 0xD8},
+     {20, U'ä', 0xC4}},
+    // US: letters and the apostrophe on its own key
+    {{KeyA, U'a', 'A'}, {TwoRightOfL, U'\'', '\''}, {20, U'-', '-'}},
+};
+
+TEST(LinuxKeyState, TypedCharactersRoundTripOnEveryLayout) {
+    LinuxKeyState keys;  // one table through all layouts, as when the user switches
+    for (int round = 0; round < 2; ++round) {
+        for (size_t layout = 0; layout < Layouts.size(); ++layout) {
+            for (const LayoutKey& key : Layouts[layout]) {
+                EXPECT_EQ(key.expected, typeOnce(keys, key.keycode, key.typed))
+                    << "layout " << layout << " char " << int(key.typed);
+            }
+        }
+    }
+}
+
+TEST(LinuxKeyState, SwitchingToNorwegianGivesItsOwnKeys) {
+    LinuxKeyState keys;
+    typeOnce(keys, RightOfL, U'ö');
+    typeOnce(keys, TwoRightOfL, U'ä');
+    keys.characterKey(RightOfL, U'ø', Edge::Press);
+    EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0xC0));
+    keys.characterKey(TwoRightOfL, U'æ', Edge::Press);
+    EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0xDE));
+    EXPECT_EQ(0xD8u, keys.unshiftedChar(0xC0));
+    EXPECT_EQ(0xC6u, keys.unshiftedChar(0xDE));
+}
+
+}  // namespace
