@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include "gfx/Blend.h"
+#include "gfx/BlitKernels.h"
 #include "gfx/FrameImage.h"
 
 namespace {
@@ -82,44 +82,6 @@ void Image::drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour
     drawHLine(x, y, x + w - 1, colour);
 }
 
-namespace {
-
-// Path a: images without transparency, row by row, alpha included.
-void copyRows(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
-              int32_t columns, int32_t rows)
-{
-    const size_t bytes = size_t(columns) * sizeof(uint32_t);
-    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
-        std::memcpy(dst, src, bytes);
-}
-
-// Path b: alpha tested pixel by pixel.
-void overRows(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
-              int32_t columns, int32_t rows)
-{
-    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
-        blend::overSpan(dst, src, columns);
-}
-
-// Path c: the source's runs from its top row, for `rows` rows. Callers guarantee that
-// the whole width of the source is visible.
-void drawRuns(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width,
-              const PixelRun* run, int32_t rows)
-{
-    for (; rows > 0; --rows, dst += dstStride, src += width) {
-        for (int32_t x = 0; x < width; ++run) {
-            const int32_t length = int32_t(run->length);
-            if (run->pixelClass == RunOpaque)
-                std::memcpy(dst + x, src + x, size_t(length) * sizeof(uint32_t));
-            else if (run->pixelClass == RunBlend)
-                blend::blendSpan(dst + x, src + x, length);
-            x += length;
-        }
-    }
-}
-
-}  // namespace
-
 bool Image::blit(const Image& source, int32_t x, int32_t y)
 {
     const int64_t sw = source.grid.width, sh = source.grid.height;
@@ -139,12 +101,14 @@ bool Image::blit(const Image& source, int32_t x, int32_t y)
     clip.destOffset = (y + clip.firstRow) * grid.width + x + clip.firstColumn;
     uint32_t* dst = grid.elements + clip.destOffset;
     const uint32_t* src = source.grid.elements + clip.sourceOffset;
+    // Plain copy for images without transparency; the run path when the whole width
+    // is visible from the top row on; the per-pixel path otherwise.
     if (!source.hasTransparency)
-        copyRows(dst, grid.width, src, source.grid.width, columns, rows);
+        blitKernels::copyRect(dst, grid.width, src, source.grid.width, columns, rows);
     else if (!source.runTable || clippedLeft || clippedRight || clippedTop)
-        overRows(dst, grid.width, src, source.grid.width, columns, rows);
+        blitKernels::overRect(dst, grid.width, src, source.grid.width, columns, rows);
     else
-        drawRuns(dst, grid.width, src, source.grid.width, source.runTable, rows);
+        blitKernels::runRect(dst, grid.width, src, source.grid.width, source.runTable, rows);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
-#include "gfx/Blend.h"
+#include "gfx/BlitKernels.h"
 #include "gfx/Image.h"
 
 namespace {
@@ -33,7 +33,7 @@ void referenceBlit(Image& dst, const Image& src, int32_t x, int32_t y)
             if (dx < 0 || dy < 0 || dx >= dst.width() || dy >= dst.height())
                 continue;
             uint32_t& d = *dst.pixelAt(dx, dy);
-            d = src.hasTransparency ? blend::overPixel(d, *src.pixelAt(sx, sy)) : *src.pixelAt(sx, sy);
+            d = src.hasTransparency ? blitKernels::overPixel(d, *src.pixelAt(sx, sy)) : *src.pixelAt(sx, sy);
         }
 }
 
@@ -256,13 +256,13 @@ TEST(Image, PlainCopyKeepsAlphaAndColourOfPaintedImages)
 // gives what the per-pixel path gives.
 TEST(Image, EveryPathMatchesThePerPixelReference)
 {
-    const blend::Level saved = blend::level();
+    const blitKernels::Level saved = blitKernels::level();
     struct Place {
         int32_t x, y;
     };
     const Place places[] = {{3, 2}, {3, 30}, {-4, 5}, {40, 5}, {2, -6}, {-3, -3}, {45, 35}};
-    for (blend::Level level : {blend::Level::Scalar, blend::Level::Sse2, blend::Level::Avx2}) {
-        if (!blend::setLevel(level))
+    for (blitKernels::Level level : {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2}) {
+        if (!blitKernels::setLevel(level))
             continue;
         for (int32_t w : {1, 3, 8, 13, 37}) {
             std::unique_ptr<Image> sprite(blobSprite(w, 17, uint32_t(w)));
@@ -283,7 +283,7 @@ TEST(Image, EveryPathMatchesThePerPixelReference)
             }
         }
     }
-    blend::setLevel(saved);
+    blitKernels::setLevel(saved);
 }
 
 TEST(Image, RunPathSkipsClearRunsWithoutReadingThem)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "gfx/Blend.h"
+#include "gfx/BlitKernels.h"
 
 namespace {
 
@@ -20,37 +20,37 @@ uint32_t reference(uint32_t d, uint32_t s)
     return out;
 }
 
-const blend::Level AllLevels[] = {blend::Level::Scalar, blend::Level::Sse2, blend::Level::Avx2};
+const blitKernels::Level AllLevels[] = {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2};
 
 // Restores the automatically chosen level after a test forced one.
 class LevelGuard {
 public:
-    LevelGuard() : saved(blend::level()) {}
-    ~LevelGuard() { blend::setLevel(saved); }
-    blend::Level saved;
+    LevelGuard() : saved(blitKernels::level()) {}
+    ~LevelGuard() { blitKernels::setLevel(saved); }
+    blitKernels::Level saved;
 };
 
 }  // namespace
 
-TEST(Blend, DocumentedValues)
+TEST(BlitKernels, DocumentedValues)
 {
-    EXPECT_EQ(blend::overPixel(0xFF000000, 0x80FFFFFF), 0xFF7F7F7Fu);   // white 128 over black
-    EXPECT_EQ(blend::overPixel(0xFFFFFFFF, 0xFEFFFFFF), 0xFFFFFFFFu);   // white 254 over white
-    EXPECT_EQ(blend::overPixel(0xFFFFFFFF, 0x01000000), 0xFFFEFEFEu);   // black 1 over white
-    EXPECT_EQ(blend::overPixel(0x12345678, 0x00ABCDEF), 0x12345678u);   // alpha 0 leaves
-    EXPECT_EQ(blend::overPixel(0x12345678, 0xFFABCDEF), 0xFFABCDEFu);   // alpha 255 copies
+    EXPECT_EQ(blitKernels::overPixel(0xFF000000, 0x80FFFFFF), 0xFF7F7F7Fu);   // white 128 over black
+    EXPECT_EQ(blitKernels::overPixel(0xFFFFFFFF, 0xFEFFFFFF), 0xFFFFFFFFu);   // white 254 over white
+    EXPECT_EQ(blitKernels::overPixel(0xFFFFFFFF, 0x01000000), 0xFFFEFEFEu);   // black 1 over white
+    EXPECT_EQ(blitKernels::overPixel(0x12345678, 0x00ABCDEF), 0x12345678u);   // alpha 0 leaves
+    EXPECT_EQ(blitKernels::overPixel(0x12345678, 0xFFABCDEF), 0xFFABCDEFu);   // alpha 255 copies
 }
 
 // Every alpha, every pair of source and destination channel values, in all three
 // channels at once (each channel sees all 65536 pairs across the span), against the
 // reference; the span starts unaligned and has a ragged tail.
-TEST(Blend, EveryLevelIsBitExactForEveryAlphaAndChannelPair)
+TEST(BlitKernels, EveryLevelIsBitExactForEveryAlphaAndChannelPair)
 {
     LevelGuard guard;
     constexpr int32_t Pairs = 65536;
     std::vector<uint32_t> src(Pairs + 3), dst(Pairs + 3), expected(Pairs + 3);
-    for (blend::Level level : AllLevels) {
-        if (!blend::setLevel(level))
+    for (blitKernels::Level level : AllLevels) {
+        if (!blitKernels::setLevel(level))
             continue;
         for (uint32_t a = 0; a < 256; ++a) {
             for (int32_t i = 0; i < Pairs; ++i) {
@@ -60,13 +60,13 @@ TEST(Blend, EveryLevelIsBitExactForEveryAlphaAndChannelPair)
                 expected[size_t(i) + 1] = reference(dst[size_t(i) + 1], src[size_t(i) + 1]);
             }
             std::vector<uint32_t> over = dst;
-            blend::overSpan(over.data() + 1, src.data() + 1, Pairs + 1);
+            blitKernels::overSpan(over.data() + 1, src.data() + 1, Pairs + 1);
             ASSERT_TRUE(std::equal(over.begin() + 1, over.end() - 2, expected.begin() + 1))
                 << "overSpan level " << int(level) << " alpha " << a;
             if (a == 0 || a == 255)
                 continue;
             std::vector<uint32_t> blended = dst;
-            blend::blendSpan(blended.data() + 1, src.data() + 1, Pairs + 1);
+            blitKernels::blendSpan(blended.data() + 1, src.data() + 1, Pairs + 1);
             ASSERT_TRUE(std::equal(blended.begin() + 1, blended.end() - 2, expected.begin() + 1))
                 << "blendSpan level " << int(level) << " alpha " << a;
         }
@@ -75,7 +75,7 @@ TEST(Blend, EveryLevelIsBitExactForEveryAlphaAndChannelPair)
 
 // Mixed alphas within one vector, at every span length and offset that the vector
 // widths and the scalar tails produce; nothing outside the span is touched.
-TEST(Blend, MixedAlphasAtEveryLengthAndOffset)
+TEST(BlitKernels, MixedAlphasAtEveryLengthAndOffset)
 {
     LevelGuard guard;
     const uint32_t alphas[] = {0, 255, 1, 128, 254, 0, 0, 255, 255, 64, 0, 200, 255, 3, 0, 255, 17};
@@ -84,26 +84,34 @@ TEST(Blend, MixedAlphasAtEveryLengthAndOffset)
         src[i] = alphas[i % std::size(alphas)] << 24 | uint32_t(i * 0x010305);
         dst[i] = 0x40000000u | uint32_t(i * 0x070503);
     }
-    for (blend::Level level : AllLevels) {
-        if (!blend::setLevel(level))
+    for (blitKernels::Level level : AllLevels) {
+        if (!blitKernels::setLevel(level))
             continue;
         for (int32_t offset = 0; offset < 8; ++offset) {
             for (int32_t length = 0; length + offset <= 40; ++length) {
                 std::vector<uint32_t> out = dst, expected = dst;
                 for (int32_t i = offset; i < offset + length; ++i)
                     expected[size_t(i)] = reference(dst[size_t(i)], src[size_t(i)]);
-                blend::overSpan(out.data() + offset, src.data() + offset, length);
+                blitKernels::overSpan(out.data() + offset, src.data() + offset, length);
                 ASSERT_EQ(out, expected) << "level " << int(level) << " offset " << offset << " length " << length;
+                // The same span with every alpha moved into 1 to 254, through the blend alone.
+                std::vector<uint32_t> soft = src, blended = dst, softExpected = dst;
+                for (int32_t i = offset; i < offset + length; ++i) {
+                    soft[size_t(i)] = (soft[size_t(i)] & 0xFFFFFF) | ((soft[size_t(i)] >> 24) % 254 + 1) << 24;
+                    softExpected[size_t(i)] = reference(dst[size_t(i)], soft[size_t(i)]);
+                }
+                blitKernels::blendSpan(blended.data() + offset, soft.data() + offset, length);
+                ASSERT_EQ(blended, softExpected) << "blend level " << int(level) << " offset " << offset << " length " << length;
             }
         }
     }
 }
 
-TEST(Blend, AutomaticChoiceIsTheBestSupportedLevel)
+TEST(BlitKernels, AutomaticChoiceIsTheBestSupportedLevel)
 {
-    const blend::Level chosen = blend::level();
-    EXPECT_TRUE(blend::supports(chosen));
-    if (blend::supports(blend::Level::Avx2)) {
-        EXPECT_EQ(chosen, blend::Level::Avx2);
+    const blitKernels::Level chosen = blitKernels::level();
+    EXPECT_TRUE(blitKernels::supports(chosen));
+    if (blitKernels::supports(blitKernels::Level::Avx2)) {
+        EXPECT_EQ(chosen, blitKernels::Level::Avx2);
     }
 }

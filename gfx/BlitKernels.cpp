@@ -1,0 +1,441 @@
+#include "gfx/BlitKernels.h"
+#include <cstring>
+
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
+#define PELLVIK_KERNELS_X86 1
+#include <immintrin.h>
+#endif
+
+namespace blitKernels {
+namespace {
+
+using RectFn = void (*)(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
+using RunFn = void (*)(uint32_t*, int32_t, const uint32_t*, int32_t, const PixelRun*, int32_t);
+
+// The blend alone, for pixels whose alpha is 1 to 254.
+inline uint32_t blendPixel(uint32_t d, uint32_t s)
+{
+    const uint32_t a = s >> 24, na = 256 - a;
+    const uint32_t r = (((d >> 16) & 0xFF) * na + ((s >> 16) & 0xFF) * a) >> 8;
+    const uint32_t g = (((d >> 8) & 0xFF) * na + ((s >> 8) & 0xFF) * a) >> 8;
+    const uint32_t b = ((d & 0xFF) * na + (s & 0xFF) * a) >> 8;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+inline void overRowScalar(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        d[i] = overPixel(d[i], s[i]);
+}
+
+inline void blendRowScalar(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        d[i] = blendPixel(d[i], s[i]);
+}
+
+inline void copyRowScalar(uint32_t* d, const uint32_t* s, int32_t n) { std::memcpy(d, s, size_t(n) * 4); }
+
+void copyRectScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                    int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
+        copyRowScalar(dst, src, columns);
+}
+
+void overRectScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                    int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
+        overRowScalar(dst, src, columns);
+}
+
+void runRectScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* run,
+                   int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += width)
+        for (int32_t x = 0; x < width; x += int32_t(run->length), ++run) {
+            if (run->pixelClass == RunOpaque)
+                copyRowScalar(dst + x, src + x, int32_t(run->length));
+            else if (run->pixelClass == RunBlend)
+                blendRowScalar(dst + x, src + x, int32_t(run->length));
+        }
+}
+
+#if PELLVIK_KERNELS_X86
+// Rows shorter than a vector are done pixel by pixel. Longer rows end with one vector
+// placed flush with the row's end, overlapping the last whole one; blends compute that
+// vector from the destination as it was before the row was touched, so the overlap
+// writes the same values twice.
+
+inline __m128i load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// The blend on 16-bit lanes: d * (256 - a) + s * a = (d << 8) + (s - d) * a, whose
+// true value lies in 0 to 65280, so wrapping 16-bit arithmetic gives it exactly.
+inline __m128i blendLanes4(__m128i d, __m128i s, __m128i a)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(d, 8), _mm_mullo_epi16(_mm_sub_epi16(s, d), a)), 8);
+}
+
+inline __m128i blend4(__m128i d, __m128i s)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    const __m128i aLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF);
+    const __m128i aHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF);
+    const __m128i out = _mm_packus_epi16(blendLanes4(dLo, sLo, aLo), blendLanes4(dHi, sHi, aHi));
+    return _mm_or_si128(out, _mm_set1_epi32(int(0xFF000000u)));
+}
+
+inline __m128i over4(__m128i d, __m128i s)
+{
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i alpha = _mm_and_si128(s, alphaMask);
+    const __m128i opaque = _mm_cmpeq_epi32(alpha, alphaMask);
+    const __m128i clear = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+    const __m128i out = blend4(d, s);
+    const __m128i kept = _mm_or_si128(_mm_and_si128(opaque, s), _mm_and_si128(clear, d));
+    return _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(opaque, clear), out));
+}
+
+// Four pixels of the per-pixel path in place, skipping the arithmetic for vectors that
+// are wholly opaque or wholly clear.
+inline void overChunk4(uint32_t* d, const uint32_t* s)
+{
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i sv = load4(s);
+    const __m128i alpha = _mm_and_si128(sv, alphaMask);
+    const int opaqueBits = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask));
+    if (opaqueBits == 0xFFFF) {
+        store4(d, sv);
+        return;
+    }
+    if (opaqueBits == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
+        return;
+    store4(d, over4(load4(d), sv));
+}
+
+inline void copyRowSse2(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    if (n < 4) {
+        for (int32_t i = 0; i < n; ++i)
+            d[i] = s[i];
+        return;
+    }
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        store4(d + i, load4(s + i));
+    if (i < n)
+        store4(d + n - 4, load4(s + n - 4));
+}
+
+inline void overRowSse2(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    if (n < 4) {
+        overRowScalar(d, s, n);
+        return;
+    }
+    const bool ragged = (n & 3) != 0;
+    const __m128i tail = ragged ? over4(load4(d + n - 4), load4(s + n - 4)) : _mm_setzero_si128();
+    for (int32_t i = 0; i + 4 <= n; i += 4)
+        overChunk4(d + i, s + i);
+    if (ragged)
+        store4(d + n - 4, tail);
+}
+
+inline void blendRowSse2(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    if (n < 4) {
+        blendRowScalar(d, s, n);
+        return;
+    }
+    const bool ragged = (n & 3) != 0;
+    const __m128i tail = ragged ? blend4(load4(d + n - 4), load4(s + n - 4)) : _mm_setzero_si128();
+    for (int32_t i = 0; i + 4 <= n; i += 4)
+        store4(d + i, blend4(load4(d + i), load4(s + i)));
+    if (ragged)
+        store4(d + n - 4, tail);
+}
+
+void copyRectSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                  int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
+        copyRowSse2(dst, src, columns);
+}
+
+void overRectSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                  int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
+        overRowSse2(dst, src, columns);
+}
+
+void runRectSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* run,
+                 int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += width)
+        for (int32_t x = 0; x < width; x += int32_t(run->length), ++run) {
+            if (run->pixelClass == RunOpaque)
+                copyRowSse2(dst + x, src + x, int32_t(run->length));
+            else if (run->pixelClass == RunBlend)
+                blendRowSse2(dst + x, src + x, int32_t(run->length));
+        }
+}
+
+#define PELLVIK_AVX2 __attribute__((target("avx2")))
+
+PELLVIK_AVX2 inline __m256i load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+PELLVIK_AVX2 inline void store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+PELLVIK_AVX2 inline __m256i blendLanes8(__m256i d, __m256i s, __m256i a)
+{
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_slli_epi16(d, 8), _mm256_mullo_epi16(_mm256_sub_epi16(s, d), a)), 8);
+}
+
+// Unpack and pack both work within 128-bit lanes, so the pixel order survives.
+PELLVIK_AVX2 inline __m256i blend8(__m256i d, __m256i s)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+    const __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
+    const __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
+    const __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+    const __m256i out = _mm256_packus_epi16(blendLanes8(dLo, sLo, aLo), blendLanes8(dHi, sHi, aHi));
+    return _mm256_or_si256(out, _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+PELLVIK_AVX2 inline __m256i over8(__m256i d, __m256i s)
+{
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alpha = _mm256_and_si256(s, alphaMask);
+    const __m256i out = _mm256_blendv_epi8(blend8(d, s), s, _mm256_cmpeq_epi32(alpha, alphaMask));
+    return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()));
+}
+
+PELLVIK_AVX2 inline void overChunk8(uint32_t* d, const uint32_t* s)
+{
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i sv = load8(s);
+    const __m256i alpha = _mm256_and_si256(sv, alphaMask);
+    const __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaMask);
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256());
+    const int opaqueBits = _mm256_movemask_epi8(opaque);
+    if (opaqueBits == -1) {
+        store8(d, sv);
+        return;
+    }
+    const int clearBits = _mm256_movemask_epi8(clear);
+    if (clearBits == -1)
+        return;
+    const __m256i dv = load8(d);
+    store8(d, _mm256_blendv_epi8(_mm256_blendv_epi8(blend8(dv, sv), sv, opaque), dv, clear));
+}
+
+PELLVIK_AVX2 inline void copyRowAvx2(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    if (n < 8) {
+        if (n >= 4) {
+            const __m128i head = load4(s), tail = load4(s + n - 4);
+            store4(d, head);
+            store4(d + n - 4, tail);
+        } else {
+            for (int32_t i = 0; i < n; ++i)
+                d[i] = s[i];
+        }
+        return;
+    }
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        store8(d + i, load8(s + i));
+    if (i < n)
+        store8(d + n - 8, load8(s + n - 8));
+}
+
+PELLVIK_AVX2 inline void overRowAvx2(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    if (n < 8) {
+        if (n >= 4) {
+            const __m128i tail = over4(load4(d + n - 4), load4(s + n - 4));
+            store4(d, over4(load4(d), load4(s)));
+            store4(d + n - 4, tail);
+        } else {
+            overRowScalar(d, s, n);
+        }
+        return;
+    }
+    const bool ragged = (n & 7) != 0;
+    const __m256i tail = ragged ? over8(load8(d + n - 8), load8(s + n - 8)) : _mm256_setzero_si256();
+    for (int32_t i = 0; i + 8 <= n; i += 8)
+        overChunk8(d + i, s + i);
+    if (ragged)
+        store8(d + n - 8, tail);
+}
+
+PELLVIK_AVX2 inline void blendRowAvx2(uint32_t* d, const uint32_t* s, int32_t n)
+{
+    if (n < 8) {
+        if (n >= 4) {
+            const __m128i tail = blend4(load4(d + n - 4), load4(s + n - 4));
+            store4(d, blend4(load4(d), load4(s)));
+            store4(d + n - 4, tail);
+        } else {
+            blendRowScalar(d, s, n);
+        }
+        return;
+    }
+    const bool ragged = (n & 7) != 0;
+    const __m256i tail = ragged ? blend8(load8(d + n - 8), load8(s + n - 8)) : _mm256_setzero_si256();
+    for (int32_t i = 0; i + 8 <= n; i += 8)
+        store8(d + i, blend8(load8(d + i), load8(s + i)));
+    if (ragged)
+        store8(d + n - 8, tail);
+}
+
+PELLVIK_AVX2 void copyRectAvx2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+                               int32_t columns, int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
+        copyRowAvx2(dst, src, columns);
+}
+
+PELLVIK_AVX2 void overRectAvx2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+                               int32_t columns, int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += srcStride)
+        overRowAvx2(dst, src, columns);
+}
+
+PELLVIK_AVX2 void runRectAvx2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width,
+                              const PixelRun* run, int32_t rows)
+{
+    for (; rows > 0; --rows, dst += dstStride, src += width)
+        for (int32_t x = 0; x < width; x += int32_t(run->length), ++run) {
+            if (run->pixelClass == RunOpaque)
+                copyRowAvx2(dst + x, src + x, int32_t(run->length));
+            else if (run->pixelClass == RunBlend)
+                blendRowAvx2(dst + x, src + x, int32_t(run->length));
+        }
+}
+#endif
+
+struct Kernels {
+    RectFn copy;
+    RectFn over;
+    RunFn runs;
+    Level level;
+};
+
+void copyResolve(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
+void overResolve(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
+void runResolve(uint32_t*, int32_t, const uint32_t*, int32_t, const PixelRun*, int32_t);
+
+// Starts as resolvers (constant-initialised, so usable from any static constructor);
+// the first call installs the best level.
+Kernels active = {copyResolve, overResolve, runResolve, Level::Scalar};
+
+Kernels kernelsFor(Level wanted)
+{
+#if PELLVIK_KERNELS_X86
+    if (wanted == Level::Avx2)
+        return {copyRectAvx2, overRectAvx2, runRectAvx2, Level::Avx2};
+    if (wanted == Level::Sse2)
+        return {copyRectSse2, overRectSse2, runRectSse2, Level::Sse2};
+#endif
+    (void)wanted;
+    return {copyRectScalar, overRectScalar, runRectScalar, Level::Scalar};
+}
+
+Level best()
+{
+    return supports(Level::Avx2) ? Level::Avx2 : supports(Level::Sse2) ? Level::Sse2 : Level::Scalar;
+}
+
+void copyResolve(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                 int32_t rows)
+{
+    active = kernelsFor(best());
+    active.copy(dst, dstStride, src, srcStride, columns, rows);
+}
+
+void overResolve(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                 int32_t rows)
+{
+    active = kernelsFor(best());
+    active.over(dst, dstStride, src, srcStride, columns, rows);
+}
+
+void runResolve(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* runs,
+                int32_t rows)
+{
+    active = kernelsFor(best());
+    active.runs(dst, dstStride, src, width, runs, rows);
+}
+
+}  // namespace
+
+void copyRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+              int32_t rows)
+{
+    active.copy(dst, dstStride, src, srcStride, columns, rows);
+}
+
+void overRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+              int32_t rows)
+{
+    active.over(dst, dstStride, src, srcStride, columns, rows);
+}
+
+void runRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* runs,
+             int32_t rows)
+{
+    active.runs(dst, dstStride, src, width, runs, rows);
+}
+
+void overSpan(uint32_t* dst, const uint32_t* src, int32_t count) { overRect(dst, 0, src, 0, count, 1); }
+
+void blendSpan(uint32_t* dst, const uint32_t* src, int32_t count)
+{
+    if (count <= 0)
+        return;
+    const PixelRun run{RunBlend, uint32_t(count)};
+    runRect(dst, 0, src, count, &run, 1);
+}
+
+bool supports(Level wanted)
+{
+    switch (wanted) {
+    case Level::Scalar:
+        return true;
+#if PELLVIK_KERNELS_X86
+    case Level::Sse2:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse2");
+    case Level::Avx2:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+#endif
+    default:
+        return false;
+    }
+}
+
+Level level()
+{
+    if (active.copy == copyResolve)
+        active = kernelsFor(best());
+    return active.level;
+}
+
+bool setLevel(Level wanted)
+{
+    if (!supports(wanted))
+        return false;
+    active = kernelsFor(wanted);
+    return true;
+}
+
+}  // namespace blitKernels
