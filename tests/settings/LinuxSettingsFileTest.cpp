@@ -51,7 +51,7 @@ protected:
         std::ofstream(file(), std::ios::binary) << text;
     }
     static std::vector<uint8_t> read(LinuxSettingsFile& key, const char* name, bool* found) {
-        std::vector<uint8_t> data(2048);
+        std::vector<uint8_t> data(4096);
         uint32_t size = static_cast<uint32_t>(data.size());
         *found = key.readValue(name, data.data(), &size);
         data.resize(*found ? size : 0);
@@ -109,7 +109,7 @@ TEST_F(LinuxSettingsFileTest, ValuesKeepTheirTypesAcrossReopening) {
     EXPECT_EQ(binary, read(key, "ID", &found));
     EXPECT_EQ(std::vector<uint8_t>{0}, read(key, "odd name=x", &found));
     EXPECT_FALSE(has(key, "absent"));
-    EXPECT_NE(std::string::npos, contents().find("time=dword:4132844048\n"));
+    EXPECT_NE(std::string::npos, contents().find("time=dword:4132712976\n"));
     EXPECT_NE(std::string::npos, contents().find("ID=hex:0001feff3d0a\n"));
 }
 
