@@ -1,0 +1,228 @@
+"""A private X desktop for driving the Linux program as a user would.
+
+Starts its own Xvfb on a free display (and openbox, when installed, so that window
+manager requests such as maximise work), sets the Swedish keyboard layout, starts the
+program with fresh XDG folders in a temporary directory, and offers xdotool input,
+screenshots and pixel reads. Everything it starts it stops again.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+WINDOW_NAME = "Fråga Pellvik"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def free_display():
+    for number in range(120, 400):
+        if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
+                f"/tmp/.X11-unix/X{number}"):
+            return number
+    raise Failure("no free X display number")
+
+
+class Screenshot:
+    """The whole screen as RGB rows, read from a PPM that ImageMagick writes."""
+
+    def __init__(self, ppm, path=None):
+        self.path = path
+        # P6 header: magic, width, height, maximum, then one whitespace byte.
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            if ppm[pos:pos + 1] == b"#":
+                pos = ppm.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[pos:end])
+            pos = end
+        check(fields[0] == b"P6", "screenshot is not a binary PPM")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = ppm[pos + 1:]
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def region_colours(self, x0, y0, x1, y1, step=1):
+        """Distinct colours in the box [x0, x1) x [y0, y1)."""
+        seen = {}
+        for y in range(y0, y1, step):
+            for x in range(x0, x1, step):
+                c = self.pixel(x, y)
+                seen[c] = seen.get(c, 0) + 1
+        return seen
+
+
+class Desktop:
+    def __init__(self, window_manager=True):
+        self.tmp = tempfile.mkdtemp(prefix="pellvik-e2e-")
+        self.display = f":{free_display()}"
+        self.env = dict(os.environ)
+        self.env["DISPLAY"] = self.display
+        for name in ("WAYLAND_DISPLAY", "GDK_BACKEND", "DBUS_SESSION_BUS_ADDRESS"):
+            self.env.pop(name, None)
+        self.env["GDK_BACKEND"] = "x11"
+        self.env["NO_AT_BRIDGE"] = "1"
+        self.env["GTK_THEME"] = "Adwaita"
+        self.processes = []
+        self.xvfb = self._spawn(["Xvfb", self.display, "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"])
+        self._wait_for_server()
+        self.window_manager = None
+        if window_manager and shutil.which("openbox"):
+            self.window_manager = self._spawn(["openbox", "--sm-disable"])
+            time.sleep(0.5)
+        self.run(["setxkbmap", "se"])
+        self.program = None
+        self.program_log = None
+
+    # ---- processes ----
+    def _spawn(self, argv, **kwargs):
+        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def _wait_for_server(self):
+        for _ in range(100):
+            if subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
+                              stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                return
+            time.sleep(0.05)
+        raise Failure("Xvfb did not start")
+
+    def run(self, argv, check_result=True):
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True)
+        if check_result and result.returncode != 0:
+            raise Failure(f"{argv[0]} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def start_program(self, program, extra_env=None, home=None):
+        """Starts the program with the XDG folders of `home` (a fresh one by default)."""
+        home = home or tempfile.mkdtemp(prefix="home-", dir=self.tmp)
+        env = dict(self.env)
+        env["HOME"] = home
+        env["XDG_CONFIG_HOME"] = os.path.join(home, "config")
+        env["XDG_DATA_HOME"] = os.path.join(home, "data")
+        env["XDG_CACHE_HOME"] = os.path.join(home, "cache")
+        env["PELLVIK_LOG_COMMANDS"] = "1"
+        env.update(extra_env or {})
+        self.program_log = open(os.path.join(self.tmp, f"program-{time.time()}.log"), "w+")
+        self.started_at = time.monotonic()
+        self.program = subprocess.Popen([program], env=env, stdout=self.program_log,
+                                        stderr=subprocess.STDOUT)
+        self.processes.append(self.program)
+        self.home = home
+        return home
+
+    def log(self):
+        self.program_log.flush()
+        self.program_log.seek(0)
+        return self.program_log.read()
+
+    def wait_for_log(self, text, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if text in self.log():
+                return True
+            time.sleep(0.05)
+        return False
+
+    def wait_for_exit(self, timeout=10.0):
+        try:
+            return self.program.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if self.program_log:
+            self.program_log.close()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # ---- the window ----
+    def find_window(self, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                     f"^{WINDOW_NAME}$"], env=self.env, capture_output=True,
+                                    text=True)
+            ids = result.stdout.split()
+            if ids:
+                self.window = ids[0]
+                return self.window
+            if self.program and self.program.poll() is not None:
+                raise Failure(f"the program ended early:\n{self.log()}")
+            time.sleep(0.02)
+        raise Failure("the window did not appear")
+
+    def geometry(self):
+        """(x, y, width, height) of the program's own window on the screen."""
+        info = self.run(["xwininfo", "-id", self.window])
+        values = {}
+        for line in info.splitlines():
+            line = line.strip()
+            for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+                if line.startswith(key + ":"):
+                    values[key] = int(line.split(":")[1])
+        return (values["Absolute upper-left X"], values["Absolute upper-left Y"],
+                values["Width"], values["Height"])
+
+    def window_name(self):
+        return self.run(["xdotool", "getwindowname", self.window]).strip()
+
+    def focus(self):
+        self.run(["xdotool", "windowactivate", "--sync", self.window], check_result=False)
+        self.run(["xdotool", "windowfocus", "--sync", self.window], check_result=False)
+
+    # ---- input ----
+    def key(self, *names, delay_ms=60):
+        self.run(["xdotool", "key", "--delay", str(delay_ms), *names])
+
+    def click_window(self, x, y, button=1):
+        """A click at (x, y) relative to the window's top-left corner."""
+        self.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)])
+        time.sleep(0.05)
+        self.run(["xdotool", "click", str(button)])
+
+    def move_window_pointer(self, x, y):
+        self.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)])
+
+    # ---- pictures ----
+    def screenshot(self, save_as=None):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                             env=self.env, capture_output=True, check=True).stdout
+        if save_as:
+            with open(save_as, "wb") as out:
+                out.write(ppm)
+        return Screenshot(ppm, save_as)
+
+    def save_png(self, box, path):
+        """Saves the screen box (x, y, width, height) as a PNG."""
+        x, y, w, h = box
+        subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                        path], env=self.env, check=True)
