@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   libgtk-3-dev libcurl4-openssl-dev
   mingw-w64 wine wine64
-  xvfb xauth xdotool x11-xkb-utils x11-utils imagemagick
+  xvfb xauth xdotool x11-xkb-utils x11-utils imagemagick openbox wmctrl
   zip unzip python3
   librsvg2-dev libcairo2-dev
   clang libclang-rt-14-dev
