@@ -206,6 +206,21 @@ void BM_PartSprites(benchmark::State& state)
         s.frame.blit(*s.coinFrame, 300 - s.coinFrame->hotX, 180 - s.coinFrame->hotY);
         benchmark::ClobberMemory();
     }
+    // What the sprites are made of, to check the mix the scene is meant to have.
+    int32_t pixels = 0, clear = 0, blend = 0, runs = 0, rows = 0;
+    for (const Image* image : {s.monsterFrame, s.coinFrame}) {
+        for (int32_t i = 0; i < image->grid.elementCount; ++i) {
+            const uint32_t a = image->grid.elements[i] >> 24;
+            clear += a == 0;
+            blend += a != 0 && a != 255;
+        }
+        pixels += image->grid.elementCount;
+        runs += image->runCount;
+        rows += image->height();
+    }
+    state.counters["clear%"] = 100.0 * clear / pixels;
+    state.counters["blend%"] = 100.0 * blend / pixels;
+    state.counters["runs/row"] = double(runs) / rows;
 }
 BENCHMARK(BM_PartSprites);
 
