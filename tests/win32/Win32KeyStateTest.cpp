@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "platform/VirtualKeys.h"
+#include "platform/win32/Win32KeyState.h"
+
+namespace {
+
+struct MappedCase {
+    uint32_t mapped;    // a MapVirtualKeyW(k, MAPVK_VK_TO_CHAR) result
+    uint32_t expected;  // the Latin-1 character the question entry sees
+};
+
+// Swedish keys report upper-case letters; dead keys carry bit 31, which is dropped;
+// a character 1252 lacks types nothing.
+const MappedCase mappedCases[] = {
+    {'A', 'A'},   {0xC5, 0xC5},         {0xC4, 0xC4}, {0xD6, 0xD6},      {0xE5, 0xE5},
+    {'7', '7'},   {0x80000000u | 0xB4, 0xB4},         {0x80000000u | 0xA8, 0xA8},
+    {0x20AC, 0x80}, {0x0416, 0},        {0, 0},
+};
+
+void sendKey(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+TEST(Win32KeyState, MappedCharactersArriveAsLatin1) {
+    for (const MappedCase& c : mappedCases)
+        EXPECT_EQ(Win32KeyState::charFromMapped(c.mapped), c.expected) << std::hex << c.mapped;
+}
+
+TEST(Win32KeyState, KeysWithoutCharacterAndOutOfRangeCodesTypeNothing) {
+    Win32KeyState keys;
+    EXPECT_EQ(keys.unshiftedChar(vk::Left), 0u);
+    EXPECT_EQ(keys.unshiftedChar(0), 0u);
+    EXPECT_EQ(keys.unshiftedChar(256), 0u);
+    EXPECT_EQ(keys.unshiftedChar('A'), uint32_t('A'));
+}
+
+TEST(Win32KeyState, HeldKeyReadsDownUntilReleased) {
+    Win32KeyState keys;
+    const int key = 0x7E;  // F15: on no ordinary keyboard, so no person interferes
+    sendKey(WORD(key), true);
+    EXPECT_NE(keys.asyncKeyState(key) & 0x8000, 0);
+    EXPECT_NE(keys.asyncKeyState(key), 0);
+    sendKey(WORD(key), false);
+    // Released: at most the pressed-since-last-read bit remains, once.
+    keys.asyncKeyState(key);
+    EXPECT_EQ(keys.asyncKeyState(key), 0);
+}

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "app/SystemContext.h"
+#include "platform/Services.h"
+#include "platform/win32/Win32MainWindow.h"
+#include "platform/win32/Win32NativeButtons.h"
+
+namespace {
+
+constexpr int FrameWidth = 400;
+constexpr int FrameHeight = 320;
+
+// The program's window as the entry builds it: menu, icon, 400 x 320 frame and the
+// three buttons, on real Win32 windows.
+class Win32WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = services();
+        services().buttons = &buttons;
+        services().sound = nullptr;
+        context = std::make_unique<SystemContext>();
+        window = std::make_unique<Win32MainWindow>(context.get(), GetModuleHandleW(nullptr), "Fråga Pellvik");
+        window->setMenu(128);
+        window->setIcon(341);
+        window->setFrameSize(FrameWidth, FrameHeight);
+        ButtonBar& bar = window->buttonBar();
+        bar.init(402, 2, 135);
+        bar.add(new BarButton("[bgrp_clientwww]", 40009), 38);
+        bar.add(new BarButton("[bgrp_send]", 40031), 49);
+        bar.add(new BarButton("", 0), 261);
+        window->create();
+        ASSERT_NE(window->handle(), nullptr);
+    }
+    void TearDown() override {
+        window.reset();
+        context.reset();
+        services() = previous;
+    }
+
+    BarButton* button(int index) {
+        DisplayObject* object = window->buttonBar().first();
+        for (int i = 0; i < index && object; ++i) object = window->buttonBar().next();
+        return static_cast<BarButton*>(object);
+    }
+    LRESULT send(UINT message, WPARAM wParam, LPARAM lParam) {
+        return SendMessageW(window->handle(), message, wParam, lParam);
+    }
+
+    Services previous;
+    Win32NativeButtons buttons;
+    std::unique_ptr<SystemContext> context;
+    std::unique_ptr<Win32MainWindow> window;
+};
+
+}  // namespace
+
+TEST_F(Win32WindowTest, WindowHasTheTitleStyleAndExactClientSize) {
+    wchar_t title[64] = {};
+    GetWindowTextW(window->handle(), title, 64);
+    EXPECT_EQ(std::wstring(title), L"Fr\u00E5ga Pellvik");
+    const LONG_PTR style = GetWindowLongPtrW(window->handle(), GWL_STYLE);
+    EXPECT_EQ(style & Win32MainWindow::WindowStyle, LONG_PTR(0x06CB0000));
+    EXPECT_EQ(style & WS_THICKFRAME, 0);
+    RECT client{};
+    GetClientRect(window->handle(), &client);
+    EXPECT_EQ(client.right, 537);
+    EXPECT_EQ(client.bottom, 320);
+    EXPECT_NE(GetMenu(window->handle()), nullptr);
+    EXPECT_NE(window->menu(), nullptr);
+}
+
+TEST_F(Win32WindowTest, ButtonsAreRealButtonWindowsStackedBesideTheView) {
+    struct Expected {
+        int y, height;
+        bool multiLine;
+        const wchar_t* caption;
+    };
+    const Expected expected[] = {{2, 38, false, L"[bgrp_clientwww]"}, {40, 49, true, L"[bgrp_send]"},
+                                 {89, 261, true, L""}};
+    for (int i = 0; i < 3; ++i) {
+        HWND handle = reinterpret_cast<HWND>(button(i)->windowHandle());
+        ASSERT_NE(handle, nullptr) << i;
+        wchar_t className[16] = {};
+        GetClassNameW(handle, className, 16);
+        EXPECT_EQ(lstrcmpiW(className, L"Button"), 0) << i;
+        EXPECT_EQ(GetParent(handle), window->handle());
+        EXPECT_EQ(GetDlgCtrlID(handle), 0);
+        const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
+        EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | BS_LEFT), LONG_PTR(WS_CHILD | WS_VISIBLE | BS_LEFT));
+        EXPECT_EQ((style & BS_MULTILINE) != 0, expected[i].multiLine) << i;
+        RECT rect{};
+        GetWindowRect(handle, &rect);
+        MapWindowPoints(nullptr, window->handle(), reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(rect.left, 402);
+        EXPECT_EQ(rect.top, expected[i].y);
+        EXPECT_EQ(rect.right - rect.left, 135);
+        EXPECT_EQ(rect.bottom - rect.top, expected[i].height);
+        wchar_t caption[64] = {};
+        GetWindowTextW(handle, caption, 64);
+        EXPECT_EQ(std::wstring(caption), expected[i].caption);
+    }
+}
+
+TEST_F(Win32WindowTest, CaptionsReachTheButtonAsUtf16) {
+    button(1)->setCaption("Skicka Pellvik\ntill en vän");
+    wchar_t caption[64] = {};
+    GetWindowTextW(reinterpret_cast<HWND>(button(1)->windowHandle()), caption, 64);
+    EXPECT_EQ(std::wstring(caption), L"Skicka Pellvik\ntill en v\u00E4n");
+}
+
+TEST_F(Win32WindowTest, ButtonClickAndMenuCommandBecomeThePendingCommandLaterWins) {
+    HWND send = reinterpret_cast<HWND>(button(1)->windowHandle());
+    SendMessageW(send, BM_CLICK, 0, 0);
+    EXPECT_EQ(window->takeCommand(), 40031);
+    EXPECT_EQ(window->takeCommand(), 0);
+    SendMessageW(reinterpret_cast<HWND>(button(0)->windowHandle()), BM_CLICK, 0, 0);
+    this->send(WM_COMMAND, MAKEWPARAM(40036, 0), 0);
+    EXPECT_EQ(window->takeCommand(), 40036);
+    // The blank filler issues nothing.
+    SendMessageW(reinterpret_cast<HWND>(button(2)->windowHandle()), BM_CLICK, 0, 0);
+    EXPECT_EQ(window->takeCommand(), 0);
+}
+
+TEST_F(Win32WindowTest, MouseMessagesWriteTheMouseDevice) {
+    MouseDevice& mouse = context->mouse;
+    send(WM_MOUSEMOVE, 0, MAKELPARAM(10, 20));
+    EXPECT_EQ(mouse.x, 10);
+    EXPECT_EQ(mouse.y, 20);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(99, 99));
+    EXPECT_EQ(mouse.primaryDown, 1);
+    EXPECT_EQ(mouse.x, 10);  // button messages leave the position alone
+    send(WM_LBUTTONUP, 0, MAKELPARAM(99, 99));
+    EXPECT_EQ(mouse.primaryDown, 0);
+    send(WM_RBUTTONDOWN, MK_RBUTTON, 0);
+    EXPECT_EQ(mouse.secondaryDown, 1);
+    send(WM_RBUTTONUP, 0, 0);
+    EXPECT_EQ(mouse.secondaryDown, 0);
+    send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(0, 0));
+    EXPECT_EQ(mouse.primaryDown, 1);
+}
+
+TEST_F(Win32WindowTest, MaximiseTogglesFullScreenWishAndIsNeverAMaximise) {
+    EXPECT_EQ(send(WM_SYSCOMMAND, SC_MAXIMIZE, 0), 0);
+    EXPECT_TRUE(window->fullScreenWanted);
+    EXPECT_FALSE(IsZoomed(window->handle()));
+    send(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_FALSE(window->fullScreenWanted);
+    send(WM_SYSCOMMAND, SC_SIZE, 0);
+    RECT client{};
+    GetClientRect(window->handle(), &client);
+    EXPECT_EQ(client.right, 537);
+}
+
+TEST_F(Win32WindowTest, PresentPaintsTheFramePixelsAtTheClientOrigin) {
+    FrameImage& frame = context->frameImage;
+    frame.fill(0xFF204080u);
+    *frame.pixelAt(0, 0) = 0xFFFF0000u;
+    *frame.pixelAt(399, 319) = 0xFF00FF00u;
+    window->present();
+    HDC dc = GetDC(window->handle());
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0xFF, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 200, 100), RGB(0x20, 0x40, 0x80));
+    EXPECT_EQ(GetPixel(dc, 399, 319), RGB(0, 0xFF, 0));
+    ReleaseDC(window->handle(), dc);
+    EXPECT_EQ(window->imageX, 0);
+    EXPECT_EQ(window->imageY, 0);
+}
+
+TEST_F(Win32WindowTest, DestroyingTheWindowRequestsQuit) {
+    EXPECT_FALSE(window->quitRequested());
+    DestroyWindow(window->handle());
+    EXPECT_TRUE(window->quitRequested());
+    EXPECT_EQ(window->window(), 0u);
+    window->present();  // no window: nothing happens
+}
+
+TEST_F(Win32WindowTest, StringTableTranslatesTheRealMenuAndButtons) {
+    StringTable& table = context->stringTable;
+    table.attachWindow(window.get());
+    table.setButtonBar(&window->buttonBar());
+    table.load("|key|[mnu_game]|str|Fråga|key|[bgrp_send]|str|Skicka Pellvik\ntill en vän");
+    wchar_t text[32] = {};
+    GetMenuStringW(GetMenu(window->handle()), 0, text, 32, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), L"Fr\u00E5ga");
+    GetMenuStringW(GetMenu(window->handle()), 3, text, 32, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), L" ");
+    table.load("|key|[mnu_game]|str|Spørgsmål");
+    GetMenuStringW(GetMenu(window->handle()), 0, text, 32, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), L"Sp\u00F8rgsm\u00E5l");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(GetMenu(window->handle()), 2), 1), 40036u);
+    wchar_t caption[64] = {};
+    GetWindowTextW(reinterpret_cast<HWND>(button(1)->windowHandle()), caption, 64);
+    EXPECT_EQ(std::wstring(caption), L"[translation missing]");
+    GetWindowTextW(reinterpret_cast<HWND>(button(2)->windowHandle()), caption, 64);
+    EXPECT_EQ(std::wstring(caption), L"");
+}
