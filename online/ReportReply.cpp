@@ -1,0 +1,37 @@
+#include "online/ReportReply.h"
+
+#include <cstdint>
+
+namespace {
+bool isTrimmed(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+}  // namespace
+
+void trimReply(std::string& text) {
+    size_t first = 0;
+    while (first < text.size() && isTrimmed(text[first])) ++first;
+    size_t end = text.size();
+    while (end > first && isTrimmed(text[end - 1])) --end;
+    text = text.substr(first, end - first);
+}
+
+int32_t leadingInteger(const char* p) {
+    while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > int64_t(INT32_MAX) + 1) value = int64_t(INT32_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) value = INT32_MAX;
+    return int32_t(value);
+}
+
+ReportReply parseReply(const std::string& trimmed) {
+    ReportReply reply;
+    reply.status = leadingInteger(trimmed.c_str());
+    size_t lineFeed = trimmed.find('\n');
+    if (lineFeed != std::string::npos) reply.nextPage = leadingInteger(trimmed.c_str() + lineFeed + 1);
+    return reply;
+}

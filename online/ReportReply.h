@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Removes leading and trailing blanks, carriage returns, line feeds and tabs.
+void trimReply(std::string& text);
+
+// The report server's answer: a status number on the first line and, optionally, a page
+// number on the second.
+struct ReportReply {
+    int32_t status = 0;    // 0 when the text begins with no number
+    int32_t nextPage = 0;  // 0 when there is no second line or it holds no number
+};
+
+// Reads the numbers of an already trimmed reply.
+ReportReply parseReply(const std::string& trimmed);
+
+// The leading decimal integer (optional sign, digits) after any blanks, tabs or carriage
+// returns; 0 when there is none. Values beyond 32 bits saturate.
+int32_t leadingInteger(const char* text);

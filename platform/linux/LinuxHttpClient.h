@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/HttpClient.h"
+
+// The internet library on Linux: libcurl behind the same operations as WinINet. A
+// connection only remembers host and port; the request is carried out by sendRequest,
+// which keeps the response body for readBody. Failures carry WinINet's error numbers
+// (12002 timed out, 12007 name not resolved, 12029 cannot connect, 12030 connection
+// aborted, otherwise 12000 + the curl code), so that no failure can read like one of the
+// service's small answer numbers.
+class LinuxHttpClient : public HttpClient {
+public:
+    // The largest response body kept; the report reads far less.
+    static constexpr size_t MaxBody = 1 << 20;
+
+    LinuxHttpClient() = default;
+    ~LinuxHttpClient() override;
+    LinuxHttpClient(const LinuxHttpClient&) = delete;
+    LinuxHttpClient& operator=(const LinuxHttpClient&) = delete;
+
+    bool loadLibrary() override;
+    bool hasFunction(const char* name) override;
+    HttpHandle openSession(const char* agent) override;
+    void setTimeouts(HttpHandle session, uint32_t connectMs, uint32_t receiveMs) override;
+    HttpHandle connect(HttpHandle session, const char* host, uint16_t port) override;
+    HttpHandle openRequest(HttpHandle connection, const char* verb, const char* path) override;
+    bool sendRequest(HttpHandle request, const char* header, uint32_t headerLength, const char* body,
+                     uint32_t bodyLength) override;
+    // Fails on a request whose send failed, keeping that failure as the last one.
+    bool readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) override;
+    void lastResponseInfo(uint32_t* error, char* text, uint32_t capacity) override;
+    bool closeHandle(HttpHandle handle) override;
+    bool canonicalizeUrl(const char* url, char* out, uint32_t capacity) override;
+
+    // The canonical form of a link: bytes that are controls, blanks, non-ASCII or
+    // " < > \ ^ ` { | } become %XX; everything else, the separators and '%' included,
+    // stays; trailing white space is removed.
+    static std::string canonicalize(const char* url);
+
+    // Test hooks: make the library, or one function of it, absent.
+    void simulateMissingLibrary(bool missing) { libraryMissing = missing; }
+    void simulateMissingFunction(const std::string& name) { missingFunctions.insert(name); }
+
+private:
+    enum class Kind { Session, Connection, Request };
+    struct Node {
+        Kind kind = Kind::Session;
+        HttpHandle parent = 0;
+        std::string agent;
+        uint32_t connectMs = 10000;
+        uint32_t receiveMs = 10000;
+        std::string host;
+        uint16_t port = 80;
+        std::string verb;
+        std::string path;
+        bool sent = false;
+        std::string response;
+        size_t readOffset = 0;
+    };
+    Node* find(HttpHandle handle, Kind kind);
+    void fail(uint32_t error, const std::string& text);
+
+    bool libraryMissing = false;
+    bool curlReady = false;
+    std::set<std::string> missingFunctions;
+    std::map<HttpHandle, Node> nodes;
+    HttpHandle nextHandle = 1;
+    uint32_t lastError = 0;
+    std::string lastText;
+};

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/HttpClient.h"
+
+// The internet library on Windows: WinINet, loaded at run time from the system directory
+// only, its functions found by name, so the program has no link-time dependency on it
+// and runs on without it. Each function is looked up when the binding asks for it.
+//
+// lastResponseInfo gives InternetGetLastResponseInfoA's answer; when that holds no error
+// number (it often does not for a failure below HTTP), the error code of the failed call
+// stands in, so a failure never reads as the service's answer 0.
+class Win32WinInet : public HttpClient {
+public:
+    // `dllName` lets a test load a library that does not exist.
+    explicit Win32WinInet(const wchar_t* dllName = L"wininet.dll");
+    ~Win32WinInet() override = default;  // the library is never unloaded
+    Win32WinInet(const Win32WinInet&) = delete;
+    Win32WinInet& operator=(const Win32WinInet&) = delete;
+
+    bool loadLibrary() override;
+    bool hasFunction(const char* name) override;
+    HttpHandle openSession(const char* agent) override;
+    void setTimeouts(HttpHandle session, uint32_t connectMs, uint32_t receiveMs) override;
+    HttpHandle connect(HttpHandle session, const char* host, uint16_t port) override;
+    HttpHandle openRequest(HttpHandle connection, const char* verb, const char* path) override;
+    bool sendRequest(HttpHandle request, const char* header, uint32_t headerLength, const char* body,
+                     uint32_t bodyLength) override;
+    bool readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) override;
+    void lastResponseInfo(uint32_t* error, char* text, uint32_t capacity) override;
+    bool closeHandle(HttpHandle handle) override;
+    bool canonicalizeUrl(const char* url, char* out, uint32_t capacity) override;
+
+private:
+    void rememberFailure();
+
+    std::wstring dllName;
+    void* module = nullptr;  // HMODULE
+    void* internetOpen = nullptr;
+    void* internetConnect = nullptr;
+    void* internetReadFile = nullptr;
+    void* lastResponse = nullptr;
+    void* httpOpenRequest = nullptr;
+    void* httpSendRequest = nullptr;
+    void* internetCloseHandle = nullptr;
+    void* canonicalize = nullptr;
+    void* setOption = nullptr;  // optional: only the timeouts need it
+    uint32_t failedCallError = 0;
+    HttpHandle failedRequest = 0;  // the request whose send failed last
+};
