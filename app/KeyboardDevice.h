@@ -16,9 +16,9 @@ public:
     static constexpr int32_t NotHeld = 4;
     // Four-way codes.
     static constexpr int32_t Dir4Right = 0, Dir4Down = 1, Dir4Left = 2, Dir4Up = 3;
-    // Eight-way codes. Left with up has no code of its own in the table the rest follows
-    // (0 right, then clockwise in steps of 45 degrees); 5 is the step between left (4)
-    // and up (6), so it takes 5.
+    // Eight-way codes: 0 right, then clockwise in steps of 45 degrees. Left with up is the
+    // one diagonal nothing else fixes; 5, the step between left (4) and up (6), completes
+    // the pattern. Nothing in the game reads the eight-way fields.
     static constexpr int32_t Dir8Right = 0, Dir8DownRight = 1, Dir8Down = 2, Dir8DownLeft = 3,
                              Dir8Left = 4, Dir8UpLeft = 5, Dir8Up = 6, Dir8UpRight = 7;
     static constexpr int32_t None = -1;
