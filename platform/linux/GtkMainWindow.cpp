@@ -29,7 +29,7 @@ constexpr int WindowY = 100;
 // The bar's buttons keep the pixel sizes of the design: a theme's padding and minimum
 // sizes must not make them grow.
 constexpr const char* ButtonStyle =
-    "button.pellvik-bar { padding: 0px 4px; min-height: 0px; min-width: 0px; }";
+    "button.pellvik-bar { padding: 0px 3px; min-height: 0px; min-width: 0px; font-size: 8pt; }";
 
 // The pointer flags that take part in the "exactly one button" test of motion events,
 // as the Windows message's key flags would carry them.
