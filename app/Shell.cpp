@@ -1,0 +1,168 @@
+#include "app/Shell.h"
+
+#include "app/PlayTime.h"
+#include "app/ProcessObjects.h"
+#include "game/AnswerGame.h"
+#include "platform/ButtonBar.h"
+#include "platform/Clock.h"
+#include "platform/Foreground.h"
+#include "platform/KeyState.h"
+#include "platform/MainWindow.h"
+#include "platform/Services.h"
+#include "platform/VirtualKeys.h"
+#include "settings/BuiltInSettings.h"
+#include "settings/SettingsKeyPath.h"
+#include "text/BuiltInTables.h"
+
+namespace {
+
+// The button column beside the game view, relative to the view's top-left corner.
+constexpr int32_t ButtonColumnX = 402;
+constexpr int32_t ButtonColumnY = 2;
+constexpr int32_t ButtonColumnWidth = 135;
+
+constexpr uint16_t CommandMakerSite = 40009;
+constexpr uint16_t CommandSendGame = 40031;
+
+// How long start-up waits between two looks at the Enter key.
+constexpr uint32_t EnterPollMs = 5;
+
+}  // namespace
+
+Shell::Shell(ProcessObjects& objects, WindowFactory makeWindow)
+    : objects(objects), makeWindow(std::move(makeWindow)) {}
+
+Shell::~Shell() {
+    // A shell that never shut down (a test stopping early) still lets go of its window
+    // pointer before the window goes.
+    if (mainWindow() == mainWindowOwned.get()) {
+        setMainWindow(nullptr);
+    }
+}
+
+void Shell::setRandomSeed(unsigned value) {
+    hasSeed = true;
+    seed = value;
+}
+
+int Shell::run() {
+    startUp();
+    while (runPass()) {
+    }
+    shutDown();
+    return 0;
+}
+
+void Shell::startUp() {
+    char keyPath[SettingsKeyPathSize];
+    buildSettingsKeyPath(Title, keyPath, sizeof keyPath);
+    objects.settings.open(keyPath);
+    builtInSettings().overrideFrom(objects.settings);
+
+    waitForEnterRelease();
+
+    storedTime = objects.settings.readInt("time");
+
+    mainWindowOwned = makeWindow(objects.context, Title);
+    MainWindow& window = *mainWindowOwned;
+    window.setMenu(MenuResource);
+    window.setIcon(IconResource);
+    window.setFrameSize(FrameWidth, FrameHeight);
+    layOutButtons();
+    window.create();
+    setMainWindow(&window);
+
+    objects.context.stringTable.attachWindow(&window);
+    objects.context.stringTable.setButtonBar(&window.buttonBar());
+    loadLanguage(objects.settings.readInt("language"));
+
+    answerGame = std::make_unique<AnswerGame>(&objects.context,
+                                              hasSeed ? std::optional<unsigned>(seed) : std::nullopt);
+}
+
+void Shell::waitForEnterRelease() {
+    // A start with Enter still held must not leave the intro screen at once.
+    while (services().keys->asyncKeyState(vk::Return) != 0) {
+        services().clock->sleepMs(EnterPollMs);
+    }
+}
+
+void Shell::layOutButtons() {
+    ButtonBar& bar = mainWindowOwned->buttonBar();
+    bar.init(ButtonColumnX, ButtonColumnY, ButtonColumnWidth);
+    bar.add(new BarButton("[bgrp_clientwww]", CommandMakerSite), 38);
+    bar.add(new BarButton("[bgrp_send]", CommandSendGame), 49);
+    // A blank filler for the rest of the column; it issues nothing.
+    bar.add(new BarButton("", 0), 261);
+}
+
+void Shell::loadLanguage(uint32_t language) {
+    const char* table = builtInTable(static_cast<int>(language));
+    if (table) {
+        objects.context.stringTable.load(table);
+    }
+}
+
+void Shell::chooseLanguage(uint32_t language) {
+    objects.settings.writeInt("language", language);
+    loadLanguage(language);
+}
+
+bool Shell::runPass() {
+    MainWindow& window = *mainWindowOwned;
+    window.pumpMessages();
+    if (window.quitRequested()) {
+        return false;
+    }
+    answerGame->runSteps();
+    window.present();
+    carryOut(window.takeCommand());
+    afterCommandChecks();
+    return !window.quitRequested();
+}
+
+void Shell::carryOut(uint16_t command) {
+    switch (command) {
+    case CommandNewQuestion:
+        answerGame->newQuestion();
+        break;
+    case CommandStart:
+        if (answerGame->startAllowed) {
+            answerGame->resyncClock();
+            answerGame->startRequested = true;
+        }
+        break;
+    case CommandQuit:
+        mainWindowOwned->close();
+        break;
+    case CommandSwedish:
+        chooseLanguage(LanguageSwedish);
+        break;
+    case CommandDanish:
+        chooseLanguage(LanguageDanish);
+        break;
+    case CommandNorwegian:
+        chooseLanguage(LanguageNorwegian);
+        break;
+    default:
+        break;
+    }
+}
+
+void Shell::afterCommandChecks() {
+    if (!services().foreground->mainWindowIsForeground()) {
+        answerGame->swallowKeys = true;
+    }
+    // Holding F1 repeats the new question every pass.
+    if (services().keys->asyncKeyState(vk::F1) != 0) {
+        answerGame->newQuestion();
+    }
+}
+
+void Shell::shutDown() {
+    // A play segment still running is not counted.
+    objects.settings.writeInt("time", storedTime + playTime().accumulated);
+    setMainWindow(nullptr);
+    mainWindowOwned.reset();
+    answerGame.reset();
+}

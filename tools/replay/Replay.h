@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "tools/replay/ReplayScript.h"
+
+class ScriptedSession;
+
+// Plays a script against the program on the scripted platform and writes the frames it
+// asks for as PNG files into `outDir`. False (with `error` set) when a frame could not
+// be written; a script that quits early simply ends.
+bool runReplay(const ReplayScript& script, const std::string& outDir, std::optional<unsigned> seed,
+               std::string* error);
+
+// Applies one event to a running session; shots are written into `outDir`.
+bool applyReplayEvent(ScriptedSession& session, const ReplayEvent& event, const std::string& outDir,
+                      std::string* error);
