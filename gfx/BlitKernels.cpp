@@ -1,5 +1,6 @@
 #include "gfx/BlitKernels.h"
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #define PELLVIK_KERNELS_X86 1
@@ -10,7 +11,7 @@ namespace blitKernels {
 namespace {
 
 using RectFn = void (*)(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
-using RunFn = void (*)(uint32_t*, int32_t, const uint32_t*, int32_t, const PixelRun*, int32_t);
+using RunFn = void (*)(uint32_t*, int32_t, const uint32_t*, int32_t, const PixelRun*, const uint16_t*, int32_t);
 
 // The blend alone, for pixels whose alpha is 1 to 254.
 inline uint32_t blendPixel(uint32_t d, uint32_t s)
@@ -51,7 +52,7 @@ void overRectScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32
 }
 
 void runRectScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* run,
-                   int32_t rows)
+                   const uint16_t*, int32_t rows)
 {
     for (; rows > 0; --rows, dst += dstStride, src += width)
         for (int32_t x = 0; x < width; x += int32_t(run->length), ++run) {
@@ -173,16 +174,54 @@ void overRectSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t
         overRowSse2(dst, src, columns);
 }
 
-void runRectSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* run,
-                 int32_t rows)
+// Four lane masks from the low four bits of `bits`.
+inline __m128i lanesOf4(uint32_t bits)
 {
-    for (; rows > 0; --rows, dst += dstStride, src += width)
-        for (int32_t x = 0; x < width; x += int32_t(run->length), ++run) {
-            if (run->pixelClass == RunOpaque)
-                copyRowSse2(dst + x, src + x, int32_t(run->length));
-            else if (run->pixelClass == RunBlend)
-                blendRowSse2(dst + x, src + x, int32_t(run->length));
+    const __m128i laneBits = _mm_setr_epi32(1, 2, 4, 8);
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int(bits)), laneBits), laneBits);
+}
+
+inline void chunkSse2(uint32_t* d, const uint32_t* s, uint32_t opaque, uint32_t blend)
+{
+    if ((opaque | blend) == 0)
+        return;
+    const __m128i sv = load4(s);
+    if (opaque == 0xF) {
+        store4(d, sv);
+        return;
+    }
+    const __m128i dv = load4(d);
+    const __m128i o = lanesOf4(opaque), b = lanesOf4(blend);
+    const __m128i blended = _mm_or_si128(_mm_and_si128(b, blend4(dv, sv)), _mm_andnot_si128(b, dv));
+    store4(d, _mm_or_si128(_mm_and_si128(o, sv), _mm_andnot_si128(o, blended)));
+}
+
+inline void partialChunk(uint32_t* d, const uint32_t* s, int32_t n, uint32_t chunk)
+{
+    for (int32_t x = 0; x < n; ++x, chunk >>= 1) {
+        if (chunk & 1)
+            d[x] = s[x];
+        else if (chunk & 0x100)
+            d[x] = blendPixel(d[x], s[x]);
+    }
+}
+
+void runRectSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* run,
+                 const uint16_t* chunks, int32_t rows)
+{
+    (void)run;
+    const int32_t whole = width >> 3, perRow = (width + 7) >> 3;
+    for (; rows > 0; --rows, dst += dstStride, src += width, chunks += perRow) {
+        for (int32_t c = 0; c < whole; ++c) {
+            const uint32_t chunk = chunks[c];
+            if (chunk == 0)
+                continue;
+            chunkSse2(dst + 8 * c, src + 8 * c, chunk & 0xF, (chunk >> 8) & 0xF);
+            chunkSse2(dst + 8 * c + 4, src + 8 * c + 4, (chunk >> 4) & 0xF, chunk >> 12);
         }
+        if (whole != perRow)
+            partialChunk(dst + 8 * whole, src + 8 * whole, width & 7, chunks[whole]);
+    }
 }
 
 #define PELLVIK_AVX2 __attribute__((target("avx2")))
@@ -257,6 +296,11 @@ PELLVIK_AVX2 inline void copyRowAvx2(uint32_t* d, const uint32_t* s, int32_t n)
 
 PELLVIK_AVX2 inline void overRowAvx2(uint32_t* d, const uint32_t* s, int32_t n)
 {
+    // Rows of one vector (glyphs) without branches on alpha.
+    if (n == 8) {
+        store8(d, over8(load8(d), load8(s)));
+        return;
+    }
     if (n < 8) {
         if (n >= 4) {
             const __m128i tail = over4(load4(d + n - 4), load4(s + n - 4));
@@ -309,16 +353,35 @@ PELLVIK_AVX2 void overRectAvx2(uint32_t* dst, int32_t dstStride, const uint32_t*
         overRowAvx2(dst, src, columns);
 }
 
-PELLVIK_AVX2 void runRectAvx2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width,
-                              const PixelRun* run, int32_t rows)
+// Eight lane masks from the low eight bits of `bits`.
+PELLVIK_AVX2 inline __m256i lanesOf(uint32_t bits)
 {
-    for (; rows > 0; --rows, dst += dstStride, src += width)
-        for (int32_t x = 0; x < width; x += int32_t(run->length), ++run) {
-            if (run->pixelClass == RunOpaque)
-                copyRowAvx2(dst + x, src + x, int32_t(run->length));
-            else if (run->pixelClass == RunBlend)
-                blendRowAvx2(dst + x, src + x, int32_t(run->length));
+    const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(int(bits)), laneBits), laneBits);
+}
+
+PELLVIK_AVX2 void runRectAvx2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width,
+                              const PixelRun* run, const uint16_t* chunks, int32_t rows)
+{
+    (void)run;
+    const int32_t whole = width >> 3, perRow = (width + 7) >> 3;
+    for (; rows > 0; --rows, dst += dstStride, src += width, chunks += perRow) {
+        for (int32_t c = 0; c < whole; ++c) {
+            const uint32_t chunk = chunks[c];
+            if (chunk == 0)
+                continue;
+            const __m256i sv = load8(src + 8 * c);
+            if (chunk == 0xFF) {
+                store8(dst + 8 * c, sv);
+                continue;
+            }
+            const __m256i dv = load8(dst + 8 * c);
+            const __m256i out = _mm256_blendv_epi8(dv, blend8(dv, sv), lanesOf(chunk >> 8));
+            store8(dst + 8 * c, _mm256_blendv_epi8(out, sv, lanesOf(chunk)));
         }
+        if (whole != perRow)
+            partialChunk(dst + 8 * whole, src + 8 * whole, width & 7, chunks[whole]);
+    }
 }
 #endif
 
@@ -331,7 +394,7 @@ struct Kernels {
 
 void copyResolve(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
 void overResolve(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
-void runResolve(uint32_t*, int32_t, const uint32_t*, int32_t, const PixelRun*, int32_t);
+void runResolve(uint32_t*, int32_t, const uint32_t*, int32_t, const PixelRun*, const uint16_t*, int32_t);
 
 // Starts as resolvers (constant-initialised, so usable from any static constructor);
 // the first call installs the best level.
@@ -369,10 +432,10 @@ void overResolve(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t 
 }
 
 void runResolve(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* runs,
-                int32_t rows)
+                const uint16_t* chunks, int32_t rows)
 {
     active = kernelsFor(best());
-    active.runs(dst, dstStride, src, width, runs, rows);
+    active.runs(dst, dstStride, src, width, runs, chunks, rows);
 }
 
 }  // namespace
@@ -390,9 +453,25 @@ void overRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t src
 }
 
 void runRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* runs,
-             int32_t rows)
+             const uint16_t* chunks, int32_t rows)
 {
-    active.runs(dst, dstStride, src, width, runs, rows);
+    active.runs(dst, dstStride, src, width, runs, chunks, rows);
+}
+
+void markChunks(const PixelRun* run, int32_t width, int32_t height, uint16_t* chunks)
+{
+    const int32_t perRow = (width + 7) >> 3;
+    for (int32_t y = 0; y < height; ++y, chunks += perRow) {
+        for (int32_t c = 0; c < perRow; ++c)
+            chunks[c] = 0;
+        for (int32_t x = 0; x < width; x += int32_t(run->length), ++run) {
+            if (run->pixelClass == RunClear)
+                continue;
+            const uint32_t shift = run->pixelClass == RunOpaque ? 0 : 8;
+            for (int32_t i = x; i < x + int32_t(run->length); ++i)
+                chunks[i >> 3] = uint16_t(chunks[i >> 3] | 1u << ((i & 7) + shift));
+        }
+    }
 }
 
 void overSpan(uint32_t* dst, const uint32_t* src, int32_t count) { overRect(dst, 0, src, 0, count, 1); }
@@ -402,7 +481,9 @@ void blendSpan(uint32_t* dst, const uint32_t* src, int32_t count)
     if (count <= 0)
         return;
     const PixelRun run{RunBlend, uint32_t(count)};
-    runRect(dst, 0, src, count, &run, 1);
+    std::vector<uint16_t> chunks(size_t(count + 7) / 8);
+    markChunks(&run, count, 1, chunks.data());
+    runRect(dst, 0, src, count, &run, chunks.data(), 1);
 }
 
 bool supports(Level wanted)

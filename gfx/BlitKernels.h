@@ -34,11 +34,17 @@ void copyRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t src
 // overPixel on every pixel.
 void overRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
               int32_t rows);
-// The first `rows` rows of a source of `width` pixels per row, walked through its run
-// table from the top: opaque runs copied, clear runs skipped unread, blend runs blended
-// (their alphas are 1 to 254).
+// The first `rows` rows of a source of `width` pixels per row, drawn as its run table
+// says from the top: opaque runs copied, clear runs skipped, blend runs blended (their
+// alphas are 1 to 254). `chunks` is the same table as markChunks gives it; the vector
+// levels draw from it eight pixels at a time, without a branch per run, and skip
+// eight-pixel groups that are wholly clear unread.
 void runRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* runs,
-             int32_t rows);
+             const uint16_t* chunks, int32_t rows);
+// The runs of `height` rows of `width` pixels as one entry per eight pixels of a row
+// (ceil(width / 8) per row): bit i is set when pixel i of the group lies in an opaque
+// run, bit 8 + i when it lies in a blend run.
+void markChunks(const PixelRun* runs, int32_t width, int32_t height, uint16_t* chunks);
 
 // One row of overRect, and one blend run of runRect; for tests.
 void overSpan(uint32_t* dst, const uint32_t* src, int32_t count);

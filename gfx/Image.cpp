@@ -47,6 +47,8 @@ void Image::discardDerived()
     delete[] runTable;
     runTable = nullptr;
     runCount = 0;
+    delete[] runChunks;
+    runChunks = nullptr;
 }
 
 void Image::fill(uint32_t colour) { std::fill_n(grid.elements, grid.elementCount, colour); }
@@ -108,7 +110,8 @@ bool Image::blit(const Image& source, int32_t x, int32_t y)
     else if (!source.runTable || clippedLeft || clippedRight || clippedTop)
         blitKernels::overRect(dst, grid.width, src, source.grid.width, columns, rows);
     else
-        blitKernels::runRect(dst, grid.width, src, source.grid.width, source.runTable, rows);
+        blitKernels::runRect(dst, grid.width, src, source.grid.width, source.runTable, source.runChunks,
+                             rows);
     return true;
 }
 
@@ -170,6 +173,8 @@ void Image::buildRunTable()
     delete[] runTable;
     runTable = nullptr;
     runCount = 0;
+    delete[] runChunks;
+    runChunks = nullptr;
     if (grid.elementCount == 0)
         return;
     // Worst case: one run per pixel.
@@ -190,9 +195,17 @@ void Image::buildRunTable()
         }
     }
     runTable = new (std::nothrow) PixelRun[size_t(count)];
-    if (runTable) {
+    runChunks = new (std::nothrow) uint16_t[size_t((grid.width + 7) / 8) * size_t(grid.height)];
+    if (runTable && runChunks) {
         std::copy_n(scratch, count, runTable);
         runCount = count;
+        blitKernels::markChunks(runTable, grid.width, grid.height, runChunks);
+    } else {
+        // Without both forms there is no run table; images are then drawn pixel by pixel.
+        delete[] runTable;
+        delete[] runChunks;
+        runTable = nullptr;
+        runChunks = nullptr;
     }
     delete[] scratch;
 }

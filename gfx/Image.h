@@ -81,4 +81,7 @@ public:
     // Runs row by row from the top; null until buildRunTable.
     PixelRun* runTable = nullptr;
     int32_t runCount = 0;
+    // The run table again, one entry per eight pixels of a row (blitKernels::markChunks),
+    // from which the run path draws; built and freed together with the run table.
+    uint16_t* runChunks = nullptr;
 };

@@ -109,6 +109,25 @@ Job& job(const std::string& name)
     return jobs.at(name);
 }
 
+// What the benchmark draws: the pixel classes and the runs per row of each job.
+void describeJobs()
+{
+    for (const char* name : {"sprite120x110", "sprite195x139", "glyphs8x14"}) {
+        const Job& work = job(name);
+        int64_t counts[3] = {}, runs = 0, rows = 0;
+        for (const auto& image : work.images) {
+            for (int32_t y = 0; y < image->height(); ++y)
+                for (int32_t x = 0; x < image->width(); ++x)
+                    ++counts[image->classifyPixel(x, y)];
+            runs += image->runCount;
+            rows += image->height();
+        }
+        std::printf("%-14s %3lld %% clear, %3lld %% opaque, %3lld %% blend, %.1f runs per row\n", name,
+                    (long long)(100 * counts[RunClear] / work.pixels), (long long)(100 * counts[RunOpaque] / work.pixels),
+                    (long long)(100 * counts[RunBlend] / work.pixels), double(runs) / double(rows));
+    }
+}
+
 std::unique_ptr<Image> opaqueBackground()
 {
     auto frame = std::make_unique<Image>(FrameWidth, FrameHeight);
@@ -281,6 +300,7 @@ int main(int argc, char** argv)
     args.insert(args.begin() + 1, {interleave.data(), repetitions.data(), aggregates.data(), minTime.data()});
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
+    describeJobs();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -288,18 +288,30 @@ TEST(Image, EveryPathMatchesThePerPixelReference)
 
 TEST(Image, RunPathSkipsClearRunsWithoutReadingThem)
 {
-    // Changing a clear pixel's colour after the run table is built changes nothing:
-    // the run path never looks at it, while the destination keeps its pixel.
-    Image sprite(4, 1);
-    *sprite.pixelAt(0, 0) = Red;
-    *sprite.pixelAt(3, 0) = Blue;
-    sprite.buildRunTable();
-    sprite.updateTransparency();
-    *sprite.pixelAt(1, 0) = Green;   // alpha 255 now, but the table says clear
-    Image dst(4, 1);
-    dst.fill(0xFF101010);
-    dst.blit(sprite, 0, 0);
-    EXPECT_EQ(pixels(dst), (std::vector<uint32_t>{Red, 0xFF101010, 0xFF101010, Blue}));
+    // Changing clear pixels after the run table is built changes nothing: the run path
+    // goes by the table, and the destination keeps its pixels there. The row is long
+    // enough for whole vectors and a ragged end at every level.
+    const blitKernels::Level saved = blitKernels::level();
+    for (blitKernels::Level level : {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2}) {
+        if (!blitKernels::setLevel(level))
+            continue;
+        Image sprite(21, 2);
+        for (int32_t x = 0; x < 21; ++x)
+            *sprite.pixelAt(x, 1) = x % 3 == 0 ? 0 : Red;
+        *sprite.pixelAt(3, 0) = Blue;
+        sprite.buildRunTable();
+        for (int32_t i = 0; i < sprite.grid.elementCount; ++i)
+            if (sprite.grid.elements[i] == 0)
+                sprite.grid.elements[i] = Green;   // opaque now, but the table says clear
+        Image dst(21, 2);
+        dst.fill(0xFF101010);
+        dst.blit(sprite, 0, 0);
+        for (int32_t x = 0; x < 21; ++x) {
+            EXPECT_EQ(*dst.pixelAt(x, 0), x == 3 ? Blue : 0xFF101010u) << int(level) << " " << x;
+            EXPECT_EQ(*dst.pixelAt(x, 1), x % 3 == 0 ? 0xFF101010u : Red) << int(level) << " " << x;
+        }
+    }
+    blitKernels::setLevel(saved);
 }
 
 TEST(Image, BlitOfAnEmptyImageDrawsNothing)
