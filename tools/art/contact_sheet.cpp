@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kSheetWidth = 1700;
+constexpr int kSheetWidth = 1760;
 constexpr int kMargin = 16;
 constexpr int kGap = 4;
 
