@@ -75,14 +75,17 @@ bool StatisticsReport::postReport(ServiceAccount& account) {
 
     std::string body = buildBody(account);
     std::string_view header = FormHeader;
-    if (!http->sendRequest(request, header.data(), uint32_t(header.size()), body.data(),
-                           uint32_t(body.size()))) {
-        internet.recordLastResponse(account);
-    }
+    bool sent = http->sendRequest(request, header.data(), uint32_t(header.size()), body.data(),
+                                  uint32_t(body.size()));
+    if (!sent) internet.recordLastResponse(account);
 
+    // A request that was never answered has no reply to read: some libraries report an
+    // empty read as success there, which would read as the answer 0 (accepted).
     std::vector<char> reply(ReplyCapacity + 1, '\0');
     uint32_t bytesRead = 0;
-    if (http->readBody(request, reply.data(), ReplyCapacity, &bytesRead)) {
+    if (!sent) {
+        // status and message keep the send's failure; nextPage its previous value
+    } else if (http->readBody(request, reply.data(), ReplyCapacity, &bytesRead)) {
         if (bytesRead > ReplyCapacity) bytesRead = ReplyCapacity;
         std::string text(reply.data(), bytesRead);
         // A zero byte ends the text, as it would for the server's C-string answer.

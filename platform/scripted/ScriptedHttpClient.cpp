@@ -51,6 +51,10 @@ bool ScriptedHttpClient::sendRequest(HttpHandle request, const char* header, uin
 bool ScriptedHttpClient::readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) {
     lastReadCapacity = capacity;
     auto it = handles.find(request);
+    if (it != handles.end() && !it->second.sent && emptyReadWhenUnsent) {
+        *bytesRead = 0;
+        return true;
+    }
     if (it == handles.end() || !it->second.sent) {
         lastError = failError;
         lastText = failText;

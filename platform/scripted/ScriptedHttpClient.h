@@ -30,6 +30,8 @@ public:
     std::set<std::string> missingFunctions;
     std::string reply = "0";
     bool failSend = false;
+    // Like some WinINets: a read of an unanswered request succeeds with no bytes.
+    bool emptyReadWhenUnsent = false;
     uint32_t failError = 12029;
     std::string failText = "cannot connect";
 

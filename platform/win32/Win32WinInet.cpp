@@ -75,14 +75,20 @@ HttpHandle Win32WinInet::openSession(const char* agent) {
     return idOf(h);
 }
 
-void Win32WinInet::setTimeouts(HttpHandle session, uint32_t connectMs, uint32_t receiveMs) {
-    if (!setOption || !session) return;
-    DWORD connect = connectMs;
-    DWORD receive = receiveMs;
+void Win32WinInet::applyTimeouts(HttpHandle handle) {
+    if (!setOption || !handle || (!timeoutConnectMs && !timeoutReceiveMs)) return;
+    DWORD connect = timeoutConnectMs;
+    DWORD receive = timeoutReceiveMs;
     auto set = as<InternetSetOptionAFn>(setOption);
-    set(handleOf(session), OptionConnectTimeout, &connect, sizeof connect);
-    set(handleOf(session), OptionSendTimeout, &receive, sizeof receive);
-    set(handleOf(session), OptionReceiveTimeout, &receive, sizeof receive);
+    set(handleOf(handle), OptionConnectTimeout, &connect, sizeof connect);
+    set(handleOf(handle), OptionSendTimeout, &receive, sizeof receive);
+    set(handleOf(handle), OptionReceiveTimeout, &receive, sizeof receive);
+}
+
+void Win32WinInet::setTimeouts(HttpHandle session, uint32_t connectMs, uint32_t receiveMs) {
+    timeoutConnectMs = connectMs;
+    timeoutReceiveMs = receiveMs;
+    applyTimeouts(session);
 }
 
 HttpHandle Win32WinInet::connect(HttpHandle session, const char* host, uint16_t port) {
@@ -97,6 +103,8 @@ HttpHandle Win32WinInet::openRequest(HttpHandle connection, const char* verb, co
     HINTERNET h = as<HttpOpenRequestAFn>(httpOpenRequest)(handleOf(connection), verb, path, nullptr, nullptr,
                                                           nullptr, 0, 0);
     if (!h) rememberFailure();
+    // Not every WinINet passes a session's timeouts on to its requests.
+    applyTimeouts(idOf(h));
     return idOf(h);
 }
 

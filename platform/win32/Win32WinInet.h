@@ -34,6 +34,7 @@ public:
 
 private:
     void rememberFailure();
+    void applyTimeouts(HttpHandle handle);
 
     std::wstring dllName;
     void* module = nullptr;  // HMODULE
@@ -47,5 +48,7 @@ private:
     void* canonicalize = nullptr;
     void* setOption = nullptr;  // optional: only the timeouts need it
     uint32_t failedCallError = 0;
+    uint32_t timeoutConnectMs = 0;
+    uint32_t timeoutReceiveMs = 0;
     HttpHandle failedRequest = 0;  // the request whose send failed last
 };

@@ -23,7 +23,7 @@ namespace {
 
 using namespace dialogs;
 
-std::map<std::string, std::string> asMap(const std::vector<std::pair<std::string, std::string>>& fields) {
+std::map<std::string, std::string> asMap(const ServiceRecord& fields) {
     return {fields.begin(), fields.end()};
 }
 

@@ -253,12 +253,15 @@ TEST_F(Report, ReplyIsReadOnlyUpToItsLimit) {
 
 TEST_F(Report, FailedSendKeepsTheLibraryErrorAndThePreviousPage) {
     http.failSend = true;
-    ServiceAccount account = sampleAccount();
-    EXPECT_EQ(report.sendReport(account), -2);
-    EXPECT_EQ(account.status, 12029);
-    EXPECT_STREQ(account.message, "cannot connect");
-    EXPECT_EQ(account.nextPage, 1);
-    EXPECT_EQ(http.openHandles(), 0);
+    for (bool emptyRead : {false, true}) {
+        http.emptyReadWhenUnsent = emptyRead;  // never an accepted answer
+        ServiceAccount account = sampleAccount();
+        EXPECT_EQ(report.sendReport(account), -2);
+        EXPECT_EQ(account.status, 12029);
+        EXPECT_STREQ(account.message, "cannot connect");
+        EXPECT_EQ(account.nextPage, 1);
+        EXPECT_EQ(http.openHandles(), 0);
+    }
 }
 
 }  // namespace

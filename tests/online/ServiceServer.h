@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/online/ServiceRecord.h"
+
 // The reference report server (tools/service-server) as a child process on loopback,
 // for one test. Stopped on destruction.
 class ServiceServer {
@@ -13,8 +15,8 @@ public:
     ServiceServer& operator=(const ServiceServer&) = delete;
 
     int port() const { return listenPort; }
-    // The fields of the reports received so far, one map per report, from its JSON line.
-    std::vector<std::vector<std::pair<std::string, std::string>>> reports() const;
+    // The reports received so far.
+    std::vector<ServiceRecord> reports() const;
 
 private:
     int pid = -1;

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "online/ComputerId.h"
+#include "online/ExecutableIntegrity.h"
+#include "online/InternetLibrary.h"
+#include "online/StatisticsReport.h"
+#include "online/WebLinks.h"
+#include "platform/Services.h"
+#include "platform/scripted/ScriptedPlatform.h"
+#include "platform/win32/Win32IdentityStore.h"
+#include "platform/win32/Win32WinInet.h"
+#include "tests/online/OnlineTestSupport.h"
+#include "tests/online/ServiceRecord.h"
+
+// Real reports through WinINet to the reference server, which wine_report_test.py starts
+// on loopback before it runs this program: PELLVIK_ANSWER_PORT answers "1" and page 3,
+// PELLVIK_SILENT_PORT never answers, PELLVIK_CLOSED_PORT has no server,
+// PELLVIK_RECORD_FILE is the answering server's record file.
+namespace {
+
+int portFrom(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : 0;
+}
+
+class WinInet : public ::testing::Test {
+protected:
+    WinInet() {
+        services().identity = &identity;
+        settings.reportHost = "127.0.0.1";
+        settings.connectTimeoutMs = 1000;
+        settings.receiveTimeoutMs = 1000;
+        platform.system.path = "";
+    }
+
+    ScriptedPlatform platform;
+    MemoryIdentityStore identity;
+    Win32WinInet wininet;
+    OnlineSettings settings = testSettings();
+    ComputerId computerId;
+    SteppingCalendar calendar{10};
+    InternetLibrary internet{&wininet, settings};
+    StatisticsReport report{internet, computerId, settings, calendar, &platform.system};
+    WebLinks links{internet, computerId, settings};
+};
+
+TEST_F(WinInet, ReportReachesTheServerWithEveryField) {
+    int port = portFrom("PELLVIK_ANSWER_PORT");
+    ASSERT_GT(port, 0) << "run through wine_report_test.py";
+    settings.reportPort = uint16_t(port);
+    ServiceAccount account;
+    setAccountText(account.userName, "\xE5sa@example.org");
+    setAccountText(account.password, "l\xF6sen");
+    account.score = 12;
+    account.gameId = 31;
+    account.recordValue = 12;
+    account.recordCheck = -778;
+    account.tampered = true;
+    EXPECT_EQ(report.sendReport(account), -2);
+    EXPECT_EQ(account.status, 1);
+    EXPECT_EQ(account.nextPage, 3);
+
+    auto records = readServiceRecords(std::getenv("PELLVIK_RECORD_FILE"));
+    ASSERT_EQ(records.size(), 1u);
+    std::map<std::string, std::string> r(records[0].begin(), records[0].end());
+    EXPECT_EQ(r["path"], "/r0005.asp");
+    EXPECT_EQ(r["content_type"], "application/x-www-form-urlencoded");
+    EXPECT_EQ(r["user_agent"], "SpelHttp");
+    EXPECT_EQ(r["order"], "f1,f2,f3,f4,f5,f5b,f6,f7,f8,f9,fa,fb,fc,fd,fe,ff,fg,fh,fi");
+    EXPECT_EQ(r["f1"], "\xE5sa@example.org");
+    EXPECT_EQ(r["f2"], "31");
+    EXPECT_EQ(r["f3"], "l\xF6sen");
+    EXPECT_EQ(r["f4"], "-12");
+    EXPECT_EQ(r["f6"], "18");
+    EXPECT_EQ(r["f7"], "CPU INTEL PENTIUM Ver 5.1 Build 2600");
+    EXPECT_EQ(r["f8"], "0");
+    EXPECT_EQ(r["fa"], "-12\xE5sa@example.org");
+    EXPECT_EQ(r["fb"], "-12");
+    char idText[ComputerId::TextSize];
+    ComputerIdText(computerId, idText);
+    EXPECT_EQ(r["fc"], idText);
+    EXPECT_EQ(r["fe"], "12");
+    EXPECT_EQ(r["ff"], "-778");
+}
+
+TEST_F(WinInet, SilentServerTimesOut) {
+    settings.reportPort = uint16_t(portFrom("PELLVIK_SILENT_PORT"));
+    ServiceAccount account;
+    account.nextPage = 1;
+    EXPECT_EQ(report.sendReport(account), -2);
+    EXPECT_NE(account.status, 0);
+    EXPECT_NE(account.status, 1);
+    EXPECT_EQ(account.nextPage, 1);
+}
+
+TEST_F(WinInet, NoServerIsAFailureNotAnAnswer) {
+    settings.reportPort = uint16_t(portFrom("PELLVIK_CLOSED_PORT"));
+    ServiceAccount account;
+    EXPECT_EQ(report.sendReport(account), -2);
+    EXPECT_GE(account.status, 12000) << account.message;
+}
+
+TEST_F(WinInet, MissingLibraryFailsWithTheSwedishText) {
+    Win32WinInet absent(L"pellvik-no-such-library.dll");
+    InternetLibrary library(&absent, settings);
+    ServiceAccount account;
+    EXPECT_FALSE(library.connect(account));
+    EXPECT_EQ(account.status, -1);
+    EXPECT_STREQ(account.message, "Kunde inte hitta WinInet.dll");
+}
+
+TEST_F(WinInet, CanonicalisationEscapesBlanksAndKeepsSeparators) {
+    char out[256];
+    ASSERT_TRUE(wininet.loadLibrary());
+    for (const char* name : InternetLibrary::functionNames) ASSERT_TRUE(wininet.hasFunction(name)) << name;
+    ASSERT_TRUE(wininet.canonicalizeUrl("http://spel.vorra.example/sendgamefromgame.asp?from=a b@x.se&to=c",
+                                        out, sizeof out));
+    // Windows escapes the blank here; wine's WinINet leaves it. The separators stay in both.
+    std::string canonical = out;
+    EXPECT_TRUE(canonical == "http://spel.vorra.example/sendgamefromgame.asp?from=a%20b@x.se&to=c" ||
+                canonical == "http://spel.vorra.example/sendgamefromgame.asp?from=a b@x.se&to=c")
+        << canonical;
+    links.sendGameLink(31, "a&to=x@y", "c d");
+    ASSERT_EQ(platform.browser.urls.size(), 1u);
+    EXPECT_NE(platform.browser.urls[0].find("&from=a%26to%3Dx@y&to=c%20d"), std::string::npos)
+        << platform.browser.urls[0];
+}
+
+TEST(Win32Identity, RegistryKeyHoldsTheSharedIdentity) {
+    Win32IdentityStore store;
+    store.machineRefused = true;  // the current-user fall-back, as without administrator rights
+    ASSERT_TRUE(store.open());
+    const uint8_t id[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    EXPECT_TRUE(store.writeId(id));
+    store.close();
+    Win32IdentityStore other;
+    other.machineRefused = true;
+    ASSERT_TRUE(other.open());
+    uint8_t read[16] = {};
+    ASSERT_TRUE(other.readId(read));
+    EXPECT_EQ(0, std::memcmp(read, id, 16));
+}
+
+}  // namespace
