@@ -2,7 +2,9 @@
 
 #include "app/PlayTime.h"
 #include "app/ProcessObjects.h"
+#include "app/ServiceShell.h"
 #include "game/AnswerGame.h"
+#include "game/ScoreDisplay.h"
 #include "platform/ButtonBar.h"
 #include "platform/Clock.h"
 #include "platform/Foreground.h"
@@ -61,6 +63,11 @@ void Shell::startUp() {
 
     waitForEnterRelease();
 
+    service = std::make_unique<ServiceShell>(objects.settings, objects.bestRecord,
+                                             objects.context.stringTable, services().dialogs,
+                                             services().http);
+    service->startUp();
+
     storedTime = objects.settings.readInt("time");
 
     mainWindowOwned = makeWindow(objects.context, Title);
@@ -78,6 +85,21 @@ void Shell::startUp() {
 
     answerGame = std::make_unique<AnswerGame>(&objects.context,
                                               hasSeed ? std::optional<unsigned>(seed) : std::nullopt);
+    attachServiceShell();
+}
+
+void Shell::attachServiceShell() {
+    AnswerGame* game = answerGame.get();
+    ServiceShell::Game hooks;
+    hooks.idle = [game] { return game->idle; };
+    hooks.currentSceneHeld = [game] { return game->currentScene() && game->currentScene()->held; };
+    hooks.score = [] { return static_cast<GuardedInt*>(scoreCounter()); };
+    hooks.resyncClock = [game] { game->resyncClock(); };
+    hooks.swallowKeys = [game] { game->swallowKeys = true; };
+    hooks.questionPlayTime = [] { return playTime().question; };
+    hooks.accumulatedPlayTime = [] { return playTime().accumulated; };
+    hooks.storedPlayTime = [this] { return storedTime; };
+    service->attach(mainWindowOwned.get(), std::move(hooks));
 }
 
 void Shell::waitForEnterRelease() {
@@ -145,11 +167,13 @@ void Shell::carryOut(uint16_t command) {
         chooseLanguage(LanguageNorwegian);
         break;
     default:
+        service->handleServiceCommand(command);
         break;
     }
 }
 
 void Shell::afterCommandChecks() {
+    service->runChecks();
     if (!services().foreground->mainWindowIsForeground()) {
         answerGame->swallowKeys = true;
     }
@@ -165,4 +189,5 @@ void Shell::shutDown() {
     setMainWindow(nullptr);
     mainWindowOwned.reset();
     answerGame.reset();
+    service.reset();
 }

@@ -5,6 +5,7 @@
 
 class AnswerGame;
 class MainWindow;
+class ServiceShell;
 class SystemContext;
 struct ProcessObjects;
 
@@ -48,6 +49,7 @@ public:
 
     AnswerGame* game() { return answerGame.get(); }
     MainWindow* window() { return mainWindowOwned.get(); }
+    ServiceShell* serviceShell() { return service.get(); }
     uint32_t storedPlayTime() const { return storedTime; }
 
 private:
@@ -56,10 +58,12 @@ private:
     void loadLanguage(uint32_t language);
     void chooseLanguage(uint32_t language);
     void afterCommandChecks();
+    void attachServiceShell();
 
     ProcessObjects& objects;
     WindowFactory makeWindow;
     std::unique_ptr<MainWindow> mainWindowOwned;
+    std::unique_ptr<ServiceShell> service;
     std::unique_ptr<AnswerGame> answerGame;
     uint32_t storedTime = 0;
     bool hasSeed = false;
