@@ -146,20 +146,6 @@ inline void overRowSse2(uint32_t* d, const uint32_t* s, int32_t n)
         store4(d + n - 4, tail);
 }
 
-inline void blendRowSse2(uint32_t* d, const uint32_t* s, int32_t n)
-{
-    if (n < 4) {
-        blendRowScalar(d, s, n);
-        return;
-    }
-    const bool ragged = (n & 3) != 0;
-    const __m128i tail = ragged ? blend4(load4(d + n - 4), load4(s + n - 4)) : _mm_setzero_si128();
-    for (int32_t i = 0; i + 4 <= n; i += 4)
-        store4(d + i, blend4(load4(d + i), load4(s + i)));
-    if (ragged)
-        store4(d + n - 4, tail);
-}
-
 void copyRectSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
                   int32_t rows)
 {
@@ -315,26 +301,6 @@ PELLVIK_AVX2 inline void overRowAvx2(uint32_t* d, const uint32_t* s, int32_t n)
     const __m256i tail = ragged ? over8(load8(d + n - 8), load8(s + n - 8)) : _mm256_setzero_si256();
     for (int32_t i = 0; i + 8 <= n; i += 8)
         overChunk8(d + i, s + i);
-    if (ragged)
-        store8(d + n - 8, tail);
-}
-
-PELLVIK_AVX2 inline void blendRowAvx2(uint32_t* d, const uint32_t* s, int32_t n)
-{
-    if (n < 8) {
-        if (n >= 4) {
-            const __m128i tail = blend4(load4(d + n - 4), load4(s + n - 4));
-            store4(d, blend4(load4(d), load4(s)));
-            store4(d + n - 4, tail);
-        } else {
-            blendRowScalar(d, s, n);
-        }
-        return;
-    }
-    const bool ragged = (n & 7) != 0;
-    const __m256i tail = ragged ? blend8(load8(d + n - 8), load8(s + n - 8)) : _mm256_setzero_si256();
-    for (int32_t i = 0; i + 8 <= n; i += 8)
-        store8(d + i, blend8(load8(d + i), load8(s + i)));
     if (ragged)
         store8(d + n - 8, tail);
 }
