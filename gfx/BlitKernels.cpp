@@ -331,13 +331,16 @@ PELLVIK_AVX2 void runRectAvx2(uint32_t* dst, int32_t dstStride, const uint32_t* 
 {
     (void)run;
     const int32_t whole = width >> 3, perRow = (width + 7) >> 3;
+    const bool narrow = width < 16;
     for (; rows > 0; --rows, dst += dstStride, src += width, chunks += perRow) {
         for (int32_t c = 0; c < whole; ++c) {
             const uint32_t chunk = chunks[c];
             if (chunk == 0)
                 continue;
             const __m256i sv = load8(src + 8 * c);
-            if (chunk == 0xFF) {
+            // Narrow images (glyphs) mix classes in nearly every row: a branch on a
+            // wholly opaque group would mostly be mispredicted there.
+            if (chunk == 0xFF && !narrow) {
                 store8(dst + 8 * c, sv);
                 continue;
             }

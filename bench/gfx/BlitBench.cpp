@@ -228,6 +228,24 @@ void copyFloor(benchmark::State& state, int64_t pixels)
     state.SetItemsProcessed(state.iterations() * pixels);
 }
 
+// The floor for a job drawn by rows: a memcpy of every row of every image to its place
+// in the frame, which is what the plain copy does with no tests at all.
+void rowCopyFloor(benchmark::State& state, std::string name)
+{
+    Job& work = job(name);
+    auto frame = opaqueBackground();
+    for (auto _ : state) {
+        for (size_t i = 0; i < work.images.size(); ++i) {
+            const Image& image = *work.images[i];
+            for (int32_t y = 0; y < image.height(); ++y)
+                std::memcpy(frame->pixelAt(work.places[i].first, work.places[i].second + y), image.pixelAt(0, y),
+                            size_t(image.width()) * sizeof(uint32_t));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * work.pixels);
+}
+
 // Collects the median time per pixel of every benchmark, then prints the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -258,6 +276,9 @@ public:
         }
         const double copyFrame = at("ours_copy/frame400x320"), memcpyFrame = at("memcpy/frame400x320");
         std::printf("plain copy of a 400x320 frame vs memcpy of it: %.2f\n", copyFrame / memcpyFrame);
+        for (const char* name : {"sprite120x110", "glyphs8x14"})
+            std::printf("%-14s memcpy row by row %.3f ns per pixel; plain copy / that %.2f\n", name,
+                        at(std::string("memcpy_rows/") + name), at(std::string("ours_copy/") + name) / at(std::string("memcpy_rows/") + name));
         const double copySprite = at("ours_copy/sprite120x110"), memcpySprite = at("memcpy/sprite120x110");
         std::printf("plain copy of the 120x110 sprite vs memcpy of its bytes: %.2f\n", copySprite / memcpySprite);
         for (const char* path : {"perpixel", "runs"})
@@ -290,6 +311,8 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("memcpy/frame400x320", copyFloor, int64_t(FrameWidth) * FrameHeight);
     benchmark::RegisterBenchmark("memcpy/sprite120x110", copyFloor, int64_t(120) * 110);
+    benchmark::RegisterBenchmark("memcpy_rows/sprite120x110", rowCopyFloor, std::string("sprite120x110"));
+    benchmark::RegisterBenchmark("memcpy_rows/glyphs8x14", rowCopyFloor, std::string("glyphs8x14"));
 
     // Interleaved and repeated by default, so that drift of the machine hits all alike.
     std::vector<char*> args(argv, argv + argc);
