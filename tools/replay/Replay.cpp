@@ -45,7 +45,7 @@ bool applyReplayEvent(ScriptedSession& session, const ReplayEvent& event, const 
 
 bool runReplay(const ReplayScript& script, const std::string& outDir, std::optional<unsigned> seed,
                std::string* error) {
-    ScriptedSession session(seed);
+    ScriptedSession session(seed ? seed : script.seed);
     session.startUp();
     for (const ReplayEvent& event : script.events) {
         while (session.elapsedMs() < event.atMs) {

@@ -8,7 +8,8 @@ class ScriptedSession;
 
 // Plays a script against the program on the scripted platform and writes the frames it
 // asks for as PNG files into `outDir`. False (with `error` set) when a frame could not
-// be written; a script that quits early simply ends.
+// be written; a script that quits early simply ends. `seed`, when given, replaces the
+// script's own seed.
 bool runReplay(const ReplayScript& script, const std::string& outDir, std::optional<unsigned> seed,
                std::string* error);
 

@@ -110,6 +110,17 @@ ReplayScript parseReplayScript(const std::string& text) {
         long long at = 0;
         std::string action;
         if (!(words >> at)) {
+            std::istringstream directive(line);
+            std::string word;
+            long long value = -1;
+            if (directive >> word && word == "seed") {
+                if (!(directive >> value) || value < 0 || value > 0xFFFFFFFFLL) {
+                    fail("expected a seed from 0 to 4294967295");
+                    return script;
+                }
+                script.seed = static_cast<unsigned>(value);
+                continue;
+            }
             if (line.find_first_not_of(" \t\r") != std::string::npos) {
                 fail("expected a time in milliseconds");
                 return script;

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 // A script of timed inputs for the frame replay tool, one event a line:
 //
 //   <ms> <action> [arguments]      # ms since the main loop began; '#' starts a comment
+//   seed <n>                       # fixes the random answers (a --seed given to the tool wins)
 //
 // Actions: press/release/tap <key>, type <text> (one key a step, Shift where the text
 // needs it), move <x> <y> (frame pixels), down, up (left button), click <x> <y>,
@@ -24,6 +26,7 @@ struct ReplayEvent {
 
 struct ReplayScript {
     std::vector<ReplayEvent> events;  // in time order
+    std::optional<unsigned> seed;     // from a "seed" line
     std::string error;                // empty when the script parsed
 };
 

@@ -1,0 +1,585 @@
+// The answer game inside the whole program on the scripted platform: virtual clock,
+// scripted keys and mouse, the real shell. Every test counts game steps exactly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/Sprite.h"
+#include "engine/TextObject.h"
+#include "game/AnswerGame.h"
+#include "gfx/Animation.h"
+#include "gfx/Archive.h"
+#include "gfx/FrameImage.h"
+#include "gfx/Image.h"
+#include "gfx/Palette.h"
+#include "platform/VirtualKeys.h"
+#include "platform/scripted/ScriptedMainWindow.h"
+#include "tools/replay/ScriptedSession.h"
+
+namespace {
+
+// Keys of a Swedish keyboard that carry the Nordic letters.
+constexpr int KeyAring = 0xDD;       // å
+constexpr int KeyAdiaeresis = 0xDE;  // ä, Æ on a Danish or Norwegian keyboard
+constexpr int KeyOdiaeresis = 0xC0;  // ö, Ø on a Danish or Norwegian keyboard
+constexpr int KeyPlus = 0xBB;
+constexpr int KeyApostrophe = 0xBF;
+
+class AnswerGameSession : public ::testing::Test {
+protected:
+    void start(unsigned seed = 7) {
+        session = std::make_unique<ScriptedSession>(seed);
+        session->startUp();
+    }
+
+    AnswerGame& game() { return *session->game(); }
+    ScriptedKeys& keys() { return session->platform.keys; }
+    ScriptedMainWindow& window() { return *session->window; }
+
+    // Runs passes until the runner has taken exactly one more step. The pass that grants
+    // a start resynchronises the step clock, which takes the count back by the step it
+    // has just taken; the newly set start request marks that pass.
+    void step() {
+        const uint32_t before = game().stepCount;
+        const bool requested = game().startRequested;
+        for (int passes = 0; passes < 1000; ++passes) {
+            ASSERT_TRUE(session->pass());
+            if (game().stepCount != before) {
+                ASSERT_EQ(before + 1, game().stepCount) << "one pass took several steps";
+                return;
+            }
+            if (game().startRequested && !requested) {
+                return;
+            }
+        }
+        FAIL() << "no step was taken";
+    }
+
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) {
+            step();
+        }
+    }
+
+    // Steps until the intro screen's own update runs (the first update after a switch
+    // only ends the scene's hold, and the input devices ignore their first poll).
+    void reachIntro() {
+        for (int i = 0; i < 10 && !(game().currentScene() == &game().intro && !game().intro.held); ++i) {
+            step();
+        }
+        ASSERT_EQ(&game().intro, game().currentScene());
+        step();
+    }
+
+    // From a fresh start to the question screen ready for typing: its first update has
+    // discarded the keys pressed before it.
+    void reachQuestion() {
+        reachIntro();
+        keys().tap(vk::Return);
+        steps(3);
+        ASSERT_EQ(&game().question, game().currentScene());
+        while (game().swallowKeys || game().question.held) {
+            step();
+        }
+    }
+
+    // One key (with Shift held if asked) pressed and released before the next step.
+    void typeKey(int key, bool shift = false) {
+        if (shift) {
+            keys().press(vk::Shift);
+        }
+        keys().tap(key);
+        step();
+        if (shift) {
+            keys().release(vk::Shift);
+        }
+    }
+
+    std::string question() { return game().questionBuffer; }
+
+    // The first row of a text object, blanks at the end removed.
+    static std::string firstRow(const TextObject& text) {
+        std::string row;
+        for (int32_t c = 0; c < text.columns; ++c) {
+            row.push_back(static_cast<char>(text.cell(c, 0)));
+        }
+        return row.erase(row.find_last_not_of(' ') + 1);
+    }
+
+    std::string lookUp(const char* key) { return session->objects->context.stringTable.find(key); }
+
+    bool buttonShowsDown() { return game().askButton->image == game().button.frames[1]; }
+
+    // Enter in the next step: the asking step.
+    void ask() {
+        keys().tap(vk::Return);
+        step();
+    }
+
+    void waitForAnswer() {
+        for (int i = 0; i < 40 && !game().answerShown; ++i) {
+            step();
+        }
+        ASSERT_TRUE(game().answerShown);
+    }
+
+    std::unique_ptr<ScriptedSession> session;
+};
+
+class StartFromIntro : public AnswerGameSession, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StartFromIntro, ReachesTheQuestionScreenTwoStepsAfterTheStartStep) {
+    start();
+    reachIntro();
+    ASSERT_TRUE(game().startAllowed);
+    switch (GetParam()) {
+    case 0: keys().tap(vk::Return); break;
+    case 1: keys().tap(vk::Space); break;
+    case 2: window().chooseMenu(Shell::CommandStart); break;
+    case 3:
+        // The start box, clicked: the click is the release of the button.
+        window().mouseMoveInFrame(210, 290);
+        window().mouseDown(ScriptedMainWindow::Button::Left);
+        step();
+        EXPECT_TRUE(game().startFrame->visible);
+        window().mouseUp(ScriptedMainWindow::Button::Left);
+        break;
+    }
+    step();  // the start step: the command is stored and granted after the pass
+    EXPECT_TRUE(game().startRequested);
+    EXPECT_EQ(&game().intro, game().currentScene());
+
+    step();  // the game prepares the question screen and asks for it
+    EXPECT_FALSE(game().startRequested);
+    EXPECT_FALSE(game().idle);
+    EXPECT_EQ(&game().intro, game().currentScene());
+    EXPECT_TRUE(game().swallowKeys);
+
+    step();  // the runner switches
+    EXPECT_EQ(&game().question, game().currentScene());
+    EXPECT_TRUE(game().question.held);
+}
+
+std::string starterName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const names[] = {"Enter", "Space", "StartMenu", "StartBoxClick"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Starters, StartFromIntro, ::testing::Values(0, 1, 2, 3), starterName);
+
+TEST_F(AnswerGameSession, StartCommandOnTheQuestionScreenDoesNothing) {
+    start();
+    reachQuestion();
+    typeKey('A');
+    window().chooseMenu(Shell::CommandStart);
+    step();
+    EXPECT_FALSE(game().startRequested);
+    EXPECT_FALSE(game().startAllowed);
+    steps(3);
+    EXPECT_EQ(&game().question, game().currentScene());
+    EXPECT_EQ("a", question());
+}
+
+class BackToIntro : public AnswerGameSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BackToIntro, FromAnAnswerPlayingGoesBackToTheIntroScreen) {
+    start();
+    reachQuestion();
+    typeKey('A');
+    ask();
+    steps(3);
+    if (GetParam()) {
+        keys().tap(vk::F1);
+    } else {
+        window().chooseMenu(Shell::CommandNewQuestion);
+    }
+    session->pass();
+    EXPECT_EQ(&game().intro, game().requestedScene);
+    EXPECT_TRUE(game().idle);
+    EXPECT_TRUE(game().startAllowed);
+    step();
+    EXPECT_EQ(&game().intro, game().currentScene());
+
+    // And a new start gives a fresh, empty question.
+    step();
+    keys().tap(vk::Return);
+    steps(3);
+    EXPECT_EQ(&game().question, game().currentScene());
+    EXPECT_EQ("", question());
+    EXPECT_FALSE(game().answerSprite->visible);
+    EXPECT_TRUE(game().coin->visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(F1AndMenu, BackToIntro, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "F1" : "NewQuestionMenu");
+                         });
+
+// The answer word comes (stop frame - coin frame at asking) mod 25 + 12 steps after the
+// asking step. Seeds and asking moments vary so that both answers and many coin frames
+// are seen.
+TEST_F(AnswerGameSession, TheAnswerWordAppearsWhenTheCoinHasReachedItsFrameAndTheAnimationEnded) {
+    bool sawYes = false;
+    bool sawNo = false;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        start(seed);
+        reachQuestion();
+        typeKey('A');
+        steps(static_cast<int>(seed * 3));
+        ask();
+        ASSERT_TRUE(game().spinning || game().answerSprite->visible);
+        EXPECT_FALSE(game().caret->visible);
+        const int32_t frame = game().coin->currentFrame();
+        const bool yes = game().answerIsYes;
+        (yes ? sawYes : sawNo) = true;
+        const int32_t stop = yes ? AnswerGame::CoinYesFrame : AnswerGame::CoinNoFrame;
+        const int32_t expected = ((stop - frame) % 25 + 25) % 25 + 12;
+
+        int32_t taken = 0;
+        while (!game().answerShown && taken < 50) {
+            EXPECT_EQ("", firstRow(*game().answerText));
+            step();
+            ++taken;
+        }
+        EXPECT_EQ(expected, taken) << "coin frame " << frame << (yes ? " yes" : " no");
+        EXPECT_FALSE(game().coin->visible);
+        EXPECT_TRUE(game().answerSprite->visible);
+        EXPECT_EQ(AnswerGame::AnswerLastFrame, game().answerSprite->currentFrame());
+        EXPECT_EQ(lookUp(yes ? "[yes_caps]" : "[no_caps]"), firstRow(*game().answerText));
+        EXPECT_EQ(yes ? &game().yesFrames : &game().noFrames, game().answerSprite->animation);
+
+        // The answer stays on its last frame.
+        steps(20);
+        EXPECT_EQ(AnswerGame::AnswerLastFrame, game().answerSprite->currentFrame());
+        EXPECT_TRUE(game().answerShown);
+        session.reset();
+    }
+    EXPECT_TRUE(sawYes);
+    EXPECT_TRUE(sawNo);
+}
+
+TEST_F(AnswerGameSession, EnterWithAnEmptyQuestionOnlyShowsTheButtonDownForFiveSteps) {
+    start();
+    reachQuestion();
+    EXPECT_FALSE(buttonShowsDown());
+    ask();
+    EXPECT_TRUE(buttonShowsDown());
+    EXPECT_FALSE(game().spinning);
+    for (int i = 1; i < 5; ++i) {
+        step();
+        EXPECT_TRUE(buttonShowsDown()) << i;
+    }
+    step();
+    EXPECT_FALSE(buttonShowsDown());
+    EXPECT_FALSE(game().spinning);
+    EXPECT_FALSE(game().answerSprite->visible);
+    EXPECT_TRUE(game().caret->blinking);
+    EXPECT_TRUE(game().coin->visible);
+}
+
+TEST_F(AnswerGameSession, HoldingTheAskButtonKeepsItDownAndAsksOnce) {
+    start();
+    reachQuestion();
+    typeKey('A');
+    window().mouseMoveInFrame(377, 250);
+    window().mouseDown(ScriptedMainWindow::Button::Left);
+    step();
+    EXPECT_TRUE(buttonShowsDown());
+    EXPECT_TRUE(game().spinning || game().answerSprite->visible);
+    steps(10);
+    EXPECT_TRUE(buttonShowsDown());
+    window().mouseUp(ScriptedMainWindow::Button::Left);
+    steps(4);
+    EXPECT_TRUE(buttonShowsDown());
+    step();
+    EXPECT_FALSE(buttonShowsDown());
+}
+
+TEST_F(AnswerGameSession, TheQuestionHoldsFortyTwoCharactersAndBackspaceRemovesTheLast) {
+    start();
+    reachQuestion();
+    typeKey(vk::Back);  // on an empty question: nothing
+    EXPECT_EQ("", question());
+
+    std::string expected;
+    for (int i = 0; i < AnswerGame::MaxQuestionLength; ++i) {
+        const int key = 'A' + i % 26;
+        typeKey(key);
+        expected.push_back(static_cast<char>('a' + i % 26));
+    }
+    EXPECT_EQ(expected, question());
+    // The caret behind the longest question still lies inside the entry box.
+    EXPECT_EQ(348.0f, game().caret->position.x);
+
+    typeKey('Z');
+    typeKey('Y');
+    keys().tap(vk::Space);
+    step();
+    EXPECT_EQ(expected, question());
+
+    typeKey(vk::Back);
+    expected.pop_back();
+    EXPECT_EQ(expected, question());
+    EXPECT_EQ(340.0f, game().caret->position.x);
+    EXPECT_EQ(expected, firstRow(*game().questionText));
+}
+
+TEST_F(AnswerGameSession, SpaceAppendsABlankEvenWhileTheCoinSpins) {
+    start(3);
+    reachQuestion();
+    typeKey('A');
+    ask();
+    ASSERT_TRUE(game().spinning || game().answerSprite->visible);
+    keys().tap(vk::Space);
+    step();
+    EXPECT_EQ("a ", question());
+}
+
+TEST_F(AnswerGameSession, KeysPressedWhileTheAnswerPlaysAreDiscardedAndTheNextKeyStartsANewQuestion) {
+    start();
+    reachQuestion();
+    typeKey('A');
+    ask();
+    keys().tap('B');
+    step();
+    keys().tap('C');
+    EXPECT_EQ("a", question());
+    waitForAnswer();
+    EXPECT_EQ("a", question());
+    // The first scan after the answer only discards what was pressed meanwhile.
+    step();
+    EXPECT_EQ("a", question());
+    EXPECT_TRUE(game().answerShown);
+
+    Sprite* oldCoin = game().coin;
+    typeKey('D');
+    EXPECT_EQ("d", question());
+    EXPECT_FALSE(game().answerShown);
+    EXPECT_EQ("", firstRow(*game().answerText));
+    EXPECT_NE(oldCoin, game().coin);
+    EXPECT_TRUE(game().coin->visible);
+    EXPECT_FALSE(game().answerSprite->visible);
+    EXPECT_TRUE(game().caret->blinking);
+}
+
+TEST_F(AnswerGameSession, BackspaceAfterAnAnswerStartsANewEmptyQuestion) {
+    start();
+    reachQuestion();
+    typeKey('A');
+    ask();
+    waitForAnswer();
+    step();
+    typeKey(vk::Back);
+    EXPECT_EQ("", question());
+    EXPECT_FALSE(game().answerShown);
+}
+
+TEST_F(AnswerGameSession, AClickInTheEntryBoxAfterAnAnswerStartsANewQuestion) {
+    start();
+    reachQuestion();
+    typeKey('A');
+    ask();
+    waitForAnswer();
+    window().mouseMoveInFrame(100, 250);
+    window().mouseDown(ScriptedMainWindow::Button::Left);
+    step();
+    window().mouseUp(ScriptedMainWindow::Button::Left);
+    step();
+    EXPECT_EQ("", question());
+    EXPECT_FALSE(game().answerShown);
+}
+
+struct TypedCase {
+    int key;
+    bool shift;
+    const char* typed;  // Windows Latin-1
+};
+
+TEST_F(AnswerGameSession, KeysTypeTheirCharactersWithAndWithoutShift) {
+    const TypedCase cases[] = {
+        {'1', true, "!"},          {'4', true, "4"},           {'5', true, "5"},
+        {'0', true, "="},          {'7', true, "/"},           {KeyAring, true, "\xC5"},
+        {KeyAring, false, "\xE5"}, {KeyAdiaeresis, true, "\xC4"}, {KeyOdiaeresis, false, "\xF6"},
+        {'Q', false, "q"},         {'Q', true, "Q"},           {KeyPlus, true, "?"},
+        {KeyApostrophe, true, "*"}, {KeyApostrophe, false, "'"},
+    };
+    start();
+    reachQuestion();
+    std::string expected;
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << c.key << (c.shift ? " with Shift" : ""));
+        typeKey(c.key, c.shift);
+        expected += c.typed;
+        EXPECT_EQ(expected, question());
+    }
+}
+
+TEST_F(AnswerGameSession, SeveralKeysInOneStepAreAppendedInIncreasingKeyOrder) {
+    start();
+    reachQuestion();
+    keys().tap(KeyAring);
+    keys().tap('C');
+    keys().tap(KeyPlus);
+    keys().tap('A');
+    keys().tap('1');
+    step();
+    EXPECT_EQ("1ac+\xE5", question());
+}
+
+TEST_F(AnswerGameSession, DanishAndNorwegianLettersBecomeTheFontsStandIns) {
+    start();
+    keys().setChar(KeyOdiaeresis, 0xD8);  // Ø
+    keys().setChar(KeyAdiaeresis, 0xC6);  // Æ
+    reachQuestion();
+    typeKey(KeyOdiaeresis);
+    typeKey(KeyOdiaeresis, true);
+    typeKey(KeyAdiaeresis);
+    typeKey(KeyAdiaeresis, true);
+    EXPECT_EQ("<[>]", question());
+}
+
+TEST_F(AnswerGameSession, TheFramePaletteIsThatOfTheCurrentScreen) {
+    start();
+    ASSERT_TRUE(archive().mount(Archive::GameArchiveId));
+    Palette introPalette;
+    Palette questionPalette;
+    introPalette.load("palette.pal");
+    questionPalette.load("ok2.pal");
+    archive().unmount();
+    ASSERT_NE(0, std::memcmp(introPalette.entries, questionPalette.entries, sizeof introPalette.entries));
+
+    const FrameImage& frame = session->objects->context.frameImage;
+    auto frameHas = [&](const Palette& palette) {
+        for (int32_t i = 0; i < Palette::EntryCount; ++i) {
+            if (frame.paletteEntry(i) != palette.entries[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    reachIntro();
+    EXPECT_TRUE(frameHas(introPalette));
+    keys().tap(vk::Return);
+    steps(3);
+    EXPECT_TRUE(frameHas(questionPalette));
+    keys().tap(vk::F1);
+    step();
+    step();
+    EXPECT_EQ(&game().intro, game().currentScene());
+    EXPECT_TRUE(frameHas(introPalette));
+}
+
+TEST_F(AnswerGameSession, TheAskButtonKeepsTheColoursOfTheQuestionScreensPalette) {
+    start();
+    ASSERT_TRUE(archive().mount(Archive::GameArchiveId));
+    Palette introPalette;
+    introPalette.load("palette.pal");
+    introPalette.applyToFrame();
+    Animation throughIntroPalette;
+    ASSERT_TRUE(throughIntroPalette.load("ok.ani"));
+    archive().unmount();
+    // The question screen's palette comes back at the next pass.
+    ASSERT_EQ(2, game().button.count());
+    ASSERT_EQ(2, throughIntroPalette.count());
+    const Image& ours = *game().button.frames[0];
+    const Image& other = *throughIntroPalette.frames[0];
+    ASSERT_EQ(other.width(), ours.width());
+    ASSERT_EQ(other.height(), ours.height());
+    bool differs = false;
+    for (int32_t y = 0; y < ours.height() && !differs; ++y) {
+        for (int32_t x = 0; x < ours.width() && !differs; ++x) {
+            differs = *ours.pixelAt(x, y) != *other.pixelAt(x, y);
+        }
+    }
+    EXPECT_TRUE(differs) << "the ask button was not decoded through ok2.pal";
+}
+
+TEST_F(AnswerGameSession, WithoutTheForegroundTheAnswerLoopsAndEndsOnlyWhenTheWindowIsBack) {
+    start(1);
+    reachQuestion();
+    typeKey('A');
+    ask();
+    for (int i = 0; i < 30 && !game().answerSprite->visible; ++i) {
+        step();
+    }
+    ASSERT_TRUE(game().answerSprite->visible);
+    ASSERT_FALSE(game().answerShown);
+
+    window().setForeground(false);
+    keys().tap('B');
+    bool sawLastFrame = false;
+    bool sawFrameZeroAfterLast = false;
+    for (int i = 0; i < 40; ++i) {
+        step();
+        const int32_t frame = game().answerSprite->currentFrame();
+        sawFrameZeroAfterLast = sawFrameZeroAfterLast || (sawLastFrame && frame == 0);
+        sawLastFrame = sawLastFrame || frame == AnswerGame::AnswerLastFrame;
+        EXPECT_FALSE(game().answerShown);
+    }
+    EXPECT_TRUE(sawFrameZeroAfterLast) << "the answer animation did not loop";
+    EXPECT_TRUE(game().swallowKeys);
+
+    window().setForeground(true);
+    for (int i = 0; i < 14 && !game().answerShown; ++i) {
+        step();
+    }
+    ASSERT_TRUE(game().answerShown);
+    EXPECT_EQ(AnswerGame::AnswerLastFrame, game().answerSprite->currentFrame());
+    steps(2);
+    EXPECT_EQ("a", question());
+}
+
+TEST_F(AnswerGameSession, ALogoClickOpensTheMakersPageOncePerClick) {
+    start();
+    reachIntro();
+    const std::vector<std::string>& urls = session->platform.browser.urls;
+    auto click = [&](int32_t x, int32_t y) {
+        window().mouseMoveInFrame(x, y);
+        window().mouseDown(ScriptedMainWindow::Button::Left);
+        step();
+        window().mouseUp(ScriptedMainWindow::Button::Left);
+        step();
+        steps(3);
+    };
+    click(250, 150);  // beside the logo
+    EXPECT_TRUE(urls.empty());
+    EXPECT_FALSE(game().logoFrame->visible);
+
+    click(115, 115);
+    EXPECT_TRUE(game().logoFrame->visible);
+    ASSERT_EQ(1u, urls.size());
+    EXPECT_EQ(lookUp("[local_url]"), urls[0]);
+    click(30, 50);
+    EXPECT_EQ(2u, urls.size());
+
+    // Not on the question screen.
+    keys().tap(vk::Return);
+    steps(4);
+    ASSERT_EQ(&game().question, game().currentScene());
+    click(115, 115);
+    EXPECT_EQ(2u, urls.size());
+}
+
+TEST_F(AnswerGameSession, ThePressEnterTextBlinksNineStepsOnSevenOff) {
+    start();
+    reachIntro();
+    TextObject* prompt = static_cast<TextObject*>(game().intro.firstOf(4, 1));
+    ASSERT_NE(nullptr, prompt);
+    EXPECT_EQ(lookUp("[press_enter]"), firstRow(*prompt));
+    // Find the first step of a visible run.
+    for (int i = 0; i < 20 && !(prompt->visible && game().blinkCounter == 15); ++i) {
+        step();
+    }
+    ASSERT_EQ(15, game().blinkCounter);
+    std::string pattern;
+    for (int i = 0; i < 16; ++i) {
+        pattern.push_back(prompt->visible ? '#' : '.');
+        step();
+    }
+    EXPECT_EQ("#########.......", pattern);
+}
+
+}  // namespace
