@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the Windows program under wine, driven as a new user would:
+a private Xvfb with a Swedish keyboard layout, a wine prefix of the tests' own, real
+key presses and clicks through xdotool, and the settings read back with `wine reg`.
+
+    game_e2e.py SCENARIO PROGRAM.exe PREFIX_DIR OUTPUT_DIR
+
+Scenarios: play (intro, question, typed question, answer by Enter and by the ask
+button), language (the language menu items and the stored "language"), quit (the
+quit menu item and the stored "time"). Screenshots of the window go to OUTPUT_DIR.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Fråga Pellvik"
+KEY = "HKLM\\Software\\vorra\\Fråga_Pellvik"
+CLIENT_WIDTH = 537
+CLIENT_HEIGHT = 320
+FRAME_WIDTH = 400
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Desktop:
+    """A private X server with the Swedish layout, and the wine prefix on it."""
+
+    def __init__(self, prefix, output):
+        self.prefix = prefix
+        self.output = output
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        check(number, "Xvfb did not start")
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": ":" + number,
+            "WINEPREFIX": prefix,
+            "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            "LC_ALL": "C.UTF-8",
+        })
+        # The layout is set before any wine process starts: wine reads it at start-up.
+        self.run(["setxkbmap", "se"])
+        layout = self.run(["setxkbmap", "-query"])
+        check("layout:     se" in layout, "the Swedish layout did not take:\n" + layout)
+        if not os.path.exists(os.path.join(prefix, "system.reg")):
+            self.run(["wineboot", "-i"], timeout=180)
+        # Windows-style frames drawn by wine itself, as there is no window manager.
+        self.wine_reg(["add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"])
+        self.program = None
+
+    def run(self, command, timeout=60, check_result=True):
+        result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
+        if check_result and result.returncode != 0:
+            raise Failure("%s failed: %s" % (command, result.stderr.decode(errors="replace")))
+        return result.stdout.decode("utf-8", errors="replace")
+
+    def wine_reg(self, arguments, check_result=True):
+        return self.run(["wine", "reg"] + arguments, check_result=check_result).replace("\r", "")
+
+    def setting(self, name):
+        """The stored value as (type, data), or None when absent."""
+        text = self.wine_reg(["query", KEY, "/v", name], check_result=False)
+        for line in text.splitlines():
+            parts = line.split()
+            if len(parts) >= 3 and parts[0] == name:
+                return parts[1], parts[2]
+        return None
+
+    def forget_settings(self):
+        for root in ("HKLM", "HKCU"):
+            self.wine_reg(["delete", root + KEY[4:], "/f"], check_result=False)
+
+    def start(self, program):
+        self.program = subprocess.Popen(["wine", program], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            found = self.run(["xdotool", "search", "--name", "Pellvik"], check_result=False).split()
+            for window in found:
+                if self.run(["xdotool", "getwindowname", window], check_result=False).strip() == TITLE:
+                    self.window = window
+                    self.locate()
+                    time.sleep(1.0)  # let the first frames come
+                    return
+            time.sleep(0.3)
+        raise Failure("no window titled %r appeared" % TITLE)
+
+    def locate(self):
+        info = self.run(["xwininfo", "-id", self.window])
+        values = {}
+        for line in info.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                values[key] = value.strip()
+        x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+        self.outer = (x, y, int(values["Width"]), int(values["Height"]))
+        border = (self.outer[2] - CLIENT_WIDTH) // 2
+        check(border >= 0, "window narrower than its client area: %r" % (self.outer,))
+        # The frame is drawn by wine with equal borders left, right and below.
+        self.origin = (x + border, y + self.outer[3] - CLIENT_HEIGHT - border)
+
+    def grab(self, name=None):
+        path = os.path.join(self.output, "screen.png")
+        self.run(["import", "-window", "root", path])
+        if name:
+            x, y, w, h = self.outer
+            self.run(["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
+                      os.path.join(self.output, "screenshot-windows-%s.png" % name)])
+        return path
+
+    def pixels(self, box):
+        """RGB triples of the frame box (x0, y0, x1, y1), frame coordinates, x1/y1 exclusive."""
+        path = self.grab()
+        x0, y0, x1, y1 = box
+        raw = subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (x1 - x0, y1 - y0, self.origin[0] + x0,
+                                                                          self.origin[1] + y0),
+                              "+repage", "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+
+    def menu_bar(self):
+        """The menu bar's pixels: the strip just above the client area."""
+        path = self.grab()
+        raw = subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (CLIENT_WIDTH, 16, self.origin[0],
+                                                                          self.origin[1] - 18),
+                              "+repage", "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        return raw
+
+    def click(self, x, y):
+        self.run(["xdotool", "mousemove", str(self.origin[0] + x), str(self.origin[1] + y)])
+        # Held as long as a person holds it: the game looks at the button once per
+        # 40-millisecond step, and a press shorter than a step may fall between two.
+        self.run(["xdotool", "mousedown", "1"])
+        time.sleep(0.15)
+        self.run(["xdotool", "mouseup", "1"])
+        time.sleep(0.3)
+
+    def keys(self, *names):
+        for name in names:
+            self.run(["xdotool", "key", name])
+            time.sleep(0.25)
+
+    def type(self, text):
+        self.run(["xdotool", "type", "--delay", "120", text])
+        time.sleep(0.5)
+
+    def wait_exit(self, seconds):
+        try:
+            self.program.wait(seconds)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    def close(self):
+        if self.program and self.program.poll() is None:
+            self.program.kill()
+        # The prefix's server and its desktop process belong to this display: end them.
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=30)
+        self.xvfb.kill()
+        self.xvfb.wait()
+
+
+# Frame regions of the game's screens (400 x 320 frame pixels).
+LOGO = (27, 44, 203, 186)
+ASK_BUTTON = (360, 233, 393, 267)
+COIN = (255, 40, 365, 140)
+WORLD_TEXT = (5, 200, 395, 235)
+TEXT_LEFT = 8  # the question text begins here, 8 pixels per character
+CELL = 8
+TEXT_BAND = (243, 258)
+
+
+def count(pixels, test):
+    return sum(1 for p in pixels if test(*p))
+
+
+def blue(r, g, b):
+    # The logo's and the ask button's blue; not Pellvik's purple, whose red exceeds green.
+    return b > 120 and g > r + 35 and b > g + 40
+
+
+def gold(r, g, b):
+    return r > 180 and g > 120 and b < 110 and r - g < 80
+
+
+def green(r, g, b):
+    return g > r + 40 and g > b + 40
+
+
+def red(r, g, b):
+    return r > g + 80 and r > b + 80
+
+
+def dark(r, g, b):
+    return r + g + b < 200
+
+
+def coin_shown(desktop):
+    # The coin spins, edge-on in some frames: the most gold over a few frames counts.
+    most = 0
+    for _ in range(6):
+        most = max(most, count(desktop.pixels(COIN), gold))
+        time.sleep(0.07)
+    return most > 1500
+
+
+def answer_colour(desktop):
+    coin = desktop.pixels(COIN)
+    return count(coin, green), count(coin, red), count(coin, gold)
+
+
+def wait_for_answer(desktop, what):
+    deadline = time.time() + 5
+    while time.time() < deadline:
+        greens, reds, golds = answer_colour(desktop)
+        if greens > 800 or reds > 800:
+            return "yes" if greens > reds else "no"
+        time.sleep(0.2)
+    raise Failure("no answer after %s (green %d, red %d, gold %d)" % ((what,) + answer_colour(desktop)))
+
+
+def cells(desktop, length):
+    """The question's character cells as pixel lists, from the entry box."""
+    pixels = desktop.pixels((TEXT_LEFT, TEXT_BAND[0], TEXT_LEFT + CELL * length, TEXT_BAND[1]))
+    width = CELL * length
+    rows = TEXT_BAND[1] - TEXT_BAND[0]
+    return [[dark(*pixels[y * width + i * CELL + x]) for y in range(rows) for x in range(CELL)]
+            for i in range(length)]
+
+
+def scenario_play(desktop, program):
+    desktop.forget_settings()
+    desktop.start(program)
+    name = desktop.run(["xdotool", "getwindowname", desktop.window]).strip()
+    check(name == TITLE, "title %r" % name)
+    desktop.grab("intro")
+    check(count(desktop.pixels(LOGO), blue) > 1000, "the intro's logo is not shown")
+
+    desktop.click(380, 20)  # focus, on no click area
+    desktop.keys("Return")
+    time.sleep(1.0)
+    check(count(desktop.pixels(LOGO), blue) < 200, "Enter did not leave the intro")
+    check(count(desktop.pixels(ASK_BUTTON), blue) > 100, "the question screen's ask button is missing")
+    check(coin_shown(desktop), "the spinning coin is missing")
+
+    question = "Kan jag åka och äta öl"
+    desktop.type(question)
+    desktop.grab("question")
+    glyphs = cells(desktop, len(question))
+    for index, character in enumerate(question):
+        inked = any(glyphs[index])
+        check(inked == (character != " "), "cell %d (%r) %s" % (index, character,
+                                                                "is empty" if not inked else "has ink"))
+    a_cells = [glyphs[i] for i, c in enumerate(question) if c == "a"]
+    check(all(cell == a_cells[0] for cell in a_cells), "the a's are drawn differently")
+    check(glyphs[question.index("å")] != a_cells[0], "å came out as a")
+    check(glyphs[question.index("ä")] != a_cells[0], "ä came out as a")
+    check(glyphs[question.index("ö")] != glyphs[question.index("o")], "ö came out as o")
+
+    desktop.keys("Return")
+    first = wait_for_answer(desktop, "Enter")
+    time.sleep(1.0)
+    desktop.grab("answer")
+
+    # The first key of a new question prepares it; then the ask button answers it.
+    desktop.type("Är det sant")
+    check(coin_shown(desktop), "typing after an answer did not bring the coin back")
+    desktop.click(376, 250)
+    second = wait_for_answer(desktop, "a click on the ask button")
+    print("answers: %s by Enter, %s by the ask button" % (first, second))
+
+
+LANGUAGE_ITEMS = {"swedish": (0, 0), "danish": (1, 1), "norwegian": (2, 2)}
+
+
+def choose_language(desktop, name):
+    position, _ = LANGUAGE_ITEMS[name]
+    desktop.keys("F10", "Right", "Right", "Down")
+    desktop.keys(*(["Down"] * position))
+    desktop.keys("Return")
+    time.sleep(0.8)
+
+
+def scenario_language(desktop, program):
+    desktop.forget_settings()
+    desktop.start(program)
+    desktop.click(380, 20)
+    desktop.keys("Return")
+    time.sleep(1.0)
+    swedish_menu = desktop.menu_bar()
+    swedish_text = desktop.pixels(WORLD_TEXT)
+    seen = {"swedish": swedish_menu}
+    for name in ("danish", "norwegian", "swedish"):
+        choose_language(desktop, name)
+        stored = desktop.setting("language")
+        expected = "0x%x" % LANGUAGE_ITEMS[name][1]
+        check(stored == ("REG_DWORD", expected), "%s: language stored as %r" % (name, stored))
+        menu = desktop.menu_bar()
+        text = desktop.pixels(WORLD_TEXT)
+        if name == "swedish":
+            check(menu == swedish_menu, "back in Swedish the menu differs from the first Swedish one")
+            check(text == swedish_text, "back in Swedish the screen text differs")
+        else:
+            check(all(menu != other for other in seen.values()), "%s: the menu texts did not change" % name)
+            check(text != swedish_text, "%s: the screen text did not change" % name)
+            seen[name] = menu
+            desktop.grab("menu-" + name)
+    desktop.keys("F10", "Right", "Right", "Down")
+    desktop.grab("language-menu")
+    desktop.keys("Escape", "Escape")
+
+
+def scenario_quit(desktop, program):
+    desktop.forget_settings()
+    desktop.start(program)
+    check(desktop.setting("time") is None, "time stored before quitting")
+    desktop.click(380, 20)
+    # From the question screen: on the intro screen the Enter that picks the menu item
+    # is also polled by the game as a start request, which replaces the quit command.
+    desktop.keys("Return")
+    time.sleep(1.0)
+    desktop.keys("F10", "Down", "Down", "Down", "Return")
+    check(desktop.wait_exit(10), "the program did not end after the quit item")
+    stored = desktop.setting("time")
+    check(stored is not None and stored[0] == "REG_DWORD", "time after quitting: %r" % (stored,))
+    print("stored time:", stored[1])
+
+
+SCENARIOS = {"play": scenario_play, "language": scenario_language, "quit": scenario_quit}
+
+
+def main():
+    if len(sys.argv) != 5 or sys.argv[1] not in SCENARIOS:
+        print(__doc__)
+        return 2
+    scenario, program, prefix, output = sys.argv[1:]
+    for tool in ("Xvfb", "xdotool", "xwininfo", "setxkbmap", "import", "wine"):
+        if not shutil.which(tool):
+            print("missing tool:", tool)
+            return 1
+    os.makedirs(output, exist_ok=True)
+    desktop = Desktop(os.path.abspath(prefix), output)
+    try:
+        SCENARIOS[scenario](desktop, program)
+    except Failure as failure:
+        desktop.grab("failure-" + scenario)
+        print("FAILED:", failure)
+        return 1
+    finally:
+        desktop.close()
+    print("passed:", scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
