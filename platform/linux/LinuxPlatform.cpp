@@ -17,6 +17,9 @@ LinuxPlatform::LinuxPlatform() : previous(services())
     table.system = &system;
     table.buttons = &buttons;
     table.sound = &sound;
+    table.dialogs = &dialogs;
+    table.http = &http;
+    table.identity = &identity;
     table.newSettingsBackend = [] { return std::make_unique<LinuxSettingsFile>(); };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Services.h"
+#include "platform/linux/GtkDialogHost.h"
 #include "platform/linux/GtkForeground.h"
 #include "platform/linux/GtkKeyInput.h"
 #include "platform/linux/GtkMessageBoxes.h"
@@ -7,6 +8,8 @@
 #include "platform/linux/LinuxBrowser.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxGuids.h"
+#include "platform/linux/LinuxHttpClient.h"
+#include "platform/linux/LinuxIdentityStore.h"
 #include "platform/linux/LinuxKeyState.h"
 #include "platform/linux/LinuxResources.h"
 #include "platform/linux/LinuxSound.h"
@@ -15,8 +18,7 @@
 // The Linux desktop backend as a whole: owns one object per seam interface and installs
 // them into the process-wide services() table for its lifetime (the previous table comes
 // back on destruction). Built by the program's entry after gtk_init and before any other
-// code of the program runs. Settings backends are made fresh per key; the internet and
-// identity seams are filled by their own backends.
+// code of the program runs. Settings backends are made fresh per key.
 class LinuxPlatform {
 public:
     LinuxPlatform();
@@ -35,6 +37,9 @@ public:
     LinuxSystemFacts system;
     GtkNativeButtons buttons;
     LinuxSound sound;
+    GtkDialogHost dialogs;
+    LinuxHttpClient http;
+    LinuxIdentityStore identity;
 
 private:
     Services previous;

@@ -24,14 +24,6 @@ def check(condition, message):
         raise Failure(message)
 
 
-def free_display():
-    for number in range(120, 400):
-        if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
-                f"/tmp/.X11-unix/X{number}"):
-            return number
-    raise Failure("no free X display number")
-
-
 class Screenshot:
     """The whole screen as RGB rows, read from a PPM that ImageMagick writes."""
 
@@ -72,23 +64,21 @@ class Screenshot:
 class Desktop:
     def __init__(self, window_manager=True):
         self.tmp = tempfile.mkdtemp(prefix="pellvik-e2e-")
-        self.display = f":{free_display()}"
         self.env = dict(os.environ)
-        self.env["DISPLAY"] = self.display
         for name in ("WAYLAND_DISPLAY", "GDK_BACKEND", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(name, None)
         self.env["GDK_BACKEND"] = "x11"
         self.env["NO_AT_BRIDGE"] = "1"
         self.env["GTK_THEME"] = "Adwaita"
         self.processes = []
-        self.xvfb = self._spawn(["Xvfb", self.display, "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"])
-        self._wait_for_server()
+        self._start_server()
         self.window_manager = None
         if window_manager and shutil.which("openbox"):
             self.window_manager = self._spawn(["openbox", "--sm-disable"])
             time.sleep(0.5)
         self.run(["setxkbmap", "se"])
+        check("layout:     se" in self.run(["setxkbmap", "-query"]),
+              "the Swedish layout did not take")
         self.program = None
         self.program_log = None
 
@@ -99,14 +89,24 @@ class Desktop:
         self.processes.append(process)
         return process
 
-    def _wait_for_server(self):
-        for _ in range(100):
-            if subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env,
-                              stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL).returncode == 0:
-                return
-            time.sleep(0.05)
-        raise Failure("Xvfb did not start")
+    def _start_server(self):
+        """Xvfb picks a free display number itself and writes it to a pipe once it
+        accepts connections, so tests running side by side never collide."""
+        read_end, write_end = os.pipe()
+        self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n"):
+            check(time.monotonic() < deadline and self.xvfb.poll() is None,
+                  "Xvfb did not start")
+            chunk = os.read(read_end, 16)
+            check(chunk != b"", "Xvfb did not report its display")
+            number += chunk
+        os.close(read_end)
+        self.display = f":{int(number)}"
+        self.env["DISPLAY"] = self.display
 
     def run(self, argv, check_result=True):
         result = subprocess.run(argv, env=self.env, capture_output=True, text=True)
@@ -124,6 +124,7 @@ class Desktop:
         env["XDG_CACHE_HOME"] = os.path.join(home, "cache")
         env["PELLVIK_LOG_COMMANDS"] = "1"
         env.update(extra_env or {})
+        self._install_browser(env)
         self.program_log = open(os.path.join(self.tmp, f"program-{time.time()}.log"), "w+")
         self.started_at = time.monotonic()
         self.program = subprocess.Popen([program], env=env, stdout=self.program_log,
@@ -131,6 +132,36 @@ class Desktop:
         self.processes.append(self.program)
         self.home = home
         return home
+
+    def _install_browser(self, env):
+        """Makes a stand-in web browser the desktop's handler for http and https: it only
+        writes the address it was given to opened-urls in the home folder."""
+        home = env["HOME"]
+        script = os.path.join(home, "record-url")
+        with open(script, "w") as out:
+            out.write('#!/bin/sh\nprintf "%s\\n" "$1" >> "$HOME/opened-urls"\n')
+        os.chmod(script, 0o755)
+        applications = os.path.join(env["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications, exist_ok=True)
+        with open(os.path.join(applications, "record-url.desktop"), "w") as out:
+            out.write("[Desktop Entry]\nType=Application\nName=Record URL\n"
+                      f"Exec={script} %u\nMimeType=x-scheme-handler/http;"
+                      "x-scheme-handler/https;\nNoDisplay=true\n")
+        os.makedirs(env["XDG_CONFIG_HOME"], exist_ok=True)
+        with open(os.path.join(env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as out:
+            out.write("[Default Applications]\nx-scheme-handler/http=record-url.desktop\n"
+                      "x-scheme-handler/https=record-url.desktop\n")
+
+    def opened_urls(self):
+        try:
+            return open(os.path.join(self.home, "opened-urls")).read().split()
+        except FileNotFoundError:
+            return []
+
+    def windows_named(self, pattern):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                                env=self.env, capture_output=True, text=True)
+        return result.stdout.split()
 
     def log(self):
         self.program_log.flush()
@@ -203,11 +234,14 @@ class Desktop:
     def key(self, *names, delay_ms=60):
         self.run(["xdotool", "key", "--delay", str(delay_ms), *names])
 
-    def click_window(self, x, y, button=1):
-        """A click at (x, y) relative to the window's top-left corner."""
+    def click_window(self, x, y, button=1, hold=0.12):
+        """A click at (x, y) relative to the window's top-left corner, the button held
+        about as long as a person holds it (longer than one 40 ms game step)."""
         self.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)])
         time.sleep(0.05)
-        self.run(["xdotool", "click", str(button)])
+        self.run(["xdotool", "mousedown", str(button)])
+        time.sleep(hold)
+        self.run(["xdotool", "mouseup", str(button)])
 
     def move_window_pointer(self, x, y):
         self.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)])

@@ -13,6 +13,17 @@ from desktop import Desktop, Failure, check
 CLIENT_WIDTH = 537   # the 400-pixel frame and the 137-pixel button bar
 CLIENT_HEIGHT = 320
 BLACK = (0, 0, 0)
+SEND_DIALOG = "^Skicka Pellvik till en vän$"
+
+
+def wait_for_window(desktop, pattern, timeout=5.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        found = desktop.windows_named(pattern)
+        if found:
+            return found[0]
+        check(time.monotonic() < deadline, f"no window {pattern!r} appeared")
+        time.sleep(0.05)
 
 
 def menu_bar_height(desktop, shot):
@@ -54,10 +65,31 @@ def main(program):
         print(f"client area {w} x {h - menu} below a {menu}-pixel menu bar")
 
         # The column of buttons: (402, 2) 135 x 38, (402, 40) 135 x 49, (402, 89) 135 x 261.
-        for client_y, command in ((20, 40009), (64, 40031), (200, 0)):
-            expect_command(desktop, command, f"the button at y {client_y}",
-                           lambda: desktop.click_window(470, menu + client_y))
-        print("buttons post 40009, 40031 and 0")
+        # The first opens the maker's web site in the desktop's browser.
+        expect_command(desktop, 40009, "the first button",
+                       lambda: desktop.click_window(470, menu + 20))
+        deadline = time.monotonic() + 5
+        while not desktop.opened_urls():
+            check(time.monotonic() < deadline, "no web page was opened")
+            time.sleep(0.05)
+        url = desktop.opened_urls()[0]
+        check(url.startswith("http://www.kelvaros.example"), f"the browser got {url!r}")
+        # The second opens the send-game dialog; Escape closes it again.
+        expect_command(desktop, 40031, "the second button",
+                       lambda: desktop.click_window(470, menu + 64))
+        dialog = wait_for_window(desktop, SEND_DIALOG)
+        desktop.run(["xdotool", "windowactivate", "--sync", dialog], check_result=False)
+        desktop.key("Escape")
+        deadline = time.monotonic() + 5
+        while desktop.windows_named(SEND_DIALOG):
+            check(time.monotonic() < deadline, "Escape did not close the send-game dialog")
+            time.sleep(0.05)
+        desktop.focus()
+        # The blank filler issues nothing.
+        expect_command(desktop, 0, "the blank button",
+                       lambda: desktop.click_window(470, menu + 200))
+        print(f"buttons post 40009 (the browser opened {url}), 40031 (the send-game dialog)"
+              " and 0")
 
         # The buttons never keep the keyboard: Return after a click reaches the window,
         # and the menu opens from the keyboard as usual.
@@ -92,8 +124,8 @@ def main(program):
                 check(time.monotonic() < deadline, "F11 did not leave full screen")
                 time.sleep(0.05)
             time.sleep(0.3)
-            expect_command(desktop, 40009, "the first button after full screen",
-                           lambda: desktop.click_window(470, menu + 20))
+            expect_command(desktop, 0, "the blank button after full screen",
+                           lambda: desktop.click_window(470, menu + 200))
             print("F11 leaves full screen; the buttons are back in place")
 
             desktop.run(["wmctrl", "-i", "-c", desktop.window])
