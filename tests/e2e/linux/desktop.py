@@ -163,6 +163,13 @@ class Desktop:
                                 env=self.env, capture_output=True, text=True)
         return result.stdout.split()
 
+    def other_windows(self):
+        """Ids of the managed windows other than the program's main window (needs the
+        window manager)."""
+        listing = self.run(["wmctrl", "-l"], check_result=False)
+        ids = [str(int(line.split()[0], 16)) for line in listing.splitlines() if line.strip()]
+        return [i for i in ids if i != self.window]
+
     def log(self):
         self.program_log.flush()
         self.program_log.seek(0)

@@ -141,9 +141,11 @@ def main(program, docs):
             game.save(os.path.join(docs, "screenshot-linux-intro.png"))
         print("intro in Swedish")
 
+        # A click on a push button leaves the keyboard with the game: Enter still starts.
+        desktop.click_window(470, game.menu + 200)
         desktop.key("Return")
         game.expect_line(5, 205, SWEDISH_WORLD, "the question screen")
-        print("Enter opens the question screen")
+        print("Enter opens the question screen, also right after a click on a button")
 
         game.type(QUESTION)
         game.expect_line(8, 243, QUESTION, "the entry box")

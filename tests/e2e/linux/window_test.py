@@ -128,6 +128,35 @@ def main(program):
                            lambda: desktop.click_window(470, menu + 200))
             print("F11 leaves full screen; the buttons are back in place")
 
+            # Another window taking over ends full screen: here the send-game dialog,
+            # opened from the button beside the centred frame.
+            desktop.key("F11")
+            deadline = time.monotonic() + 5
+            while desktop.geometry()[2:] != (1024, 768):
+                check(time.monotonic() < deadline, "F11 did not go full screen")
+                time.sleep(0.05)
+            time.sleep(0.3)
+            expect_command(desktop, 40031, "the second button in full screen",
+                           lambda: desktop.click_window(fx + 470, fy + 64))
+            # The menu chose Danish above, so the dialog's title is not the Swedish one.
+            deadline = time.monotonic() + 5
+            while not desktop.other_windows():
+                check(time.monotonic() < deadline, "no send-game dialog in full screen")
+                time.sleep(0.05)
+            dialog = desktop.other_windows()[0]
+            deadline = time.monotonic() + 5
+            while desktop.geometry()[2] != CLIENT_WIDTH:
+                check(time.monotonic() < deadline, "full screen stayed under the dialog")
+                time.sleep(0.05)
+            desktop.run(["xdotool", "windowactivate", "--sync", dialog], check_result=False)
+            desktop.key("Escape")
+            deadline = time.monotonic() + 5
+            while desktop.other_windows():
+                check(time.monotonic() < deadline, "Escape did not close the dialog")
+                time.sleep(0.05)
+            desktop.focus()
+            print("full screen ends when another window becomes active")
+
             desktop.run(["wmctrl", "-i", "-c", desktop.window])
             code = desktop.wait_for_exit()
             check(code == 0, f"exit code {code} after closing the window")
