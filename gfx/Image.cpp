@@ -40,10 +40,20 @@ void Image::resize(int32_t width, int32_t height)
 
 void Image::discardDerived()
 {
+    discardMasks();
+    discardRunTable();
+}
+
+void Image::discardMasks()
+{
     for (Grid<uint8_t>*& mask : masks) {
         delete mask;
         mask = nullptr;
     }
+}
+
+void Image::discardRunTable()
+{
     delete[] runTable;
     runTable = nullptr;
     runCount = 0;
@@ -131,10 +141,7 @@ PixelClass Image::classifyPixel(int32_t x, int32_t y) const { return classOf(*pi
 
 void Image::buildMasks()
 {
-    for (Grid<uint8_t>*& mask : masks) {
-        delete mask;
-        mask = nullptr;
-    }
+    discardMasks();
     const int32_t width = grid.width;
     const int32_t bytesPerRow = (width + 7) / 8;
     // Row packed eight pixels to a byte, leftmost in bit 0, plus one empty byte so that
@@ -170,11 +177,7 @@ void Image::buildMasks()
 
 void Image::buildRunTable()
 {
-    delete[] runTable;
-    runTable = nullptr;
-    runCount = 0;
-    delete[] runChunks;
-    runChunks = nullptr;
+    discardRunTable();
     if (grid.elementCount == 0)
         return;
     // Worst case: one run per pixel.
@@ -201,11 +204,8 @@ void Image::buildRunTable()
         runCount = count;
         blitKernels::markChunks(runTable, grid.width, grid.height, runChunks);
     } else {
-        // Without both forms there is no run table; images are then drawn pixel by pixel.
-        delete[] runTable;
-        delete[] runChunks;
-        runTable = nullptr;
-        runChunks = nullptr;
+        // Without both forms there is no run table; the image is then drawn pixel by pixel.
+        discardRunTable();
     }
     delete[] scratch;
 }

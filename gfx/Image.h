@@ -84,4 +84,8 @@ public:
     // The run table again, one entry per eight pixels of a row (blitKernels::markChunks),
     // from which the run path draws; built and freed together with the run table.
     uint16_t* runChunks = nullptr;
+
+private:
+    void discardMasks();
+    void discardRunTable();
 };

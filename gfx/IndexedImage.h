@@ -16,9 +16,11 @@ public:
 
     IndexedImage() = default;
 
-    // Decodes the frame at the cursor of `file` and moves the cursor past it. False
-    // when the magic does not match (cursor and image unchanged) or when the frame
-    // is larger than its remaining bytes could possibly describe.
+    // Decodes the frame at the cursor of `file` and moves the cursor past it; never
+    // reads past the file's bytes. Pixels that a frame ending early does not reach get
+    // the transparent index. False (cursor unchanged) when the magic does not match,
+    // and when the frame is larger than its remaining bytes could possibly describe
+    // (85 pixels per byte), so that a few bytes cannot ask for gigabytes.
     bool decode(DataFile& file);
     uint8_t* pixelAt(int32_t x, int32_t y) { return grid.elements + x + int64_t(y) * grid.width; }
     const uint8_t* pixelAt(int32_t x, int32_t y) const { return grid.elements + x + int64_t(y) * grid.width; }

@@ -4,7 +4,7 @@
 
 namespace {
 
-// The blend exactly as the design states it, written independently of the library.
+// The blend written out plainly, independently of the library, as the reference.
 uint32_t reference(uint32_t d, uint32_t s)
 {
     const uint32_t a = s >> 24;

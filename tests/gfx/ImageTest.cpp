@@ -24,7 +24,7 @@ std::vector<std::pair<int, int>> cellsOf(const Image& image, uint32_t colour)
     return cells;
 }
 
-// The blit as the design states it, one pixel at a time, for comparison.
+// The blit written out one pixel at a time, as the reference for every path.
 void referenceBlit(Image& dst, const Image& src, int32_t x, int32_t y)
 {
     for (int32_t sy = 0; sy < src.height(); ++sy)
