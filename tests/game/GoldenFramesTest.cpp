@@ -12,6 +12,8 @@
 #include "tools/replay/FramePng.h"
 #include "tools/replay/Replay.h"
 #include "tools/replay/ReplayScript.h"
+#include "tools/replay/ScriptedSession.h"
+#include "game/AnswerGame.h"
 
 namespace {
 
@@ -90,6 +92,29 @@ TEST(FramePng, AFileThatIsNoPngReadsAsAnEmptyFrame) {
     EXPECT_EQ(0, frame.width);
     EXPECT_TRUE(frame.pixels.empty());
     EXPECT_TRUE(readFramePng((outputDir / "missing.png").string()).pixels.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Typing through a script must not depend on where the step clock stands when the text
+// starts: every character, shifted or not, reaches the question in its own step.
+TEST(ReplayTyping, TextTypesTheSameAtEveryMomentOfTheStepClock) {
+    const std::string typed = "Får Jag?\"=XY aa bB Åö";  // UTF-8, as scripts are
+    const std::string expected = "F\xE5r Jag?\"=XY aa bB \xC5\xF6";
+    for (int offset = 0; offset < 45; ++offset) {
+        SCOPED_TRACE(testing::Message() << "typing starts at " << 400 + offset << " ms");
+        const ReplayScript script =
+            parseReplayScript("200 tap Return\n" + std::to_string(400 + offset) + " type " + typed + "\n");
+        ASSERT_TRUE(script.error.empty()) << script.error;
+        ScriptedSession session(1u);
+        session.startUp();
+        std::string error;
+        ASSERT_TRUE(playReplay(session, script, "", &error)) << error;
+        session.runFor(200);
+        EXPECT_EQ(expected, std::string(session.game()->questionBuffer));
+    }
 }
 
 }  // namespace

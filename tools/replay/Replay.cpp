@@ -43,10 +43,8 @@ bool applyReplayEvent(ScriptedSession& session, const ReplayEvent& event, const 
     return true;
 }
 
-bool runReplay(const ReplayScript& script, const std::string& outDir, std::optional<unsigned> seed,
-               std::string* error) {
-    ScriptedSession session(seed ? seed : script.seed);
-    session.startUp();
+bool playReplay(ScriptedSession& session, const ReplayScript& script, const std::string& outDir,
+                std::string* error) {
     for (const ReplayEvent& event : script.events) {
         while (session.elapsedMs() < event.atMs) {
             if (!session.pass()) {
@@ -60,4 +58,11 @@ bool runReplay(const ReplayScript& script, const std::string& outDir, std::optio
     // Let the last events take effect, as a user would see them.
     session.runFor(40);
     return true;
+}
+
+bool runReplay(const ReplayScript& script, const std::string& outDir, std::optional<unsigned> seed,
+               std::string* error) {
+    ScriptedSession session(seed ? seed : script.seed);
+    session.startUp();
+    return playReplay(session, script, outDir, error);
 }

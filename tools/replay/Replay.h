@@ -13,6 +13,11 @@ class ScriptedSession;
 bool runReplay(const ReplayScript& script, const std::string& outDir, std::optional<unsigned> seed,
                std::string* error);
 
+// Plays the script's events against a session that has started up, then lets the last
+// events take effect for one step. False (with `error` set) as for runReplay.
+bool playReplay(ScriptedSession& session, const ReplayScript& script, const std::string& outDir,
+                std::string* error);
+
 // Applies one event to a running session; shots are written into `outDir`.
 bool applyReplayEvent(ScriptedSession& session, const ReplayEvent& event, const std::string& outDir,
                       std::string* error);

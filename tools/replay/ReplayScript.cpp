@@ -161,8 +161,11 @@ ReplayScript parseReplayScript(const std::string& text) {
                     script.events.push_back({t, Kind::Press, vk::Shift, 0, 0, {}});
                 }
                 script.events.push_back({t, Kind::Tap, stroke.key, 0, 0, {}});
+                // Shift goes up together with the next character's keys (before them), so
+                // the step that reads this key still sees it down wherever the step clock
+                // stands.
                 if (stroke.shift) {
-                    script.events.push_back({t + KeyIntervalMs - 1, Kind::Release, vk::Shift, 0, 0, {}});
+                    script.events.push_back({t + KeyIntervalMs, Kind::Release, vk::Shift, 0, 0, {}});
                 }
                 t += KeyIntervalMs;
             }
