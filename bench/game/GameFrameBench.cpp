@@ -1,0 +1,366 @@
+// The cost of one frame of the real question screen: the answer game with its own
+// assets runs on the scripted platform until its answer animation is half-way, and the
+// question scene is rendered into the frame image over and over. Next to it, in the
+// same run: a memcpy of the 400 x 320 frame, and SDL2 and pixman composing the very
+// images the scene draws (taken from its objects, back to front) into a frame of their
+// own. The ratios are printed at the end.
+//
+//   game_frame_bench [--dump-frames=prefix] [benchmark options]
+// --dump-frames writes prefix-game.ppm, prefix-sdl.ppm and prefix-pixman.ppm.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SystemContext.h"
+#include "engine/Backdrop.h"
+#include "engine/ImageObject.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TextObject.h"
+#include "game/AnswerGame.h"
+#include "gfx/Animation.h"
+#include "gfx/FrameImage.h"
+#include "gfx/Image.h"
+#include "platform/VirtualKeys.h"
+#include "platform/scripted/ScriptedMainWindow.h"
+#include "tools/replay/ScriptedSession.h"
+
+namespace {
+
+constexpr int32_t FrameWidth = FrameImage::Width;
+constexpr int32_t FrameHeight = FrameImage::Height;
+// Half-way through the 13 frames of the answer animation.
+constexpr int32_t MidAnswerFrame = 6;
+
+// One image as the scene draws it: where, and whether it goes by plain copy.
+struct Layer {
+    const Image* image;
+    int32_t x, y;
+    bool copy;
+};
+
+struct MidAnswer {
+    MidAnswer() : session(8) {
+        session.startUp();
+        AnswerGame& game = *session.game();
+        ScriptedKeys& keys = session.platform.keys;
+        session.runSteps(3);
+        keys.tap(vk::Return);
+        session.runSteps(4);
+        for (const char* c = "KOMMER DET ATT REGNA I MORGON"; *c; ++c) {
+            keys.tap(*c == ' ' ? vk::Space : *c);
+            session.runSteps(1);
+        }
+        keys.tap(vk::Return);
+        for (int i = 0; i < 60 && !(game.answerSprite->visible && game.answerSprite->currentFrame() == MidAnswerFrame);
+             ++i)
+            session.runSteps(1);
+        ok = game.currentScene() == &game.question && game.answerSprite->visible &&
+             game.answerSprite->currentFrame() == MidAnswerFrame;
+        scene = &game.question;
+        frame = &session.objects->context.frameImage;
+        scene->render();
+        collectLayers();
+    }
+
+    // The images the scene's render draws, in its order (it was just sorted by depth).
+    void collectLayers() {
+        for (ObjectList::Node* node = scene->displayList.head->next; node != scene->displayList.tail;
+             node = node->next) {
+            DisplayObject* object = node->item;
+            if (object->dead || !object->visible)
+                continue;
+            if (auto* backdrop = dynamic_cast<Backdrop*>(object)) {
+                if (backdrop->image)
+                    add(backdrop->image, backdrop->px, backdrop->py);
+            } else if (auto* sprite = dynamic_cast<ImageObject*>(object)) {
+                if (sprite->image)
+                    add(sprite->image, sprite->px - sprite->hotX, sprite->py - sprite->hotY);
+            } else if (auto* text = dynamic_cast<TextObject*>(object)) {
+                if (!text->glyphs)
+                    continue;
+                for (int32_t r = 0; r < text->rows; ++r)
+                    for (int32_t c = 0; c < text->columns; ++c) {
+                        const uint8_t ch = text->cell(c, r);
+                        if (ch != ' ')
+                            add(text->glyphs->frames[text->glyphOf[ch]],
+                                text->px + c * text->cellWidth - text->scrollOffset, text->py + r * text->cellHeight);
+                    }
+                ++texts;
+            }
+        }
+    }
+    void add(const Image* image, int32_t x, int32_t y) {
+        layers.push_back({image, x, y, !image->hasTransparency});
+        if (image->hasTransparency)
+            ++blended;
+    }
+
+    // The layers blitted by our own blitter into a frame of their own must give the
+    // scene's frame exactly: then the yardsticks compose the same picture.
+    bool layersMatchTheScene() {
+        Image check(FrameWidth, FrameHeight);
+        for (const Layer& layer : layers)
+            check.blit(*layer.image, layer.x, layer.y);
+        scene->render();
+        return std::memcmp(check.grid.elements, frame->grid.elements, size_t(frame->grid.byteCount)) == 0;
+    }
+
+    ScriptedSession session;
+    Scene* scene = nullptr;
+    FrameImage* frame = nullptr;
+    std::vector<Layer> layers;
+    int32_t blended = 0;
+    int32_t texts = 0;
+    bool ok = false;
+};
+
+MidAnswer& screen() {
+    static MidAnswer instance;
+    return instance;
+}
+
+void frameCounters(benchmark::State& state) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * FrameWidth * FrameHeight * 4);
+}
+
+void BM_GameRender(benchmark::State& state) {
+    MidAnswer& s = screen();
+    if (!s.ok) {
+        state.SkipWithError("the game did not reach the middle of an answer");
+        return;
+    }
+    for (auto _ : state) {
+        s.scene->render();
+        benchmark::ClobberMemory();
+    }
+    state.counters["layers"] = double(s.layers.size());
+    state.counters["blended"] = double(s.blended);
+    frameCounters(state);
+}
+BENCHMARK(BM_GameRender);
+
+// What the runner does for every presented frame: the palette copy, then the render.
+void BM_GamePaletteAndRender(benchmark::State& state) {
+    MidAnswer& s = screen();
+    for (auto _ : state) {
+        s.frame->setPalette(s.scene->palette);
+        s.scene->render();
+        benchmark::ClobberMemory();
+    }
+    frameCounters(state);
+}
+BENCHMARK(BM_GamePaletteAndRender);
+
+void BM_FrameMemcpy(benchmark::State& state) {
+    std::vector<uint32_t> source(size_t(FrameWidth) * FrameHeight, 0xFFFFFFFFu);
+    std::vector<uint32_t> dest(source.size());
+    for (auto _ : state) {
+        std::memcpy(dest.data(), source.data(), source.size() * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+    frameCounters(state);
+}
+BENCHMARK(BM_FrameMemcpy);
+
+// SDL2 surfaces over the same pixels (straight alpha, as ours): blended blits for the
+// images with transparency, plain copies for the others.
+struct SdlScene {
+    explicit SdlScene(MidAnswer& s) : bits(size_t(FrameWidth) * FrameHeight) {
+        target = SDL_CreateRGBSurfaceWithFormatFrom(bits.data(), FrameWidth, FrameHeight, 32, FrameWidth * 4,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+        for (const Layer& layer : s.layers) {
+            SDL_Surface*& surface = surfaces[layer.image];
+            if (!surface) {
+                surface = SDL_CreateRGBSurfaceWithFormatFrom(layer.image->grid.elements, layer.image->width(),
+                                                             layer.image->height(), 32, layer.image->width() * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+                SDL_SetSurfaceBlendMode(surface, layer.copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            }
+            places.push_back({surface, layer.x, layer.y});
+        }
+    }
+    ~SdlScene() {
+        for (auto& [image, surface] : surfaces)
+            SDL_FreeSurface(surface);
+        SDL_FreeSurface(target);
+    }
+    void compose() {
+        for (const Place& place : places) {
+            SDL_Rect where{place.x, place.y, 0, 0};
+            SDL_BlitSurface(place.surface, nullptr, target, &where);
+        }
+    }
+    struct Place {
+        SDL_Surface* surface;
+        int32_t x, y;
+    };
+    std::vector<uint32_t> bits;
+    SDL_Surface* target = nullptr;
+    std::map<const Image*, SDL_Surface*> surfaces;
+    std::vector<Place> places;
+};
+
+void BM_SdlCompose(benchmark::State& state) {
+    SdlScene sdl(screen());
+    for (auto _ : state) {
+        sdl.compose();
+        benchmark::ClobberMemory();
+    }
+    frameCounters(state);
+}
+BENCHMARK(BM_SdlCompose);
+
+// pixman wants premultiplied alpha; the conversion is done once, outside the timing.
+struct PixmanScene {
+    explicit PixmanScene(MidAnswer& s) : bits(size_t(FrameWidth) * FrameHeight) {
+        target = pixman_image_create_bits(PIXMAN_a8r8g8b8, FrameWidth, FrameHeight, bits.data(), FrameWidth * 4);
+        for (const Layer& layer : s.layers) {
+            pixman_image_t*& image = images[layer.image];
+            if (!image)
+                image = layer.copy ? pixman_image_create_bits(PIXMAN_a8r8g8b8, layer.image->width(),
+                                                              layer.image->height(), layer.image->grid.elements,
+                                                              layer.image->width() * 4)
+                                   : premultiplied(*layer.image);
+            places.push_back({image, layer.x, layer.y, layer.image->width(), layer.image->height(),
+                              layer.copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER});
+        }
+    }
+    ~PixmanScene() {
+        for (auto& [source, image] : images)
+            pixman_image_unref(image);
+        pixman_image_unref(target);
+    }
+    pixman_image_t* premultiplied(const Image& image) {
+        const int32_t count = image.grid.elementCount;
+        store.emplace_back(new uint32_t[size_t(count)]);
+        uint32_t* out = store.back().get();
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t p = image.grid.elements[i], a = p >> 24;
+            const uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+            out[i] = a << 24 | r << 16 | g << 8 | b;
+        }
+        return pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width(), image.height(), out, image.width() * 4);
+    }
+    void compose() {
+        for (const Place& p : places)
+            pixman_image_composite32(p.op, p.image, nullptr, target, 0, 0, 0, 0, p.x, p.y, p.width, p.height);
+    }
+    struct Place {
+        pixman_image_t* image;
+        int32_t x, y, width, height;
+        pixman_op_t op;
+    };
+    std::vector<uint32_t> bits;
+    pixman_image_t* target = nullptr;
+    std::map<const Image*, pixman_image_t*> images;
+    std::vector<std::unique_ptr<uint32_t[]>> store;
+    std::vector<Place> places;
+};
+
+void BM_PixmanCompose(benchmark::State& state) {
+    PixmanScene pixman(screen());
+    for (auto _ : state) {
+        pixman.compose();
+        benchmark::ClobberMemory();
+    }
+    frameCounters(state);
+}
+BENCHMARK(BM_PixmanCompose);
+
+// Console output as usual, plus the ratios of the render to its yardsticks.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times[name] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, time] : medians)
+            times[name] = time;
+        auto ratio = [&](const char* a, const char* b) {
+            if (times[a] > 0 && times[b] > 0)
+                std::printf("  %-24s / %-18s %6.2f\n", a, b, times[a] / times[b]);
+        };
+        std::printf("Ratios (goals: render / memcpy <= 2.5; render below SDL2 and pixman):\n");
+        ratio("BM_GameRender", "BM_FrameMemcpy");
+        ratio("BM_GamePaletteAndRender", "BM_FrameMemcpy");
+        ratio("BM_SdlCompose", "BM_FrameMemcpy");
+        ratio("BM_PixmanCompose", "BM_FrameMemcpy");
+        ratio("BM_GameRender", "BM_SdlCompose");
+        ratio("BM_GameRender", "BM_PixmanCompose");
+    }
+
+private:
+    std::map<std::string, double> times;
+    std::map<std::string, double> medians;
+};
+
+bool writePpm(const std::string& path, const uint32_t* pixels) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", FrameWidth, FrameHeight);
+    for (int32_t i = 0; i < FrameWidth * FrameHeight; ++i) {
+        const unsigned char rgb[3] = {uint8_t(pixels[i] >> 16), uint8_t(pixels[i] >> 8), uint8_t(pixels[i])};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    return std::fclose(file) == 0;
+}
+
+void dumpFrames(const std::string& prefix) {
+    MidAnswer& s = screen();
+    s.scene->render();
+    writePpm(prefix + "-game.ppm", s.frame->grid.elements);
+    SdlScene sdl(s);
+    sdl.compose();
+    writePpm(prefix + "-sdl.ppm", sdl.bits.data());
+    PixmanScene pixman(s);
+    pixman.compose();
+    writePpm(prefix + "-pixman.ppm", pixman.bits.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* dumpPrefix = "--dump-frames=";
+    std::vector<char*> args;
+    std::string dump;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], dumpPrefix, std::strlen(dumpPrefix)) == 0)
+            dump = argv[i] + std::strlen(dumpPrefix);
+        else
+            args.push_back(argv[i]);
+    }
+    MidAnswer& s = screen();
+    if (!s.ok) {
+        std::fprintf(stderr, "the game did not reach the middle of an answer\n");
+        return 1;
+    }
+    const bool same = s.layersMatchTheScene();
+    std::printf("question screen mid-answer: %zu images drawn (%d with transparency, %d text objects); "
+                "layers %s the scene's frame\n",
+                s.layers.size(), s.blended, s.texts, same ? "reproduce" : "DO NOT reproduce");
+    if (!dump.empty())
+        dumpFrames(dump);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return same ? 0 : 1;
+}
