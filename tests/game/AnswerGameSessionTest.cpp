@@ -429,6 +429,27 @@ TEST_F(AnswerGameSession, SeveralKeysInOneStepAreAppendedInIncreasingKeyOrder) {
     EXPECT_EQ("1ac+\xE5", question());
 }
 
+TEST_F(AnswerGameSession, WhileKeysAreSwallowedEveryKeyIsReadAndWhatWasPressedIsLost) {
+    start();
+    reachQuestion();
+    uint32_t before[256];
+    for (int k = 0; k < 256; ++k) {
+        before[k] = keys().readCount(k);
+    }
+    game().swallowKeys = true;
+    keys().tap('A');
+    keys().tap(KeyAring);
+    step();
+    EXPECT_FALSE(game().swallowKeys);
+    for (int k = 8; k < 256; ++k) {
+        EXPECT_LT(before[k], keys().readCount(k)) << "key " << k;
+    }
+    step();
+    EXPECT_EQ("", question());
+    typeKey('B');
+    EXPECT_EQ("b", question());
+}
+
 TEST_F(AnswerGameSession, DanishAndNorwegianLettersBecomeTheFontsStandIns) {
     start();
     keys().setChar(KeyOdiaeresis, 0xD8);  // Ø
@@ -472,29 +493,46 @@ TEST_F(AnswerGameSession, TheFramePaletteIsThatOfTheCurrentScreen) {
     EXPECT_TRUE(frameHas(introPalette));
 }
 
-TEST_F(AnswerGameSession, TheAskButtonKeepsTheColoursOfTheQuestionScreensPalette) {
-    start();
-    ASSERT_TRUE(archive().mount(Archive::GameArchiveId));
-    Palette introPalette;
-    introPalette.load("palette.pal");
-    introPalette.applyToFrame();
-    Animation throughIntroPalette;
-    ASSERT_TRUE(throughIntroPalette.load("ok.ani"));
-    archive().unmount();
-    // The question screen's palette comes back at the next pass.
-    ASSERT_EQ(2, game().button.count());
-    ASSERT_EQ(2, throughIntroPalette.count());
-    const Image& ours = *game().button.frames[0];
-    const Image& other = *throughIntroPalette.frames[0];
-    ASSERT_EQ(other.width(), ours.width());
-    ASSERT_EQ(other.height(), ours.height());
-    bool differs = false;
-    for (int32_t y = 0; y < ours.height() && !differs; ++y) {
-        for (int32_t x = 0; x < ours.width() && !differs; ++x) {
-            differs = *ours.pixelAt(x, y) != *other.pixelAt(x, y);
+// Whether two animations hold the same frames, pixel for pixel.
+bool sameFrames(const Animation& a, const Animation& b) {
+    if (a.count() != b.count() || a.count() == 0) {
+        return false;
+    }
+    for (int32_t i = 0; i < a.count(); ++i) {
+        const Image& x = *a.frames[i];
+        const Image& y = *b.frames[i];
+        if (x.width() != y.width() || x.height() != y.height()) {
+            return false;
+        }
+        for (int32_t row = 0; row < x.height(); ++row) {
+            if (std::memcmp(x.pixelAt(0, row), y.pixelAt(0, row), sizeof(uint32_t) * size_t(x.width())) != 0) {
+                return false;
+            }
         }
     }
-    EXPECT_TRUE(differs) << "the ask button was not decoded through ok2.pal";
+    return true;
+}
+
+TEST_F(AnswerGameSession, TheAskButtonTakesTheQuestionScreensColoursAndTheRestThoseOfTheMainPalette) {
+    start();
+    ASSERT_TRUE(archive().mount(Archive::GameArchiveId));
+    Palette mainPalette;
+    Palette buttonPalette;
+    mainPalette.load("palette.pal");
+    buttonPalette.load("ok2.pal");
+    mainPalette.applyToFrame();
+    Animation buttonMain, monsterMain, coinMain, buttonOwn;
+    ASSERT_TRUE(buttonMain.load("ok.ani"));
+    ASSERT_TRUE(monsterMain.load("monster.ani"));
+    ASSERT_TRUE(coinMain.load("mynt.ani"));
+    buttonPalette.applyToFrame();
+    ASSERT_TRUE(buttonOwn.load("ok.ani"));
+    archive().unmount();
+
+    EXPECT_TRUE(sameFrames(buttonOwn, game().button));
+    EXPECT_FALSE(sameFrames(buttonMain, game().button));
+    EXPECT_TRUE(sameFrames(monsterMain, game().monster));
+    EXPECT_TRUE(sameFrames(coinMain, game().coinFrames));
 }
 
 TEST_F(AnswerGameSession, WithoutTheForegroundTheAnswerLoopsAndEndsOnlyWhenTheWindowIsBack) {
