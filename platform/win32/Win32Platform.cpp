@@ -14,6 +14,9 @@ Win32Platform::Win32Platform() : previous(services()) {
     table.system = &system;
     table.buttons = &buttons;
     table.sound = &sound;
+    table.dialogs = &dialogs;
+    table.http = &http;
+    table.identity = &identity;
     table.newSettingsBackend = [] { return std::unique_ptr<SettingsBackend>(new Win32Registry); };
 }
 

@@ -2,21 +2,23 @@
 #include "platform/Services.h"
 #include "platform/win32/Win32Browser.h"
 #include "platform/win32/Win32Clock.h"
+#include "platform/win32/Win32DialogHost.h"
 #include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32Guids.h"
+#include "platform/win32/Win32IdentityStore.h"
 #include "platform/win32/Win32KeyState.h"
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32NativeButtons.h"
 #include "platform/win32/Win32Resources.h"
 #include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32SystemFacts.h"
+#include "platform/win32/Win32WinInet.h"
 
 // The Win32 backend as a whole: owns one object per seam interface and installs them
 // into the process-wide services() table for its lifetime, settings backends made as
 // Win32Registry keys. Built first thing by the program's entry, before the process-wide
 // objects that use the table, and destroyed after them; the previous table comes back
-// on destruction. Seams that another part fills (dialogs, HTTP, identity) keep what
-// the table held before.
+// on destruction.
 class Win32Platform {
 public:
     Win32Platform();
@@ -34,6 +36,9 @@ public:
     Win32SystemFacts system;
     Win32NativeButtons buttons;
     Win32Sound sound;
+    Win32DialogHost dialogs;
+    Win32WinInet http;
+    Win32IdentityStore identity;
 
 private:
     Services previous;
