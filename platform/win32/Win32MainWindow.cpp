@@ -164,6 +164,11 @@ void Win32MainWindow::present() {
     } else if (!fullScreenWanted && fullScreenActive) {
         leaveFullScreen();
         bar.moveAll(0, 0);
+    } else if (!fullScreenWanted && stretchedOverDesktop) {
+        // Full screen was given up before a display mode could be set: the window,
+        // stretched over the desktop for the attempt, gets its own size back.
+        restoreWindowedPlacement();
+        bar.moveAll(0, 0);
     }
     if (frameImage && frameImage->paletteChangeCount() != paletteCountSeen) {
         rebuildSurface();
@@ -187,6 +192,7 @@ void Win32MainWindow::rebuildSurface() {
 void Win32MainWindow::enterFullScreen() {
     placeWindow(-OffScreenBorder, -OffScreenBorder, desktopWidth + 2 * OffScreenBorder,
                 desktopHeight + 2 * OffScreenBorder);
+    stretchedOverDesktop = true;
     ShowWindow(windowHandle, SW_SHOW);
     if (!setDisplayMode(FullScreenWidth, FullScreenHeight, 32) &&
         !setDisplayMode(FullScreenWidth, FullScreenHeight, 24))
@@ -203,9 +209,15 @@ void Win32MainWindow::leaveFullScreen() {
     placeWindow(-OffScreenBorder, -OffScreenBorder, desktopWidth + 2 * OffScreenBorder,
                 desktopHeight + 2 * OffScreenBorder);
     ChangeDisplaySettingsW(nullptr, 0);
+    restoreWindowedPlacement();
+}
+
+void Win32MainWindow::restoreWindowedPlacement() {
     RECT outer{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&outer, WindowStyle, GetMenu(windowHandle) != nullptr, 0);
     placeWindow(RestoredX, RestoredY, outer.right - outer.left, outer.bottom - outer.top);
+    fitClientArea();
+    stretchedOverDesktop = false;
 }
 
 bool Win32MainWindow::setDisplayMode(int width, int height, int bits) {

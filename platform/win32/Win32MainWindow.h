@@ -92,10 +92,13 @@ private:
     bool setDisplayMode(int width, int height, int bits);
     bool trySetMode(int width, int height, int bits, int frequency);
     void placeWindow(int x, int y, int width, int height);
+    void restoreWindowedPlacement();
     void fitClientArea();
 
     HWND windowHandle = nullptr;
     std::wstring wideClassName;
     std::unique_ptr<Win32Menu> menuAccess;
     bool classRegistered = false;
+    // The window covers the desktop for a full-screen attempt (successful or not).
+    bool stretchedOverDesktop = false;
 };

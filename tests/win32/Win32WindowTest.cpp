@@ -154,6 +154,31 @@ TEST_F(Win32WindowTest, MaximiseTogglesFullScreenWishAndIsNeverAMaximise) {
     EXPECT_EQ(client.right, 537);
 }
 
+TEST_F(Win32WindowTest, GivingUpFullScreenBringsTheWindowBackWhetherOrNotTheModeChanged) {
+    // With or without a 640 x 480 mode on this display, the window covers the desktop
+    // after the first present; the second toggle must give it its own size back.
+    send(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    window->present();
+    RECT outer{};
+    GetWindowRect(window->handle(), &outer);
+    EXPECT_GE(outer.right - outer.left, GetSystemMetrics(SM_CXSCREEN));
+    send(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    window->present();
+    EXPECT_FALSE(window->fullScreenActive);
+    GetWindowRect(window->handle(), &outer);
+    EXPECT_LT(outer.right - outer.left, GetSystemMetrics(SM_CXSCREEN));
+    RECT client{};
+    GetClientRect(window->handle(), &client);
+    EXPECT_EQ(client.right, 537);
+    EXPECT_EQ(client.bottom, 320);
+    window->present();  // paints at the origin again, buttons back in their column
+    HWND first = reinterpret_cast<HWND>(button(0)->windowHandle());
+    GetWindowRect(first, &outer);
+    MapWindowPoints(nullptr, window->handle(), reinterpret_cast<POINT*>(&outer), 2);
+    EXPECT_EQ(outer.left, 402);
+    EXPECT_EQ(outer.top, 2);
+}
+
 TEST_F(Win32WindowTest, PresentPaintsTheFramePixelsAtTheClientOrigin) {
     FrameImage& frame = context->frameImage;
     frame.fill(0xFF204080u);
