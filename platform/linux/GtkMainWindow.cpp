@@ -241,7 +241,9 @@ void GtkMainWindow::present()
     refreshSurface();
     if (surface)
         cairo_surface_mark_dirty(surface);
-    gtk_widget_queue_draw(drawingArea);
+    // Only the frame's own rectangle: the buttons beside it need no repaint, and their
+    // themed drawing would cost more than the frame itself.
+    gtk_widget_queue_draw_area(drawingArea, imageX, imageY, frame.grid.width, frame.grid.height);
     // Paint now rather than at the next pump, which may come after the runner's sleep.
     pumpMessages();
 }
@@ -302,8 +304,15 @@ void GtkMainWindow::keysLost()
 int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self)
 {
     auto* w = static_cast<GtkMainWindow*>(self);
+    // Black around the frame, never under it: each pixel is written once.
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
-    cairo_paint(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(widget),
+                    gtk_widget_get_allocated_height(widget));
+    if (w->surface)
+        cairo_rectangle(cr, w->imageX, w->imageY, w->surfaceWidth, w->surfaceHeight);
+    cairo_fill(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     if (w->surface) {
         // Drawn 1:1 at whole pixels: no scaling, no filtering.
         cairo_set_source_surface(cr, w->surface, w->imageX, w->imageY);
@@ -311,7 +320,6 @@ int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self)
         cairo_rectangle(cr, w->imageX, w->imageY, w->surfaceWidth, w->surfaceHeight);
         cairo_fill(cr);
     }
-    (void)widget;
     return TRUE;
 }
 
