@@ -24,8 +24,10 @@ bool Win32Browser::openUrl(const char* url) {
     std::wstring address = Win32Text::toWide(url);
     if (shellOpen(address.c_str(), nullptr)) return true;
     // The fall-backs get the address as their one argument, quoted so that it stays
-    // one argument whatever it holds.
-    std::wstring quoted = L"\"" + address + L"\"";
+    // one argument; a quote inside it is escaped as a URL would have it.
+    std::wstring quoted = L"\"";
+    for (wchar_t c : address) quoted += c == L'"' ? std::wstring(L"%22") : std::wstring(1, c);
+    quoted += L"\"";
     if (shellOpen(L"netscape", quoted.c_str())) return true;
     return shellOpen(L"iexplore", quoted.c_str());
 }

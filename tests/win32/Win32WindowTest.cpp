@@ -5,8 +5,10 @@
 
 #include "app/SystemContext.h"
 #include "platform/Services.h"
+#include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32MainWindow.h"
 #include "platform/win32/Win32NativeButtons.h"
+#include "platform/win32/Win32Sound.h"
 
 namespace {
 
@@ -192,6 +194,28 @@ TEST_F(Win32WindowTest, PresentPaintsTheFramePixelsAtTheClientOrigin) {
     ReleaseDC(window->handle(), dc);
     EXPECT_EQ(window->imageX, 0);
     EXPECT_EQ(window->imageY, 0);
+}
+
+TEST_F(Win32WindowTest, ForegroundIsTheMainWindowOnlyWhileItIsActive) {
+    Win32Foreground foreground;
+    setMainWindow(window.get());
+    SetForegroundWindow(window->handle());
+    EXPECT_TRUE(foreground.mainWindowIsForeground());
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    EXPECT_FALSE(foreground.mainWindowIsForeground());
+    DestroyWindow(other);
+    setMainWindow(nullptr);
+    EXPECT_FALSE(foreground.mainWindowIsForeground());
+}
+
+TEST_F(Win32WindowTest, SoundDeviceOpensOnTheWindowOrReportsNone) {
+    Win32Sound sound;
+    const bool opened = sound.open(window->window());
+    EXPECT_EQ(sound.isOpen(), opened);
+    sound.release();
+    EXPECT_FALSE(sound.isOpen());
 }
 
 TEST_F(Win32WindowTest, DestroyingTheWindowRequestsQuit) {
