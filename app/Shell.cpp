@@ -2,6 +2,7 @@
 
 #include "app/PlayTime.h"
 #include "app/ProcessObjects.h"
+#include "app/RunStats.h"
 #include "app/ServiceShell.h"
 #include "game/AnswerGame.h"
 #include "game/ScoreDisplay.h"
@@ -138,6 +139,7 @@ bool Shell::runPass() {
     }
     answerGame->runSteps();
     window.present();
+    runStats().afterPresent(answerGame->stepCount, answerGame->answerShown);
     carryOut(window.takeCommand());
     afterCommandChecks();
     return !window.quitRequested();
@@ -186,6 +188,7 @@ void Shell::afterCommandChecks() {
 void Shell::shutDown() {
     // A play segment still running is not counted.
     objects.settings.writeInt("time", storedTime + playTime().accumulated);
+    runStats().atShutDown(answerGame->stepCount);
     setMainWindow(nullptr);
     mainWindowOwned.reset();
     answerGame.reset();

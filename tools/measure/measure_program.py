@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Start-up time, idle CPU and memory of a desktop program of the game, measured on a
+private X server (Xvfb) and driven with xdotool as a user would.
+
+    measure_program.py startup [--runs 10] PROGRAM...
+    measure_program.py cpu     [--seconds 30] PROGRAM...
+    measure_program.py memory  [--questions 1000] PROGRAM...
+
+PROGRAM is the command that starts the program: build/linux/bin/fraga-pellvik, or
+"wine build/windows/bin/FragaPellvik.exe" (with --wine, which also names the process to
+watch and passes the stats file as a Windows path).
+
+The figures come from /proc (CPU time, peak resident size) and from the shell's opt-in
+stats lines (PELLVIK_STATS_FILE, app/RunStats.h): the steady-clock time of the first
+presented frame, the step count every 25 steps, each answer shown.
+"""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import measuredesk  # noqa: E402
+from measuredesk import Desktop, Failure, Stats, check  # noqa: E402
+
+STEPS_PER_SECOND = 25
+
+
+def program_pid(desk, args):
+    """The process that runs the game: the program itself, or under wine the process
+    whose command line names the .exe."""
+    if not args.wine:
+        return desk.program.pid
+    exe = os.path.basename(args.program[-1])
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    cmdline = f.read().split(b"\0")
+            except OSError:
+                continue
+            if cmdline and cmdline[0].decode(errors="replace").endswith(exe):
+                return int(entry)
+        time.sleep(0.05)
+    raise Failure(f"no process runs {exe}")
+
+
+def wineserver_pid():
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/comm") as f:
+                    if f.read().strip() == "wineserver":
+                        return int(entry)
+            except OSError:
+                pass
+    return None
+
+
+def launch(desk, args, tag):
+    stats_path = os.path.join(desk.tmp, f"stats-{tag}.txt")
+    shown_path = stats_path
+    if args.wine:
+        shown_path = "Z:" + stats_path.replace("/", "\\")
+    env = desk.program_env(shown_path)
+    if args.wine:
+        for name in ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+    before = desk.start(args.program, env)
+    return Stats(stats_path), before
+
+
+def to_question_screen(desk, stats):
+    window = desk.window()
+    desk.focus(window)
+    stats.wait_for("present", timeout=20)
+    time.sleep(0.5)
+    desk.key("Return")
+    time.sleep(0.5)
+    return window
+
+
+def stop(desk):
+    if desk.program and desk.program.poll() is None:
+        desk.program.terminate()
+        try:
+            desk.program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            desk.program.kill()
+            desk.program.wait()
+
+
+def measure_startup(desk, args):
+    times = []
+    for run in range(args.runs):
+        stats, before = launch(desk, args, f"startup{run}")
+        present = stats.wait_for("present", timeout=30)
+        times.append((present[1] - before) / 1e6)
+        stop(desk)
+        time.sleep(0.3)
+    return {
+        "runs_ms": [round(t, 1) for t in times],
+        "median_ms": round(statistics.median(times), 1),
+        "min_ms": round(min(times), 1),
+        "max_ms": round(max(times), 1),
+    }
+
+
+def steps_at(lines, ns):
+    """The step count at steady-clock time ns, between the two stats lines around it."""
+    rows = [(line[1], line[2]) for line in lines if line[0] in ("steps", "answer", "present")]
+    rows.sort()
+    for (t0, s0), (t1, s1) in zip(rows, rows[1:]):
+        if t0 <= ns <= t1:
+            return s0 + (s1 - s0) * (ns - t0) / (t1 - t0) if t1 > t0 else s0
+    raise Failure("no stats lines around the moment asked for")
+
+
+def measure_cpu(desk, args):
+    stats, _ = launch(desk, args, "cpu")
+    to_question_screen(desk, stats)
+    pid = program_pid(desk, args)
+    server = wineserver_pid() if args.wine else None
+    time.sleep(3)  # settle on the question screen
+
+    t0 = time.monotonic_ns()
+    cpu0, ns0 = measuredesk.cpu_seconds(pid), measuredesk.cpu_ns(pid)
+    server0 = measuredesk.cpu_ns(server) if server else 0
+    time.sleep(args.seconds)
+    t1 = time.monotonic_ns()
+    cpu1, ns1 = measuredesk.cpu_seconds(pid), measuredesk.cpu_ns(pid)
+    server1 = measuredesk.cpu_ns(server) if server else 0
+    time.sleep(1.5)  # one more stats line after the window
+    lines = stats.lines()
+    stop(desk)
+
+    wall = (t1 - t0) / 1e9
+    steps = steps_at(lines, t1) - steps_at(lines, t0)
+    # Drift: how far the step count strays from 25 per second of steady clock, over the
+    # window, measured at every stats line inside it.
+    inside = [line for line in lines if line[0] == "steps" and t0 <= line[1] <= t1]
+    offsets = [line[2] - STEPS_PER_SECOND * (line[1] - inside[0][1]) / 1e9 - inside[0][2] for line in inside]
+    per_second = []
+    for second in range(int(wall)):
+        a, b = t0 + second * 10**9, t0 + (second + 1) * 10**9
+        per_second.append(round(steps_at(lines, b) - steps_at(lines, a), 2))
+    passes = [line for line in lines if t0 <= line[1] <= t1]
+    result = {
+        "wall_s": round(wall, 3),
+        "cpu_ticks_s": round(cpu1 - cpu0, 3),
+        "cpu_share_ticks_pct": round(100 * (cpu1 - cpu0) / wall, 3),
+        "cpu_schedstat_s": round((ns1 - ns0) / 1e9, 4),
+        "cpu_share_pct": round(100 * (ns1 - ns0) / 1e9 / wall, 3),
+        "steps": round(steps, 2),
+        "steps_per_s": round(steps / wall, 3),
+        "drift_steps_min_max": [round(min(offsets), 2), round(max(offsets), 2)] if offsets else None,
+        "steps_each_second_min_max": [min(per_second), max(per_second)] if per_second else None,
+        "passes_per_s": round((passes[-1][3] - passes[0][3]) / ((passes[-1][1] - passes[0][1]) / 1e9), 2)
+        if len(passes) > 1 else None,
+    }
+    if server:
+        result["wineserver_cpu_share_pct"] = round(100 * (server1 - server0) / 1e9 / wall, 3)
+    return result
+
+
+def measure_memory(desk, args):
+    stats, _ = launch(desk, args, "memory")
+    to_question_screen(desk, stats)
+    pid = program_pid(desk, args)
+    marks = sorted({1, 2, 10, 100, 250, 500, 750, args.questions})
+    samples = []
+    retries = 0
+    started = time.monotonic()
+    for question in range(1, args.questions + 1):
+        while True:
+            # After an answer the first key typed starts the next question.
+            desk.key("a")
+            time.sleep(0.09)
+            desk.key("Return")
+            try:
+                stats.wait_for("answer", count=question, timeout=3.0)
+                break
+            except Failure:
+                retries += 1
+                check(retries < 50, "the answers stopped coming")
+        time.sleep(0.1)  # the step of the answer swallows keys typed meanwhile
+        if question in marks:
+            samples.append({"questions": question, "VmHWM_kB": measuredesk.status_kb(pid, "VmHWM"),
+                            "VmRSS_kB": measuredesk.status_kb(pid, "VmRSS")})
+            print(f"  {samples[-1]}", file=sys.stderr, flush=True)
+    stop(desk)
+    return {"samples": samples, "retries": retries, "minutes": round((time.monotonic() - started) / 60, 1),
+            "growth_after_first_kB": samples[-1]["VmHWM_kB"] - samples[0]["VmHWM_kB"]}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("what", choices=["startup", "cpu", "memory"])
+    parser.add_argument("program", nargs="+")
+    parser.add_argument("--wine", action="store_true")
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--questions", type=int, default=1000)
+    args = parser.parse_args()
+    desk = Desktop()
+    try:
+        measure = {"startup": measure_startup, "cpu": measure_cpu, "memory": measure_memory}[args.what]
+        result = measure(desk, args)
+    finally:
+        stop(desk)
+        desk.close()
+    result["command"] = " ".join(sys.argv)
+    print(json.dumps(result, indent=2))
+
+
+if __name__ == "__main__":
+    main()
