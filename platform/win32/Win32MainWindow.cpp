@@ -340,8 +340,8 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (mouse) mouse->secondaryDown = msg == WM_RBUTTONDOWN ? 1 : 0;
         return 0;
     case WM_SYSCOMMAND:
-        // The whole wParam is compared: a maximise asked for by a caption double-click
-        // carries hit-test bits and is refused below.
+        // wParam is compared whole: values whose low four bits the system has set for
+        // its own use are none of these and take the default path.
         if (wParam == SC_MAXIMIZE) {
             fullScreenWanted = !fullScreenWanted;
             return 0;  // the window is never maximised
