@@ -56,6 +56,9 @@ public:
     int32_t clientWidthChosen() const { return clientWidth; }
     int32_t clientHeightChosen() const { return clientHeight; }
     bool inFullScreen() const { return fullScreenActive; }
+    bool fullScreenRequested() const { return fullScreenWanted; }
+    // The client area the frame is drawn on; null before create(). For tests.
+    GtkWidget* clientArea() const { return drawingArea; }
 
 private:
     void buildWidgets();

@@ -71,6 +71,7 @@ class Desktop:
         self.env["NO_AT_BRIDGE"] = "1"
         self.env["GTK_THEME"] = "Adwaita"
         self.processes = []
+        self.program_log = None
         self._start_server()
         self.window_manager = None
         if window_manager and shutil.which("openbox"):
@@ -91,10 +92,11 @@ class Desktop:
 
     def _start_server(self):
         """Xvfb picks a free display number itself and writes it to a pipe once it
-        accepts connections, so tests running side by side never collide."""
+        accepts connections, so tests running side by side never collide. It must not
+        reset when its last client leaves, or the keyboard layout set here is lost."""
         read_end, write_end = os.pipe()
         self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,))
+                                 "1024x768x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 10

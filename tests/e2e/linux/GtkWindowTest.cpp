@@ -1,0 +1,350 @@
+// The GTK parts of the Linux backend on a real (virtual) X display with the Swedish
+// layout: the menu bar and its translation, the button column, the mouse and key
+// events as the window turns them into the program's state, and full-screen requests.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/MouseDevice.h"
+#include "gfx/FrameImage.h"
+#include "platform/VirtualKeys.h"
+#include "platform/linux/GtkForeground.h"
+#include "platform/linux/GtkKeyInput.h"
+#include "platform/linux/GtkMainWindow.h"
+#include "platform/linux/GtkMenuAccess.h"
+#include "platform/linux/GtkNativeButtons.h"
+#include "platform/linux/LinuxKeyState.h"
+#include "text/BuiltInTables.h"
+#include "text/StringTable.h"
+
+namespace {
+
+void pump()
+{
+    for (int i = 0; i < 50; ++i) {
+        while (gtk_events_pending())
+            gtk_main_iteration_do(FALSE);
+        g_usleep(2000);
+    }
+}
+
+struct WindowFixture : ::testing::Test {
+    FrameImage frame;
+    MouseDevice mouse;
+    LinuxKeyState keys;
+    GtkKeyInput keyInput{keys};
+    GtkNativeButtons natives;
+    GtkForeground foreground;
+    GtkMainWindow window{frame, mouse, nullptr, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
+
+    void SetUp() override
+    {
+        window.setMenu(GtkMainWindow::MenuResource);
+        window.setFrameSize(FrameImage::Width, FrameImage::Height);
+        ButtonBar& bar = window.buttonBar();
+        bar.init(402, 2, 135);
+        bar.add(new BarButton("[bgrp_clientwww]", 40009), 38);
+        bar.add(new BarButton("[bgrp_send]", 40031), 49);
+        bar.add(new BarButton("", 0), 261);
+        window.create();
+        pump();
+        mouse.reset();
+    }
+
+    std::vector<GtkWidget*> buttons()
+    {
+        std::vector<GtkWidget*> out;
+        ButtonBar& bar = window.buttonBar();
+        for (DisplayObject* o = bar.first(); o; o = bar.next())
+            out.push_back(reinterpret_cast<GtkWidget*>(static_cast<BarButton*>(o)->windowHandle()));
+        return out;
+    }
+
+    void send(GdkEvent* event, GtkWidget* widget)
+    {
+        event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+        event->any.send_event = TRUE;
+        gtk_widget_event(widget, event);
+        gdk_event_free(event);
+    }
+
+    void motion(double x, double y, guint state)
+    {
+        GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+        event->motion.x = x;
+        event->motion.y = y;
+        event->motion.state = state;
+        gdk_event_set_device(event, gdk_seat_get_pointer(
+                                        gdk_display_get_default_seat(gdk_display_get_default())));
+        send(event, window.clientArea());
+    }
+
+    void button(GdkEventType type, guint which)
+    {
+        GdkEvent* event = gdk_event_new(type);
+        event->button.button = which;
+        event->button.x = 7;
+        event->button.y = 9;
+        gdk_event_set_device(event, gdk_seat_get_pointer(
+                                        gdk_display_get_default_seat(gdk_display_get_default())));
+        send(event, window.clientArea());
+    }
+
+    // A key event for the physical key that types `keyval` at level 0 of the layout.
+    void key(GdkEventType type, guint keyval, guint shownKeyval = 0)
+    {
+        GdkKeymapKey* entries = nullptr;
+        gint count = 0;
+        ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(
+            gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &entries, &count));
+        guint16 keycode = 0;
+        guint8 group = 0;
+        for (gint i = 0; i < count; ++i)
+            if (entries[i].level == 0) {
+                keycode = guint16(entries[i].keycode);
+                group = guint8(entries[i].group);
+                break;
+            }
+        g_free(entries);
+        ASSERT_NE(keycode, 0) << gdk_keyval_name(keyval);
+        GdkEvent* event = gdk_event_new(type);
+        event->key.keyval = shownKeyval ? shownKeyval : keyval;
+        event->key.hardware_keycode = keycode;
+        event->key.group = group;
+        GtkWidget* toplevel = reinterpret_cast<GtkWidget*>(window.window());
+        send(event, toplevel);
+    }
+};
+
+TEST_F(WindowFixture, ClientAreaIsTheFrameBesideTheButtonColumn)
+{
+    EXPECT_EQ(window.clientWidthChosen(), 537);
+    EXPECT_EQ(window.clientHeightChosen(), 320);
+    EXPECT_EQ(gtk_widget_get_allocated_width(window.clientArea()), 537);
+    EXPECT_EQ(gtk_widget_get_allocated_height(window.clientArea()), 320);
+    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(reinterpret_cast<GtkWidget*>(window.window()))),
+                 "Fr\xC3\xA5ga Pellvik");
+}
+
+TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus)
+{
+    struct Place {
+        int x, y, w, h;
+    };
+    const Place places[] = {{402, 2, 135, 38}, {402, 40, 135, 49}, {402, 89, 135, 261}};
+    const std::vector<GtkWidget*> widgets = buttons();
+    ASSERT_EQ(widgets.size(), 3u);
+    int clientX = 0, clientY = 0;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        ASSERT_NE(widgets[i], nullptr);
+        GtkAllocation a;
+        gtk_widget_get_allocation(widgets[i], &a);
+        gtk_widget_translate_coordinates(window.clientArea(), gtk_widget_get_parent(widgets[i]),
+                                         0, 0, &clientX, &clientY);
+        EXPECT_EQ(a.x - clientX, places[i].x) << i;
+        EXPECT_EQ(a.y - clientY, places[i].y) << i;
+        EXPECT_EQ(a.width, places[i].w) << i;
+        EXPECT_EQ(a.height, places[i].h) << i;
+        EXPECT_FALSE(gtk_widget_get_can_focus(widgets[i])) << i;
+    }
+}
+
+TEST_F(WindowFixture, AClickPostsTheButtonsCommandAndTheBlankOneNothing)
+{
+    const std::vector<GtkWidget*> widgets = buttons();
+    const uint16_t expected[] = {40009, 40031, 0};
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        window.postCommand(12345);
+        gtk_button_clicked(GTK_BUTTON(widgets[i]));
+        EXPECT_EQ(window.takeCommand(), expected[i]) << i;
+        EXPECT_EQ(window.takeCommand(), 0);
+    }
+    EXPECT_TRUE(gtk_widget_has_focus(window.clientArea()));
+}
+
+TEST_F(WindowFixture, MenuBarFollowsTheDefinition)
+{
+    MenuAccess* menu = window.menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->topCount(), 4);
+    const int subs[] = {3, 2, 3, -1};
+    const uint32_t ids[4][3] = {{40001, 40028, 40024}, {40031, 40009, 0}, {40026, 40036, 40037},
+                                {0, 0, 0}};
+    for (int top = 0; top < 4; ++top) {
+        EXPECT_EQ(menu->subCount(top), subs[top]) << top;
+        for (int sub = 0; sub < subs[top]; ++sub)
+            EXPECT_EQ(menu->id(top, sub), ids[top][sub]) << top << "/" << sub;
+    }
+    EXPECT_EQ(menu->text(0, -1), "[mnu_game]");
+    EXPECT_EQ(menu->text(2, 1), "[mnu_lang_dan]");
+    EXPECT_EQ(menu->text(3, -1), " ");
+    EXPECT_EQ(menu->id(3, -1), 65535u);
+    EXPECT_EQ(menu->text(9, -1), "");
+    EXPECT_EQ(menu->text(0, 7), "");
+
+    GList* items = gtk_container_get_children(GTK_CONTAINER(
+        static_cast<GtkMenuAccess*>(menu)->menuBar()));
+    ASSERT_EQ(g_list_length(items), 4u);
+    EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(g_list_nth_data(items, 3))));
+    EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(g_list_nth_data(items, 0))));
+    g_list_free(items);
+}
+
+TEST_F(WindowFixture, MenuTextsChangeInLatin1AndKeepIdsAndSubmenus)
+{
+    auto* menu = static_cast<GtkMenuAccess*>(window.menu());
+    menu->setText(0, -1, "Sp\xF8rgsm\xE5l_1");
+    menu->setText(0, 2, "Avsluta");
+    EXPECT_EQ(menu->text(0, -1), "Sp\xF8rgsm\xE5l_1");
+    EXPECT_EQ(menu->id(0, 2), 40024u);
+    EXPECT_EQ(menu->subCount(0), 3);
+
+    GList* items = gtk_container_get_children(GTK_CONTAINER(menu->menuBar()));
+    auto* top = GTK_MENU_ITEM(g_list_nth_data(items, 0));
+    g_list_free(items);
+    EXPECT_STREQ(gtk_menu_item_get_label(top), "Sp\xC3\xB8rgsm\xC3\xA5l_1");
+    EXPECT_FALSE(gtk_menu_item_get_use_underline(top));  // the underscore is shown as is
+    EXPECT_NE(gtk_menu_item_get_submenu(top), nullptr);
+}
+
+TEST_F(WindowFixture, StringTableTranslatesMenuAndButtonsAndSwitchesLanguage)
+{
+    StringTable table;
+    table.attachWindow(&window);
+    table.setButtonBar(&window.buttonBar());
+    table.load(builtInTable(0));
+    MenuAccess* menu = window.menu();
+    EXPECT_EQ(menu->text(0, -1), "Fr\xE5ga");
+    EXPECT_EQ(menu->text(3, -1), " ");
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(buttons()[1]));
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(label)), "Skicka Pellvik\ntill en v\xC3\xA4n");
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(buttons()[2])))), "");
+
+    table.load(builtInTable(1));
+    EXPECT_EQ(menu->text(0, -1), "Sp\xF8rgsm\xE5l");
+    table.load(builtInTable(0));
+    EXPECT_EQ(menu->text(0, -1), "Fr\xE5ga");
+    EXPECT_EQ(menu->id(2, 2), 40037u);
+    EXPECT_EQ(menu->subCount(2), 3);
+}
+
+TEST_F(WindowFixture, PointerMotionWritesFramePixelsAndOnlyALoneButtonCounts)
+{
+    motion(10.0, 20.0, GDK_BUTTON1_MASK);
+    EXPECT_EQ(mouse.x, 10);
+    EXPECT_EQ(mouse.y, 20);
+    EXPECT_EQ(mouse.primaryDown, 1);
+    EXPECT_EQ(mouse.secondaryDown, 0);
+
+    mouse.reset();
+    motion(30.0, 40.0, GDK_BUTTON1_MASK | GDK_SHIFT_MASK);
+    motion(31.0, 41.0, GDK_BUTTON1_MASK | GDK_BUTTON3_MASK);
+    EXPECT_EQ(mouse.primaryDown, 0);
+    EXPECT_EQ(mouse.secondaryDown, 0);
+    motion(32.0, 42.0, GDK_BUTTON3_MASK | GDK_MOD2_MASK);  // Num Lock is no button
+    EXPECT_EQ(mouse.secondaryDown, 1);
+    motion(0.0, 0.0, 0);
+    EXPECT_EQ(mouse.secondaryDown, 1);  // motion never clears a button
+    EXPECT_EQ(mouse.x, 0);
+    motion(-3.0, 2.5, 0);
+    EXPECT_EQ(mouse.x, uint16_t(-3));
+    EXPECT_EQ(mouse.y, 2);
+}
+
+TEST_F(WindowFixture, ButtonEventsSetAndClearOnlyTheButtons)
+{
+    motion(50.0, 60.0, 0);
+    button(GDK_BUTTON_PRESS, 1);
+    EXPECT_EQ(mouse.primaryDown, 1);
+    button(GDK_BUTTON_PRESS, 3);
+    EXPECT_EQ(mouse.secondaryDown, 1);
+    button(GDK_BUTTON_RELEASE, 1);
+    EXPECT_EQ(mouse.primaryDown, 0);
+    EXPECT_EQ(mouse.secondaryDown, 1);
+    button(GDK_BUTTON_RELEASE, 3);
+    EXPECT_EQ(mouse.secondaryDown, 0);
+    EXPECT_EQ(mouse.x, 50);  // button events carry no position
+    EXPECT_EQ(mouse.y, 60);
+}
+
+TEST_F(WindowFixture, KeysReachTheTableByUnshiftedCharacterOrByName)
+{
+    // 'A' as the key shows it with Shift held: the table still gets the key of 'a'.
+    key(GDK_KEY_PRESS, GDK_KEY_a, GDK_KEY_A);
+    EXPECT_NE(keys.asyncKeyState('A') & 0x8000, 0);
+    key(GDK_KEY_RELEASE, GDK_KEY_a, GDK_KEY_A);
+    EXPECT_EQ(keys.asyncKeyState('A'), 0);
+
+    key(GDK_KEY_PRESS, GDK_KEY_aring);
+    key(GDK_KEY_RELEASE, GDK_KEY_aring);
+    bool found = false;
+    for (int k = 0xBA; k < 256; ++k)
+        if (keys.unshiftedChar(k) == 0xC5 && (keys.asyncKeyState(k) & 1))
+            found = true;
+    EXPECT_TRUE(found) << "no key typed \xC5";
+
+    key(GDK_KEY_PRESS, GDK_KEY_Return);
+    EXPECT_NE(keys.asyncKeyState(vk::Return), 0);
+    key(GDK_KEY_PRESS, GDK_KEY_space);
+    EXPECT_NE(keys.asyncKeyState(vk::Space), 0);
+    keyInput.focusLost();
+    EXPECT_EQ(keys.asyncKeyState(vk::Return), 0);
+    EXPECT_EQ(keys.asyncKeyState(vk::Space), 0);
+}
+
+TEST_F(WindowFixture, MaximiseRequestTogglesFullScreenAndCloseLeavesIt)
+{
+    GtkWidget* toplevel = reinterpret_cast<GtkWidget*>(window.window());
+    auto stateChange = [&](GdkWindowState changed, GdkWindowState now) {
+        GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
+        event->window_state.changed_mask = changed;
+        event->window_state.new_window_state = now;
+        send(event, toplevel);
+    };
+    stateChange(GDK_WINDOW_STATE_MAXIMIZED, GDK_WINDOW_STATE_MAXIMIZED);
+    EXPECT_TRUE(window.fullScreenRequested());
+    window.present();
+    EXPECT_TRUE(window.inFullScreen());
+
+    // F11 is the second request.
+    key(GDK_KEY_PRESS, GDK_KEY_F11);
+    EXPECT_FALSE(window.fullScreenRequested());
+    window.present();
+    EXPECT_FALSE(window.inFullScreen());
+
+    stateChange(GDK_WINDOW_STATE_MAXIMIZED, GDK_WINDOW_STATE_MAXIMIZED);
+    window.present();
+    // Minimising leaves full screen; restoring asks for it again.
+    stateChange(GDK_WINDOW_STATE_ICONIFIED, GDK_WINDOW_STATE_ICONIFIED);
+    EXPECT_FALSE(window.inFullScreen());
+    stateChange(GDK_WINDOW_STATE_ICONIFIED, GdkWindowState(0));
+    EXPECT_TRUE(window.fullScreenRequested());
+    window.present();
+    EXPECT_TRUE(window.inFullScreen());
+
+    window.close();
+    EXPECT_FALSE(window.inFullScreen());
+    EXPECT_TRUE(window.quitRequested());
+}
+
+TEST_F(WindowFixture, ClosingTheWindowSetsTheQuitFlag)
+{
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    send(event, reinterpret_cast<GtkWidget*>(window.window()));
+    EXPECT_TRUE(window.quitRequested());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
