@@ -108,29 +108,29 @@ TextObject* AnswerGame::makeText(int32_t columns, int32_t rows) {
     return text;
 }
 
+// A hidden box with a two-pixel black border, shown while the pointer is over an area.
+Sprite* AnswerGame::makeHoverFrame(int32_t width, int32_t height, uint32_t fillColour) {
+    auto* box = new Image(width, height);
+    box->fill(fillColour);
+    box->drawRect(0, 0, width, height, Black);
+    box->drawRect(1, 1, width - 2, height - 2, Black);
+    auto* frame = new Sprite(box);
+    frame->ownsImage = true;
+    frame->visible = false;
+    return frame;
+}
+
 void AnswerGame::buildIntro() {
     auto* logoSprite = new Sprite(&logo);
     logoSprite->setPosition(115, 115, -2);
     intro.addMember(logoSprite);
 
-    auto* logoBox = new Image(186, 152);
-    logoBox->fill(OpaqueWhite);
-    logoBox->drawRect(0, 0, 186, 152, Black);
-    logoBox->drawRect(1, 1, 184, 150, Black);
-    logoFrame = new Sprite(logoBox);
-    logoFrame->ownsImage = true;
+    logoFrame = makeHoverFrame(186, 152, OpaqueWhite);
     logoFrame->setPosition(115, 115, -1);
-    logoFrame->visible = false;
     intro.addMember(logoFrame);
 
-    auto* startBox = new Image(130, 40);
-    startBox->fill(White);
-    startBox->drawRect(0, 0, 130, 40, Black);
-    startBox->drawRect(1, 1, 128, 38, Black);
-    startFrame = new Sprite(startBox);
-    startFrame->ownsImage = true;
+    startFrame = makeHoverFrame(130, 40, White);
     startFrame->setPosition(210, 290, -1);
-    startFrame->visible = false;
     intro.addMember(startFrame);
 
     disclaimerText = makeText(22, 12);

@@ -81,6 +81,7 @@ private:
     void buildIntro();
     void buildQuestion();
     TextObject* makeText(int32_t columns, int32_t rows);
+    Sprite* makeHoverFrame(int32_t width, int32_t height, uint32_t fillColour);
     void updateIntro();
     void updateQuestion();
     void scanKeys();
