@@ -266,15 +266,14 @@ void AnswerGame::updateIntro() {
 
     startAllowed = true;
 
-    MainWindow* window = mainWindow();
-    if ((keyboard.primaryPressed || keyboard.secondaryPressed) && window) {
-        window->postCommand(StartCommand);
+    if (keyboard.primaryPressed || keyboard.secondaryPressed) {
+        requestStart();
     }
 
     if (inside(x, 145, 275) && inside(y, 270, 310)) {
         startFrame->visible = true;
-        if (mouse.primaryPressed && window) {
-            window->postCommand(StartCommand);
+        if (mouse.primaryPressed) {
+            requestStart();
         }
     } else {
         startFrame->visible = false;
@@ -298,6 +297,15 @@ void AnswerGame::updateIntro() {
             blinkCounter = PromptBlinkReload;
         }
         prompt->visible = blinkCounter > PromptVisibleAbove;
+    }
+}
+
+// The Enter that picks a menu item reaches the key poll too; the user's own command of
+// this pass must not be replaced by a start request (quit from the menu would start).
+void AnswerGame::requestStart() {
+    MainWindow* window = mainWindow();
+    if (window && !window->hasPendingCommand()) {
+        window->postCommand(StartCommand);
     }
 }
 

@@ -83,6 +83,7 @@ private:
     TextObject* makeText(int32_t columns, int32_t rows);
     Sprite* makeHoverFrame(int32_t width, int32_t height, uint32_t fillColour);
     void updateIntro();
+    void requestStart();
     void updateQuestion();
     void scanKeys();
     void appendCharacter(char c);

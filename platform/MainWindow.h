@@ -40,6 +40,7 @@ public:
         return id;
     }
     void postCommand(uint16_t id) { pendingCommand = id; }
+    bool hasPendingCommand() const { return pendingCommand != 0; }
     bool quitRequested() const { return quit; }
     ButtonBar& buttonBar() { return bar; }
 

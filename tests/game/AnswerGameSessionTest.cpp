@@ -182,6 +182,20 @@ TEST_F(AnswerGameSession, StartCommandOnTheQuestionScreenDoesNothing) {
     EXPECT_EQ("a", question());
 }
 
+TEST_F(AnswerGameSession, AMenuItemChosenWithEnterOnTheIntroIsCarriedOutNotReplacedByAStart) {
+    start();
+    reachIntro();
+    // The Enter that chose the menu item is also seen by the key poll in the same pass.
+    window().chooseMenu(Shell::CommandQuit);
+    keys().tap(vk::Return);
+    session->platform.clock.advance(GameBase::DefaultStepMs);  // so this pass takes a step
+    const uint32_t before = game().stepCount;
+    EXPECT_FALSE(session->pass());
+    EXPECT_GT(game().stepCount, before);
+    EXPECT_TRUE(window().quitRequested());
+    EXPECT_FALSE(game().startRequested);
+}
+
 class BackToIntro : public AnswerGameSession, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(BackToIntro, FromAnAnswerPlayingGoesBackToTheIntroScreen) {
