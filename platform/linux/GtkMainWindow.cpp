@@ -156,7 +156,7 @@ void GtkMainWindow::buildWidgets()
     gtk_widget_set_size_request(drawingArea, clientWidth, clientHeight);
     gtk_widget_set_can_focus(drawingArea, TRUE);
     gtk_widget_add_events(drawingArea, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                                           GDK_BUTTON_RELEASE_MASK);
+                                           GDK_BUTTON_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK);
     gtk_container_add(GTK_CONTAINER(client), drawingArea);
 
     buttonLayer = gtk_fixed_new();
@@ -168,6 +168,7 @@ void GtkMainWindow::buildWidgets()
     g_signal_connect(drawingArea, "draw", G_CALLBACK(onDraw), this);
     g_signal_connect(drawingArea, "size-allocate", G_CALLBACK(onAllocate), this);
     g_signal_connect(drawingArea, "motion-notify-event", G_CALLBACK(onPointer), this);
+    g_signal_connect(drawingArea, "enter-notify-event", G_CALLBACK(onPointer), this);
     g_signal_connect(drawingArea, "button-press-event", G_CALLBACK(onPointer), this);
     g_signal_connect(drawingArea, "button-release-event", G_CALLBACK(onPointer), this);
     g_signal_connect(toplevel, "key-press-event", G_CALLBACK(onKey), this);
@@ -245,7 +246,10 @@ void GtkMainWindow::present()
     // themed drawing would cost more than the frame itself.
     gtk_widget_queue_draw_area(drawingArea, imageX, imageY, frame.grid.width, frame.grid.height);
     // Paint now rather than at the next pump, which may come after the runner's sleep.
-    pumpMessages();
+    // Called from a dialog's event handler, GTK is already dispatching: the loop that
+    // runs the dialog paints the frame, and pumping here would re-enter it.
+    if (g_main_depth() == 0)
+        pumpMessages();
 }
 
 void GtkMainWindow::pumpMessages()
@@ -334,19 +338,13 @@ int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self)
     auto* w = static_cast<GtkMainWindow*>(self);
     InputDevice& mouse = w->mouse;
     switch (event->type) {
-    case GDK_MOTION_NOTIFY: {
-        const guint flags = event->motion.state & MotionFlags;
-        if (flags == GDK_BUTTON1_MASK)
-            mouse.primaryDown = 1;
-        else if (flags == GDK_BUTTON3_MASK)
-            mouse.secondaryDown = 1;
-        // Frame pixels, in 16-bit arithmetic as the window message carries them.
-        const auto x = int32_t(std::floor(event->motion.x));
-        const auto y = int32_t(std::floor(event->motion.y));
-        mouse.x = uint16_t(x - w->imageX);
-        mouse.y = uint16_t(y - w->imageY);
+    case GDK_MOTION_NOTIFY:
+        w->pointerMoved(event->motion.x, event->motion.y, event->motion.state);
         return TRUE;
-    }
+    case GDK_ENTER_NOTIFY:
+        // A pointer that jumps into the window brings no motion event of its own.
+        w->pointerMoved(event->crossing.x, event->crossing.y, event->crossing.state);
+        return FALSE;
     case GDK_BUTTON_PRESS:
         if (event->button.button == GDK_BUTTON_PRIMARY)
             mouse.primaryDown = 1;
@@ -362,6 +360,20 @@ int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self)
     default:
         return FALSE;
     }
+}
+
+void GtkMainWindow::pointerMoved(double eventX, double eventY, unsigned state)
+{
+    const guint flags = state & MotionFlags;
+    if (flags == GDK_BUTTON1_MASK)
+        mouse.primaryDown = 1;
+    else if (flags == GDK_BUTTON3_MASK)
+        mouse.secondaryDown = 1;
+    // Frame pixels, in 16-bit arithmetic as the window message carries them.
+    const auto x = int32_t(std::floor(eventX));
+    const auto y = int32_t(std::floor(eventY));
+    mouse.x = uint16_t(x - imageX);
+    mouse.y = uint16_t(y - imageY);
 }
 
 int GtkMainWindow::onKey(GtkWidget*, GdkEvent* event, void* self)

@@ -66,6 +66,9 @@ private:
     void refreshSurface();
     void placeImage(int32_t areaWidth, int32_t areaHeight);
     void takeCommandFrom(uint16_t id);
+    // Motion, or the pointer entering the client area: the mouse device's position, and
+    // a button when exactly that one is held.
+    void pointerMoved(double x, double y, unsigned state);
     void toggleFullScreenRequest();
     void leaveFullScreen();
     void keysLost();

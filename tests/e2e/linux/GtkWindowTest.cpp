@@ -254,6 +254,18 @@ TEST_F(WindowFixture, PointerMotionWritesFramePixelsAndOnlyALoneButtonCounts)
     EXPECT_EQ(mouse.y, 2);
 }
 
+TEST_F(WindowFixture, APointerEnteringTheClientAreaIsAMove)
+{
+    GdkEvent* event = gdk_event_new(GDK_ENTER_NOTIFY);
+    event->crossing.x = 115.0;
+    event->crossing.y = 116.0;
+    event->crossing.state = GDK_BUTTON1_MASK;
+    send(event, window.clientArea());
+    EXPECT_EQ(mouse.x, 115);
+    EXPECT_EQ(mouse.y, 116);
+    EXPECT_EQ(mouse.primaryDown, 1);
+}
+
 TEST_F(WindowFixture, ButtonEventsSetAndClearOnlyTheButtons)
 {
     motion(50.0, 60.0, 0);

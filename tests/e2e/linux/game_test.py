@@ -101,9 +101,9 @@ class Game:
             shifted = SHIFTED.get(c) or (c.lower() if c.isupper() else None)
             if shifted:
                 self.desktop.run(["xdotool", "keydown", "Shift_L"])
-                time.sleep(0.06)
+                time.sleep(0.1)
                 self.desktop.key(shifted)
-                time.sleep(0.06)
+                time.sleep(0.15)
                 self.desktop.run(["xdotool", "keyup", "Shift_L"])
             else:
                 self.desktop.key(KEYS.get(c, c))
@@ -140,6 +140,28 @@ def main(program, docs):
         if docs:
             game.save(os.path.join(docs, "screenshot-linux-intro.png"))
         print("intro in Swedish")
+
+        # The pointer in frame pixels: over the logo its frame shows (a 186 x 152 box
+        # centred on (115, 115), so its left border runs down x 22), and a click on it
+        # opens the maker's page in the local language.
+        def logo_border_shown():
+            shot, (ox, oy) = game.shot()
+            return shot.pixel(ox + 22, oy + 115) == BLACK and shot.pixel(ox + 23, oy + 115) == BLACK
+        check(not logo_border_shown(), "the logo frame shows before the pointer is there")
+        desktop.move_window_pointer(115, game.menu + 115)
+        deadline = time.monotonic() + 5
+        while not logo_border_shown():
+            check(time.monotonic() < deadline, "the logo frame does not follow the pointer")
+            time.sleep(0.05)
+        desktop.click_window(115, game.menu + 115)
+        deadline = time.monotonic() + 5
+        while not desktop.opened_urls():
+            check(time.monotonic() < deadline, "a click on the logo opened no page")
+            time.sleep(0.05)
+        url = desktop.opened_urls()[-1]
+        check(url == "http://www.kelvaros.example/se_main.cfm", f"the logo opened {url!r}")
+        desktop.move_window_pointer(300, game.menu + 150)
+        print(f"the pointer reaches the logo; a click opens {url}")
 
         # A click on a push button leaves the keyboard with the game: Enter still starts.
         desktop.click_window(470, game.menu + 200)

@@ -63,6 +63,8 @@ def main(program):
         check(w == CLIENT_WIDTH, f"window width {w}, expected {CLIENT_WIDTH}")
         check(h - menu == CLIENT_HEIGHT, f"client height {h - menu}, expected {CLIENT_HEIGHT}")
         print(f"client area {w} x {h - menu} below a {menu}-pixel menu bar")
+        # The blank third button (from y 89, 261 high) runs on to the window's bottom edge.
+        check(shot.pixel(x + 470, y + h - 1) != BLACK, "the third button ends inside the window")
 
         # The column of buttons: (402, 2) 135 x 38, (402, 40) 135 x 49, (402, 89) 135 x 261.
         # The first opens the maker's web site in the desktop's browser.
