@@ -3,6 +3,7 @@
 // shut-down on this thread.
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "app/ProcessObjects.h"
@@ -18,8 +19,10 @@ int main(int argc, char** argv)
     g_set_prgname(PELLVIK_APP_ID);
     gdk_set_program_class(PELLVIK_APP_ID);
     g_set_application_name(textcodec::toUtf8(Shell::Title).c_str());
-    if (!gtk_init_check(&argc, &argv))
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "fraga-pellvik: cannot open the display\n");
         return 1;
+    }
 
     LinuxPlatform platform;
     int result = 0;

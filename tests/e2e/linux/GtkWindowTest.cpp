@@ -15,6 +15,7 @@
 #include "platform/linux/GtkKeyInput.h"
 #include "platform/linux/GtkMainWindow.h"
 #include "platform/linux/GtkMenuAccess.h"
+#include "platform/linux/GtkMessageBoxes.h"
 #include "platform/linux/GtkNativeButtons.h"
 #include "platform/linux/LinuxKeyState.h"
 #include "text/BuiltInTables.h"
@@ -347,6 +348,66 @@ TEST_F(WindowFixture, ClosingTheWindowSetsTheQuitFlag)
     GdkEvent* event = gdk_event_new(GDK_DELETE);
     send(event, reinterpret_cast<GtkWidget*>(window.window()));
     EXPECT_TRUE(window.quitRequested());
+}
+
+// Answers the first message dialog that appears with `response`, after noting what
+// it showed.
+struct DialogAnswerer {
+    gint response;
+    std::string title;
+    std::string text;
+    bool modal = false;
+    bool transient = false;
+
+    static gboolean look(void* self)
+    {
+        auto* a = static_cast<DialogAnswerer*>(self);
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* dialog = nullptr;
+        for (GList* w = windows; w; w = w->next)
+            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                dialog = GTK_WIDGET(w->data);
+        g_list_free(windows);
+        if (!dialog)
+            return G_SOURCE_CONTINUE;
+        a->title = gtk_window_get_title(GTK_WINDOW(dialog));
+        gchar* text = nullptr;
+        g_object_get(dialog, "text", &text, nullptr);
+        a->text = text ? text : "";
+        g_free(text);
+        a->modal = gtk_window_get_modal(GTK_WINDOW(dialog));
+        a->transient = gtk_window_get_transient_for(GTK_WINDOW(dialog)) != nullptr;
+        gtk_dialog_response(GTK_DIALOG(dialog), a->response);
+        return G_SOURCE_REMOVE;
+    }
+};
+
+TEST_F(WindowFixture, MessageBoxesShowLatin1TextsAndReportTheButton)
+{
+    struct Case {
+        MessageButtons buttons;
+        gint response;
+        MessageAnswer expected;
+    };
+    const Case cases[] = {
+        {MessageButtons::Ok, GTK_RESPONSE_OK, MessageAnswer::Ok},
+        {MessageButtons::OkCancel, GTK_RESPONSE_OK, MessageAnswer::Ok},
+        {MessageButtons::OkCancel, GTK_RESPONSE_DELETE_EVENT, MessageAnswer::Cancel},
+        {MessageButtons::YesNo, GTK_RESPONSE_YES, MessageAnswer::Yes},
+        {MessageButtons::YesNo, GTK_RESPONSE_NO, MessageAnswer::No},
+    };
+    GtkMessageBoxes boxes;
+    for (const Case& c : cases) {
+        DialogAnswerer answerer{c.response, {}, {}};
+        g_timeout_add(20, &DialogAnswerer::look, &answerer);
+        const MessageAnswer answer =
+            boxes.show(window.window(), "Kunde inte öppna sidan.", "Fråga Pellvik", c.buttons);
+        EXPECT_EQ(answer, c.expected) << int(c.buttons) << " " << c.response;
+        EXPECT_EQ(answerer.title, "FrÃ¥ga Pellvik");
+        EXPECT_EQ(answerer.text, "Kunde inte Ã¶ppna sidan.");
+        EXPECT_TRUE(answerer.modal);
+        EXPECT_TRUE(answerer.transient);
+    }
 }
 
 }  // namespace
