@@ -5,6 +5,7 @@ keyboard, full screen on the maximise request and back, and closing the window.
     window_test.py <path of the program>
 """
 
+import shutil
 import sys
 import time
 
@@ -101,7 +102,7 @@ def main(program):
                        lambda: desktop.key("F10", "Down", "Return"))
         print("menu items post their command ids")
 
-        if desktop.window_manager:
+        if desktop.window_manager and shutil.which("wmctrl"):
             desktop.run(["wmctrl", "-i", "-r", desktop.window, "-b",
                          "add,maximized_vert,maximized_horz"])
             deadline = time.monotonic() + 5
@@ -164,7 +165,7 @@ def main(program):
             check(code == 0, f"exit code {code} after closing the window")
             print("closing the window ends the program")
         else:
-            print("no window manager: full screen and closing not tried")
+            print("no openbox and wmctrl: full screen and closing not tried")
         print("1 passed, 0 failed")
         return 0
     except Failure as failure:
