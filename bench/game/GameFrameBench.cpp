@@ -159,11 +159,13 @@ void BM_GamePaletteAndRender(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePaletteAndRender);
 
+// The whole frame copied into the frame image the render draws into, from a block
+// allocated once, so both write the same pages.
 void BM_FrameMemcpy(benchmark::State& state) {
-    std::vector<uint32_t> source(size_t(FrameWidth) * FrameHeight, 0xFFFFFFFFu);
-    std::vector<uint32_t> dest(source.size());
+    MidAnswer& s = screen();
+    static std::vector<uint32_t> source(size_t(FrameWidth) * FrameHeight, 0xFFFFFFFFu);
     for (auto _ : state) {
-        std::memcpy(dest.data(), source.data(), source.size() * sizeof(uint32_t));
+        std::memcpy(s.frame->grid.elements, source.data(), source.size() * sizeof(uint32_t));
         benchmark::ClobberMemory();
     }
     frameCounters(state);

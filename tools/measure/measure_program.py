@@ -30,9 +30,25 @@ from measuredesk import Desktop, Failure, Stats, check  # noqa: E402
 STEPS_PER_SECOND = 25
 
 
+def parent_of(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, ValueError, IndexError):
+        return 0
+
+
+def started_by(pid, ancestor):
+    while pid > 1:
+        if pid == ancestor:
+            return True
+        pid = parent_of(pid)
+    return False
+
+
 def program_pid(desk, args):
     """The process that runs the game: the program itself, or under wine the process
-    whose command line names the .exe."""
+    started from ours whose command line names the .exe."""
     if not args.wine:
         return desk.program.pid
     exe = os.path.basename(args.program[-1])
@@ -46,21 +62,29 @@ def program_pid(desk, args):
                     cmdline = f.read().split(b"\0")
             except OSError:
                 continue
-            if cmdline and cmdline[0].decode(errors="replace").endswith(exe):
+            if (cmdline and cmdline[0].decode(errors="replace").endswith(exe)
+                    and started_by(int(entry), desk.program.pid)):
                 return int(entry)
         time.sleep(0.05)
-    raise Failure(f"no process runs {exe}")
+    raise Failure(f"no process started by us runs {exe}")
 
 
 def wineserver_pid():
+    """The wineserver of our prefix (each prefix has its own)."""
+    prefix = os.path.realpath(os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine")))
     for entry in os.listdir("/proc"):
         if entry.isdigit():
             try:
                 with open(f"/proc/{entry}/comm") as f:
-                    if f.read().strip() == "wineserver":
-                        return int(entry)
+                    if not f.read().strip().startswith("wineserver"):
+                        continue
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    environ = f.read().split(b"\0")
             except OSError:
-                pass
+                continue
+            for item in environ:
+                if item.startswith(b"WINEPREFIX=") and os.path.realpath(item[11:].decode()) == prefix:
+                    return int(entry)
     return None
 
 
@@ -78,12 +102,13 @@ def launch(desk, args, tag):
     return Stats(stats_path), before
 
 
-def to_question_screen(desk, stats):
+def to_question_screen(desk, stats, screen="question"):
     window = desk.window()
     desk.focus(window)
     stats.wait_for("present", timeout=20)
     time.sleep(0.5)
-    desk.key("Return")
+    if screen == "question":
+        desk.key("Return")
     time.sleep(0.5)
     return window
 
@@ -126,10 +151,12 @@ def steps_at(lines, ns):
 
 def measure_cpu(desk, args):
     stats, _ = launch(desk, args, "cpu")
-    to_question_screen(desk, stats)
+    to_question_screen(desk, stats, args.screen)
     pid = program_pid(desk, args)
     server = wineserver_pid() if args.wine else None
     time.sleep(3)  # settle on the question screen
+    if args.shot:
+        desk.run(["import", "-window", "root", args.shot])
 
     t0 = time.monotonic_ns()
     cpu0, ns0 = measuredesk.cpu_seconds(pid), measuredesk.cpu_ns(pid)
@@ -209,6 +236,9 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--questions", type=int, default=1000)
+    parser.add_argument("--screen", choices=["question", "intro"], default="question",
+                        help="cpu: the screen to idle on")
+    parser.add_argument("--shot", help="cpu: a screenshot of the idle screen, to look at")
     args = parser.parse_args()
     desk = Desktop()
     try:
