@@ -244,12 +244,22 @@ void GtkMainWindow::present()
         cairo_surface_mark_dirty(surface);
     // Only the frame's own rectangle: the buttons beside it need no repaint, and their
     // themed drawing would cost more than the frame itself.
-    gtk_widget_queue_draw_area(drawingArea, imageX, imageY, frame.grid.width, frame.grid.height);
+    if (!putDirect())
+        gtk_widget_queue_draw_area(drawingArea, imageX, imageY, frame.grid.width,
+                                   frame.grid.height);
     // Paint now rather than at the next pump, which may come after the runner's sleep.
     // Called from a dialog's event handler, GTK is already dispatching: the loop that
     // runs the dialog paints the frame, and pumping here would re-enter it.
     if (g_main_depth() == 0)
         pumpMessages();
+}
+
+bool GtkMainWindow::putDirect()
+{
+    if (!surface || !direct.usable() || !gtk_widget_get_realized(drawingArea))
+        return false;
+    return direct.put(gtk_widget_get_window(drawingArea), frame.grid.elements, surfaceWidth,
+                      surfaceHeight, imageX, imageY);
 }
 
 void GtkMainWindow::pumpMessages()

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/MainWindow.h"
+#include "platform/linux/X11FramePresenter.h"
 
 class GtkForeground;
 class GtkKeyInput;
@@ -64,6 +65,7 @@ private:
     void buildWidgets();
     void applyIcon();
     void refreshSurface();
+    bool putDirect();
     void placeImage(int32_t areaWidth, int32_t areaHeight);
     void takeCommandFrom(uint16_t id);
     // Motion, or the pointer entering the client area: the mouse device's position, and
@@ -105,6 +107,9 @@ private:
     const uint32_t* surfacePixels = nullptr;
     int32_t surfaceWidth = 0;
     int32_t surfaceHeight = 0;
+    // The cheap way to show a frame, where the display allows it; GTK's paint otherwise
+    // and for every expose.
+    X11FramePresenter direct;
 
     int32_t clientWidth = 0;
     int32_t clientHeight = 0;
