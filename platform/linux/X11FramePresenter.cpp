@@ -156,12 +156,27 @@ bool X11FramePresenter::put(GdkWindow* window, const uint32_t* pixels, int32_t w
     if (!native || !prepare(native, width, height))
         return false;
 
-    const size_t bytes = size_t(width) * size_t(height) * sizeof(uint32_t);
-    if (havePut && x == lastX && y == lastY && std::memcmp(image->data, pixels, bytes) == 0)
-        return true;
-    std::memcpy(image->data, pixels, bytes);
-    XShmPutImage(display, drawable, static_cast<GC>(gc), image, 0, 0, x, y, unsigned(width),
-                 unsigned(height), False);
+    // Only the rows that differ from the frame put last travel: a spinning coin is a
+    // band of the frame, and a frame shown already costs one comparison.
+    const size_t rowBytes = size_t(width) * sizeof(uint32_t);
+    const auto* shown = reinterpret_cast<const unsigned char*>(image->data);
+    const auto* next = reinterpret_cast<const unsigned char*>(pixels);
+    int32_t top = 0;
+    int32_t bottom = height;
+    if (havePut && x == lastX && y == lastY) {
+        while (top < bottom && std::memcmp(shown + size_t(top) * rowBytes,
+                                           next + size_t(top) * rowBytes, rowBytes) == 0)
+            ++top;
+        while (bottom > top && std::memcmp(shown + size_t(bottom - 1) * rowBytes,
+                                           next + size_t(bottom - 1) * rowBytes, rowBytes) == 0)
+            --bottom;
+        if (top == bottom)
+            return true;
+    }
+    std::memcpy(image->data + size_t(top) * rowBytes, next + size_t(top) * rowBytes,
+                size_t(bottom - top) * rowBytes);
+    XShmPutImage(display, drawable, static_cast<GC>(gc), image, 0, top, x, y + top,
+                 unsigned(width), unsigned(bottom - top), False);
     // The server has read the segment before the next frame is copied into it.
     XSync(display, False);
     havePut = true;
