@@ -20,8 +20,14 @@ public:
     int32_t paletteChangeCount() const { return changeCount; }
     uint32_t paletteEntry(int32_t index) const { return framePalette[uint32_t(index) & 0xFF]; }
 
+    // Changes whenever the pixels may have changed; the same serial as at the last
+    // paint means the window still shows this frame. The runner bumps it.
+    uint32_t contentSerial() const { return serial; }
+    void markContentChanged() { ++serial; }
+
     uint32_t framePalette[256] = {};          // all 0 until the first palette
     int32_t changeCount = 0;
+    uint32_t serial = 0;
 };
 
 // The process-wide frame image. The SystemContext registers the FrameImage it owns

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/KeyState.h"
 
 // GetAsyncKeyState, and the unshifted character of a key from the active layout.
@@ -8,6 +10,10 @@
 // ANSI code page, which on a system not set to 1252 would turn å, ä, ö into other bytes
 // or '?'. Like the A function, letters report their upper-case form (Å is 0xC5), and
 // the dead-key flag (bit 31) is dropped with everything above the low 8 bits.
+//
+// The characters of all 256 keys are kept for the thread's keyboard layout and mapped
+// again whenever that layout differs from the one they were mapped for: the question
+// screen asks for every key each step, and a lookup is far cheaper than the call.
 class Win32KeyState : public KeyState {
 public:
     int16_t asyncKeyState(int virtualKey) override;
@@ -15,4 +21,18 @@ public:
 
     // The conversion of one MapVirtualKeyW result, apart for the tests.
     static uint32_t charFromMapped(uint32_t mapped);
+    // The layout (an HKL) the kept characters belong to; 0 before the first lookup.
+    uintptr_t mappedLayout() const { return layout; }
+
+protected:
+    // The thread's keyboard layout and one key's MapVirtualKeyW result; apart so the
+    // tests can switch layouts where the system cannot.
+    virtual uintptr_t currentLayout();
+    virtual uint32_t mapKey(int virtualKey);
+
+private:
+    void mapAll(uintptr_t currentLayout);
+
+    uintptr_t layout = 0;
+    uint8_t characters[256] = {};
 };

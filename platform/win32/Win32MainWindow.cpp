@@ -1,5 +1,7 @@
 #include "platform/win32/Win32MainWindow.h"
 
+#include <cstring>
+
 #include "app/SystemContext.h"
 #include "gfx/FrameImage.h"
 #include "platform/NativeButtons.h"
@@ -159,6 +161,7 @@ void Win32MainWindow::buildPalette() {
 
 void Win32MainWindow::present() {
     if (!windowHandle) return;
+    bool placed = true;
     if (fullScreenWanted && !fullScreenActive) {
         enterFullScreen();
     } else if (!fullScreenWanted && fullScreenActive) {
@@ -169,12 +172,21 @@ void Win32MainWindow::present() {
         // stretched over the desktop for the attempt, gets its own size back.
         restoreWindowedPlacement();
         bar.moveAll(0, 0);
+    } else {
+        placed = false;
     }
     if (frameImage && frameImage->paletteChangeCount() != paletteCountSeen) {
-        rebuildSurface();
+        // Counted every pass; the surface follows the entries, not the count.
+        if (!dibSection || std::memcmp(surfacePalette, frameImage->framePalette, sizeof surfacePalette) != 0) {
+            rebuildSurface();
+            std::memcpy(surfacePalette, frameImage->framePalette, sizeof surfacePalette);
+        }
         paletteCountSeen = frameImage->paletteChangeCount();
     }
-    if (!quit) {
+    // The window already shows this frame unless it was moved or the pixels changed;
+    // exposed parts are still painted by WM_PAINT.
+    const bool unchanged = framePainted && frameImage && frameImage->contentSerial() == paintedSerial;
+    if (!quit && (placed || !unchanged)) {
         InvalidateRgn(windowHandle, nullptr, FALSE);
         UpdateWindow(windowHandle);
     }
@@ -292,6 +304,11 @@ void Win32MainWindow::paint() {
         bitmapHeader.header.bV4Height = -height;
         StretchDIBits(dc ? dc : target, x, y, width, height, 0, 0, width, height, frameImage->grid.elements,
                       reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
+        const RECT& painted = paintStruct.rcPaint;
+        if (painted.left <= x && painted.top <= y && painted.right >= x + width && painted.bottom >= y + height) {
+            framePainted = true;
+            paintedSerial = frameImage->contentSerial();
+        }
         if (x != imageX || y != imageY) bar.moveAll(x, y);
         imageX = x;
         imageY = y;

@@ -192,6 +192,20 @@ TEST_F(GameBaseTest, RenderAppliesTheScenePaletteToTheFrameImage) {
     EXPECT_EQ(context.frameImage.paletteChangeCount(), changes + 1);
 }
 
+TEST_F(GameBaseTest, ContentSerialChangesOnlyWithARenderAfterSteps) {
+    startOnIntro();
+    const uint32_t serial = context.frameImage.contentSerial();
+    game.runSteps();                           // on time: no step
+    EXPECT_EQ(context.frameImage.contentSerial(), serial);
+    platform.clock.advance(3 * GameBase::DefaultStepMs);
+    game.runSteps();                           // three steps, one render
+    EXPECT_EQ(context.frameImage.contentSerial(), serial + 1);
+    platform.clock.advance(15);
+    game.runSteps();                           // one step
+    game.runSteps();                           // early: sleeps, renders the same frame
+    EXPECT_EQ(context.frameImage.contentSerial(), serial + 2);
+}
+
 TEST_F(GameBaseTest, NoSceneYetRendersNothing) {
     game.runSteps();
     EXPECT_EQ(game.currentScene(), nullptr);

@@ -53,3 +53,41 @@ TEST(Win32KeyState, HeldKeyReadsDownUntilReleased) {
     keys.asyncKeyState(key);
     EXPECT_EQ(keys.asyncKeyState(key), 0);
 }
+
+// A layout switch the system under test cannot make: two layouts that differ in key 'Q'.
+class SwitchingKeyState : public Win32KeyState {
+public:
+    uintptr_t layoutNow = 1;
+    int mapped = 0;
+
+protected:
+    uintptr_t currentLayout() override { return layoutNow; }
+    uint32_t mapKey(int key) override {
+        ++mapped;
+        if (key == 'Q') return layoutNow == 1 ? 'Q' : 0x80000000u | 0xA8;
+        return key == 0xDD ? 0xC5 : 0;
+    }
+};
+
+TEST(Win32KeyState, CharactersAreMappedOncePerLayoutAndAgainAfterASwitch) {
+    SwitchingKeyState keys;
+    EXPECT_EQ(keys.unshiftedChar('Q'), uint32_t('Q'));
+    EXPECT_EQ(keys.unshiftedChar(0xDD), 0xC5u);
+    EXPECT_EQ(keys.mapped, 255);  // all keys at the first lookup, none since
+    keys.layoutNow = 2;
+    EXPECT_EQ(keys.unshiftedChar('Q'), 0xA8u);
+    EXPECT_EQ(keys.unshiftedChar(0xDD), 0xC5u);
+    keys.layoutNow = 1;
+    EXPECT_EQ(keys.unshiftedChar('Q'), uint32_t('Q'));
+    EXPECT_EQ(keys.mapped, 3 * 255);
+    EXPECT_EQ(keys.mappedLayout(), 1u);
+}
+
+// The kept characters are those MapVirtualKeyW gives for the thread's layout.
+TEST(Win32KeyState, KeptCharactersAreThoseOfTheActiveLayout) {
+    Win32KeyState keys;
+    for (int key = 1; key <= 0xFF; ++key)
+        ASSERT_EQ(keys.unshiftedChar(key), Win32KeyState::charFromMapped(MapVirtualKeyW(UINT(key), MAPVK_VK_TO_CHAR)))
+            << "key " << key;
+    EXPECT_EQ(keys.mappedLayout(), reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)));
+}

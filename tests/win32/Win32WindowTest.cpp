@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/SystemContext.h"
+#include "gfx/Palette.h"
 #include "platform/Services.h"
 #include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32MainWindow.h"
@@ -186,6 +187,7 @@ TEST_F(Win32WindowTest, PresentPaintsTheFramePixelsAtTheClientOrigin) {
     frame.fill(0xFF204080u);
     *frame.pixelAt(0, 0) = 0xFFFF0000u;
     *frame.pixelAt(399, 319) = 0xFF00FF00u;
+    frame.markContentChanged();
     window->present();
     HDC dc = GetDC(window->handle());
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0xFF, 0, 0));
@@ -194,6 +196,45 @@ TEST_F(Win32WindowTest, PresentPaintsTheFramePixelsAtTheClientOrigin) {
     ReleaseDC(window->handle(), dc);
     EXPECT_EQ(window->imageX, 0);
     EXPECT_EQ(window->imageY, 0);
+}
+
+TEST_F(Win32WindowTest, UnchangedFrameIsNotRepaintedButAnExposeShowsTheImage) {
+    FrameImage& frame = context->frameImage;
+    frame.fill(0xFF204080u);
+    frame.markContentChanged();
+    window->present();
+    // Pixels written without a new serial: the window still shows the painted frame.
+    frame.fill(0xFF00FF00u);
+    window->present();
+    HDC dc = GetDC(window->handle());
+    EXPECT_EQ(GetPixel(dc, 200, 100), RGB(0x20, 0x40, 0x80));
+    // The system asks for the whole client area: the paint takes the image as it is.
+    InvalidateRect(window->handle(), nullptr, FALSE);
+    UpdateWindow(window->handle());
+    EXPECT_EQ(GetPixel(dc, 200, 100), RGB(0, 0xFF, 0));
+    frame.fill(0xFF0000FFu);
+    frame.markContentChanged();
+    window->present();
+    EXPECT_EQ(GetPixel(dc, 200, 100), RGB(0, 0, 0xFF));
+    ReleaseDC(window->handle(), dc);
+}
+
+TEST_F(Win32WindowTest, SurfaceFollowsThePaletteEntriesNotTheChangeCount) {
+    FrameImage& frame = context->frameImage;
+    Palette palette;
+    palette.entries[3] = 0xFF112233u;
+    frame.setPalette(palette);
+    window->present();
+    ASSERT_NE(window->dibSection, nullptr);
+    EXPECT_EQ(window->surfacePalette[3], 0xFF112233u);
+    frame.setPalette(palette);
+    window->present();
+    EXPECT_EQ(window->paletteCountSeen, frame.paletteChangeCount());
+    palette.entries[3] = 0xFF445566u;
+    frame.setPalette(palette);
+    window->present();
+    EXPECT_NE(window->dibSection, nullptr);
+    EXPECT_EQ(window->surfacePalette[3], 0xFF445566u);
 }
 
 TEST_F(Win32WindowTest, ForegroundIsTheMainWindowOnlyWhileItIsActive) {
