@@ -12,7 +12,7 @@ cd "$root"
 packages=(
   build-essential cmake pkg-config git
   libgtest-dev libbenchmark-dev
-  libgtk-3-dev libcurl4-openssl-dev
+  libgtk-3-dev libxext-dev libcurl4-openssl-dev
   mingw-w64 wine wine64
   xvfb xauth xdotool x11-xkb-utils x11-utils imagemagick openbox wmctrl
   zip unzip python3
