@@ -217,6 +217,7 @@ void GtkMainWindow::refreshSurface()
     surfacePixels = pixels;
     surfaceWidth = width;
     surfaceHeight = height;
+    direct.forget();
     if (!pixels || width <= 0 || height <= 0)
         return;
     // RGB24 reads each native 32-bit pixel as xRGB: exactly 0xAARRGGBB with the alpha
@@ -259,7 +260,7 @@ bool GtkMainWindow::putDirect()
     if (!surface || !direct.usable() || !gtk_widget_get_realized(drawingArea))
         return false;
     return direct.put(gtk_widget_get_window(drawingArea), frame.grid.elements, surfaceWidth,
-                      surfaceHeight, imageX, imageY);
+                      surfaceHeight, imageX, imageY, frame.contentSerial());
 }
 
 void GtkMainWindow::pumpMessages()

@@ -134,7 +134,7 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
 }
 
 bool X11FramePresenter::put(GdkWindow* window, const uint32_t* pixels, int32_t width,
-                            int32_t height, int32_t x, int32_t y)
+                            int32_t height, int32_t x, int32_t y, uint32_t serial)
 {
     if (failed || !window || !pixels || width <= 0 || height <= 0)
         return false;
@@ -158,6 +158,8 @@ bool X11FramePresenter::put(GdkWindow* window, const uint32_t* pixels, int32_t w
 
     // Only the rows that differ from the frame put last travel: a spinning coin is a
     // band of the frame, and a frame shown already costs one comparison.
+    if (havePut && x == lastX && y == lastY && serial == lastSerial)
+        return true;
     const size_t rowBytes = size_t(width) * sizeof(uint32_t);
     const auto* shown = reinterpret_cast<const unsigned char*>(image->data);
     const auto* next = reinterpret_cast<const unsigned char*>(pixels);
@@ -170,8 +172,10 @@ bool X11FramePresenter::put(GdkWindow* window, const uint32_t* pixels, int32_t w
         while (bottom > top && std::memcmp(shown + size_t(bottom - 1) * rowBytes,
                                            next + size_t(bottom - 1) * rowBytes, rowBytes) == 0)
             --bottom;
-        if (top == bottom)
+        if (top == bottom) {
+            lastSerial = serial;
             return true;
+        }
     }
     std::memcpy(image->data + size_t(top) * rowBytes, next + size_t(top) * rowBytes,
                 size_t(bottom - top) * rowBytes);
@@ -182,5 +186,6 @@ bool X11FramePresenter::put(GdkWindow* window, const uint32_t* pixels, int32_t w
     havePut = true;
     lastX = x;
     lastY = y;
+    lastSerial = serial;
     return true;
 }

@@ -19,9 +19,11 @@ public:
     ~X11FramePresenter();
 
     // Shows `pixels` (0xAARRGGBB, `width` per row) with its top-left corner at (x, y) of
-    // `window`, which must be realized. False when this window cannot be served.
+    // `window`, which must be realized. `serial` names the pixels' content: the serial
+    // of the last put at the same place means the same pixels, and nothing is done.
+    // False when this window cannot be served.
     bool put(GdkWindow* window, const uint32_t* pixels, int32_t width, int32_t height,
-             int32_t x, int32_t y);
+             int32_t x, int32_t y, uint32_t serial);
     // The next put() puts even an unchanged frame.
     void forget() { havePut = false; }
     // False once put() has found that this display cannot be served; then it stays so.
@@ -41,4 +43,5 @@ private:
     bool havePut = false;
     int32_t lastX = 0;
     int32_t lastY = 0;
+    uint32_t lastSerial = 0;
 };
