@@ -202,7 +202,8 @@ def measure_memory(desk, args):
     stats, _ = launch(desk, args, "memory")
     to_question_screen(desk, stats)
     pid = program_pid(desk, args)
-    marks = sorted({1, 2, 10, 100, 250, 500, 750, args.questions})
+    marks = sorted({1, 2, 10, 100, 250, 500, 750, args.questions} | set(range(args.every, args.questions + 1, args.every))
+                   if args.every else {1, 2, 10, 100, 250, 500, 750, args.questions})
     samples = []
     retries = 0
     started = time.monotonic()
@@ -220,8 +221,10 @@ def measure_memory(desk, args):
                 check(retries < 50, "the answers stopped coming")
         time.sleep(0.1)  # the step of the answer swallows keys typed meanwhile
         if question in marks:
+            kinds = measuredesk.resident_kb_by_kind(pid)
             samples.append({"questions": question, "VmHWM_kB": measuredesk.status_kb(pid, "VmHWM"),
-                            "VmRSS_kB": measuredesk.status_kb(pid, "VmRSS")})
+                            "VmRSS_kB": measuredesk.status_kb(pid, "VmRSS"),
+                            "heap_kB": kinds["heap"], "shm_kB": kinds["shm"]})
             print(f"  {samples[-1]}", file=sys.stderr, flush=True)
     stop(desk)
     return {"samples": samples, "retries": retries, "minutes": round((time.monotonic() - started) / 60, 1),
@@ -236,6 +239,7 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--questions", type=int, default=1000)
+    parser.add_argument("--every", type=int, default=0, help="memory: also sample every this many questions")
     parser.add_argument("--screen", choices=["question", "intro"], default="question",
                         help="cpu: the screen to idle on")
     parser.add_argument("--shot", help="cpu: a screenshot of the idle screen, to look at")

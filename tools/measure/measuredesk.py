@@ -54,6 +54,30 @@ def status_kb(pid, name):
     return 0
 
 
+def resident_kb_by_kind(pid):
+    """Resident kB of the process by kind of mapping, from /proc/<pid>/smaps: "heap"
+    (the malloc heap and anonymous mappings), "shm" (System V shared memory, which X
+    clients use to hand images to the server), "files" (the program and its libraries)."""
+    kinds = {"heap": 0, "shm": 0, "files": 0, "other": 0}
+    kind = "other"
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 5 and "-" in parts[0] and ":" in parts[3]:
+                name = parts[5] if len(parts) > 5 else ""
+                if "SYSV" in line:
+                    kind = "shm"
+                elif name in ("", "[heap]"):
+                    kind = "heap"
+                elif name.startswith("/"):
+                    kind = "files"
+                else:
+                    kind = "other"
+            elif parts and parts[0] == "Rss:":
+                kinds[kind] += int(parts[1])
+    return kinds
+
+
 class Stats:
     """The lines the shell appends: event, steady-clock ns, steps, passes, answers."""
 
