@@ -42,7 +42,9 @@ void GameBase::runSteps() {
 
     const int32_t behind = lag();
     if (behind < 0) {
-        if (Clock* clock = services().clock) clock->sleepMs(uint32_t(-int64_t(behind)));
+        // Wake one millisecond past the due time: waking on the due millisecond itself
+        // finds the step neither early nor late, and the loop would spin through it.
+        if (Clock* clock = services().clock) clock->sleepMs(uint32_t(-int64_t(behind)) + WakeMarginMs);
     } else if (behind > 0 && stepLength > 0) {
         do {
             step();

@@ -11,6 +11,8 @@ class SystemContext;
 class GameBase {
 public:
     static constexpr uint32_t DefaultStepMs = 40;
+    // How long past a step's due time an early pass sleeps.
+    static constexpr uint32_t WakeMarginMs = 1;
 
     // Reads the clock (services().clock) as the start of the step count.
     explicit GameBase(SystemContext* context);

@@ -77,7 +77,7 @@ TEST_F(GameBaseTest, PassWithNoStepDueSleepsAndStillRenders) {
     log.clear();
     game.runSteps();             // 55 ms of 80: nothing due
     EXPECT_EQ(platform.clock.sleepCount, 1u);
-    EXPECT_EQ(platform.clock.lastSleepMs, 25u);
+    EXPECT_EQ(platform.clock.lastSleepMs, 25u + GameBase::WakeMarginMs);
     EXPECT_EQ(log, (Log{"draw intro"}));
 }
 
@@ -117,7 +117,7 @@ TEST_F(GameBaseTest, LateByPartOfAStepCatchesUpPastNow) {
     log.clear();
     game.runSteps();
     EXPECT_EQ(count(log, "update"), 0);
-    EXPECT_EQ(platform.clock.lastSleepMs, 20u);
+    EXPECT_EQ(platform.clock.lastSleepMs, 20u + GameBase::WakeMarginMs);
 }
 
 TEST_F(GameBaseTest, ClockWrapIsHarmless) {
@@ -133,7 +133,7 @@ TEST_F(GameBaseTest, ClockWrapIsHarmless) {
     EXPECT_EQ(count(wrapLog, "update"), 11);
     wrapped.runSteps();  // 430 ms of 440: early
     EXPECT_EQ(count(wrapLog, "update"), 11);
-    EXPECT_EQ(nearWrap.clock.lastSleepMs, 10u);
+    EXPECT_EQ(nearWrap.clock.lastSleepMs, 10u + GameBase::WakeMarginMs);
 }
 
 TEST_F(GameBaseTest, HeldSceneIsNotLeftUntilItsHoldEnds) {
