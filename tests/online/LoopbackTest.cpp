@@ -16,6 +16,7 @@
 #include "platform/linux/LinuxIdentityStore.h"
 #include "platform/scripted/ScriptedDialogHost.h"
 #include "platform/scripted/ScriptedPlatform.h"
+#include "tests/online/OnlineStack.h"
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/online/ServiceServer.h"
 
@@ -28,10 +29,9 @@ std::map<std::string, std::string> asMap(const ServiceRecord& fields) {
 }
 
 // Real reports over HTTP on loopback to the reference server, through libcurl.
-class Loopback : public ::testing::Test {
+class Loopback : public ::testing::Test, protected OnlineStack<LinuxHttpClient> {
 protected:
     Loopback() {
-        services().identity = &identity;
         services().http = &http;
         settings.reportHost = "127.0.0.1";
         settings.connectTimeoutMs = 1000;
@@ -41,15 +41,6 @@ protected:
 
     void useServer(const ServiceServer& server) { settings.reportPort = uint16_t(server.port()); }
 
-    ScriptedPlatform platform;
-    MemoryIdentityStore identity;
-    LinuxHttpClient http;
-    OnlineSettings settings = testSettings();
-    ComputerId computerId;
-    SteppingCalendar calendar{10};
-    InternetLibrary internet{&http, settings};
-    StatisticsReport report{internet, computerId, settings, calendar, &platform.system};
-    WebLinks links{internet, computerId, settings};
 };
 
 TEST_F(Loopback, ServerReceivesEveryFieldAsSent) {

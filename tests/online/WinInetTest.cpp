@@ -13,6 +13,7 @@
 #include "platform/scripted/ScriptedPlatform.h"
 #include "platform/win32/Win32IdentityStore.h"
 #include "platform/win32/Win32WinInet.h"
+#include "tests/online/OnlineStack.h"
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/online/ServiceRecord.h"
 
@@ -27,25 +28,15 @@ int portFrom(const char* name) {
     return value ? std::atoi(value) : 0;
 }
 
-class WinInet : public ::testing::Test {
+class WinInet : public ::testing::Test, protected OnlineStack<Win32WinInet> {
 protected:
     WinInet() {
-        services().identity = &identity;
         settings.reportHost = "127.0.0.1";
         settings.connectTimeoutMs = 1000;
         settings.receiveTimeoutMs = 1000;
         platform.system.path = "";
     }
 
-    ScriptedPlatform platform;
-    MemoryIdentityStore identity;
-    Win32WinInet wininet;
-    OnlineSettings settings = testSettings();
-    ComputerId computerId;
-    SteppingCalendar calendar{10};
-    InternetLibrary internet{&wininet, settings};
-    StatisticsReport report{internet, computerId, settings, calendar, &platform.system};
-    WebLinks links{internet, computerId, settings};
 };
 
 TEST_F(WinInet, ReportReachesTheServerWithEveryField) {
@@ -115,9 +106,9 @@ TEST_F(WinInet, MissingLibraryFailsWithTheSwedishText) {
 
 TEST_F(WinInet, CanonicalisationEscapesBlanksAndKeepsSeparators) {
     char out[256];
-    ASSERT_TRUE(wininet.loadLibrary());
-    for (const char* name : InternetLibrary::functionNames) ASSERT_TRUE(wininet.hasFunction(name)) << name;
-    ASSERT_TRUE(wininet.canonicalizeUrl("http://spel.vorra.example/sendgamefromgame.asp?from=a b@x.se&to=c",
+    ASSERT_TRUE(http.loadLibrary());
+    for (const char* name : InternetLibrary::functionNames) ASSERT_TRUE(http.hasFunction(name)) << name;
+    ASSERT_TRUE(http.canonicalizeUrl("http://spel.vorra.example/sendgamefromgame.asp?from=a b@x.se&to=c",
                                         out, sizeof out));
     // Windows escapes the blank here; wine's WinINet leaves it. The separators stay in both.
     std::string canonical = out;
