@@ -26,7 +26,7 @@ namespace {
 constexpr int WindowX = 100;
 constexpr int WindowY = 100;
 
-// The bar's buttons keep the pixel sizes of the design: a theme's padding and minimum
+// The bar's buttons keep their exact pixel sizes: a theme's padding and minimum
 // sizes must not make them grow.
 constexpr const char* ButtonStyle =
     "button.pellvik-bar { padding: 0px 3px; min-height: 0px; min-width: 0px; font-size: 8pt; }";
