@@ -393,6 +393,9 @@ void AnswerGame::appendCharacter(char c) {
 
 void AnswerGame::scanKeys() {
     KeyState& keys = *services().keys;
+    // Shift is read once for the whole scan: reading it per key gives the same answer
+    // within one scan and costs a round trip per key on some systems.
+    const bool shift = !swallowKeys && keys.asyncKeyState(vk::Shift) != 0;
     for (int k = FirstScannedKey; k <= LastScannedKey; ++k) {
         if (swallowKeys) {
             keys.asyncKeyState(k);
@@ -402,7 +405,6 @@ void AnswerGame::scanKeys() {
         if (!questionkeys::accepts(c)) {
             continue;
         }
-        const bool shift = keys.asyncKeyState(vk::Shift) != 0;
         const uint8_t typed = questionkeys::typed(c, shift);
         if ((keys.asyncKeyState(k) & 1) == 0) {
             continue;
