@@ -24,9 +24,6 @@ constexpr int32_t ButtonColumnX = 402;
 constexpr int32_t ButtonColumnY = 2;
 constexpr int32_t ButtonColumnWidth = 135;
 
-constexpr uint16_t CommandMakerSite = 40009;
-constexpr uint16_t CommandSendGame = 40031;
-
 // How long start-up waits between two looks at the Enter key.
 constexpr uint32_t EnterPollMs = 5;
 
@@ -113,8 +110,8 @@ void Shell::waitForEnterRelease() {
 void Shell::layOutButtons() {
     ButtonBar& bar = mainWindowOwned->buttonBar();
     bar.init(ButtonColumnX, ButtonColumnY, ButtonColumnWidth);
-    bar.add(new BarButton("[bgrp_clientwww]", CommandMakerSite), 38);
-    bar.add(new BarButton("[bgrp_send]", CommandSendGame), 49);
+    bar.add(new BarButton("[bgrp_clientwww]", ServiceShell::CommandMakerSite), 38);
+    bar.add(new BarButton("[bgrp_send]", ServiceShell::CommandSendGame), 49);
     // A blank filler for the rest of the column; it issues nothing.
     bar.add(new BarButton("", 0), 261);
 }
