@@ -103,8 +103,8 @@ def launch(desk, args, tag):
 
 
 def to_question_screen(desk, stats, screen="question"):
-    window = desk.window()
-    desk.focus(window)
+    window = desk.find_window(timeout=20.0)
+    desk.focus()
     stats.wait_for("present", timeout=20)
     time.sleep(0.5)
     if screen == "question":

@@ -8,22 +8,17 @@ stops again.
 """
 
 import os
-import shutil
 import subprocess
-import tempfile
+import sys
 import time
 
-WINDOW_NAME = "Fråga Pellvik"
+# The private X desktop of the end-to-end tests: Xvfb, openbox, the Swedish layout.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "tests", "e2e", "linux"))
+import desktop  # noqa: E402
+from desktop import Failure, check  # noqa: E402,F401
+
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def cpu_seconds(pid):
@@ -102,96 +97,22 @@ class Stats:
         raise Failure(f"no '{event}' line {count} in {timeout} s")
 
 
-class Desktop:
-    def __init__(self, window_manager=True):
-        self.tmp = tempfile.mkdtemp(prefix="pellvik-measure-")
-        self.env = dict(os.environ)
-        for name in ("WAYLAND_DISPLAY", "GDK_BACKEND", "DBUS_SESSION_BUS_ADDRESS"):
-            self.env.pop(name, None)
-        self.env["GDK_BACKEND"] = "x11"
-        self.env["NO_AT_BRIDGE"] = "1"
-        self.env["GTK_THEME"] = "Adwaita"
-        self.processes = []
-        self._start_server()
-        if window_manager and shutil.which("openbox"):
-            self._spawn(["openbox", "--sm-disable"])
-            time.sleep(0.5)
-        self.run(["setxkbmap", "se"])
-        self.program = None
-
-    def _spawn(self, argv, **kwargs):
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        kwargs.setdefault("stderr", subprocess.DEVNULL)
-        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), **kwargs)
-        self.processes.append(process)
-        return process
-
-    def _start_server(self):
-        read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                     "-nolisten", "tcp"], pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 10
-        while not number.endswith(b"\n"):
-            check(time.monotonic() < deadline, "Xvfb did not start")
-            chunk = os.read(read_end, 16)
-            check(chunk != b"", "Xvfb did not report its display")
-            number += chunk
-        os.close(read_end)
-        self.env["DISPLAY"] = f":{int(number)}"
-
-    def run(self, argv, check_result=True):
-        result = subprocess.run(argv, env=self.env, capture_output=True, text=True)
-        if check_result and result.returncode != 0:
-            raise Failure(f"{argv[0]} failed: {result.stderr.strip()}")
-        return result.stdout
+class Desktop(desktop.Desktop):
+    """The test desktop, plus what the measurements start programs with."""
 
     def program_env(self, stats_path, extra=None):
-        home = tempfile.mkdtemp(prefix="home-", dir=self.tmp)
-        env = dict(self.env)
-        env["HOME"] = home
-        env["XDG_CONFIG_HOME"] = os.path.join(home, "config")
-        env["XDG_DATA_HOME"] = os.path.join(home, "data")
-        env["XDG_CACHE_HOME"] = os.path.join(home, "cache")
+        env, _ = self.home_env()
         env["PELLVIK_STATS_FILE"] = stats_path
         env.update(extra or {})
         return env
 
     def start(self, argv, env):
         """Starts the program; returns the steady-clock ns just before the exec."""
-        log = open(os.path.join(self.tmp, "program.log"), "w")
+        self.program_log = open(os.path.join(self.tmp, "program.log"), "w+")
         before = time.monotonic_ns()
-        self.program = self._spawn(argv, env=env, stdout=log, stderr=subprocess.STDOUT)
+        self.program = self._spawn(argv, env=env, stdout=self.program_log,
+                                   stderr=subprocess.STDOUT)
         return before
-
-    def window(self, timeout=20.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", WINDOW_NAME],
-                                   env=self.env, capture_output=True, text=True).stdout.split()
-            if found:
-                return found[0]
-            time.sleep(0.05)
-        raise Failure("the program's window did not appear")
-
-    def focus(self, window):
-        self.run(["xdotool", "windowactivate", "--sync", window], check_result=False)
-        self.run(["xdotool", "windowfocus", "--sync", window], check_result=False)
-
-    def key(self, *names):
-        self.run(["xdotool", "key", "--delay", "30"] + list(names))
 
     def type(self, text):
         self.run(["xdotool", "type", "--delay", "40", text])
-
-    def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        shutil.rmtree(self.tmp, ignore_errors=True)

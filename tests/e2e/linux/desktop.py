@@ -85,8 +85,9 @@ class Desktop:
 
     # ---- processes ----
     def _spawn(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, **kwargs)
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), **kwargs)
         self.processes.append(process)
         return process
 
@@ -116,14 +117,20 @@ class Desktop:
             raise Failure(f"{argv[0]} failed: {result.stderr.strip()}")
         return result.stdout
 
-    def start_program(self, program, extra_env=None, home=None):
-        """Starts the program with the XDG folders of `home` (a fresh one by default)."""
+    def home_env(self, home=None):
+        """The desktop's environment with the XDG folders of `home` (a fresh one by
+        default); returns the environment and the home folder."""
         home = home or tempfile.mkdtemp(prefix="home-", dir=self.tmp)
         env = dict(self.env)
         env["HOME"] = home
         env["XDG_CONFIG_HOME"] = os.path.join(home, "config")
         env["XDG_DATA_HOME"] = os.path.join(home, "data")
         env["XDG_CACHE_HOME"] = os.path.join(home, "cache")
+        return env, home
+
+    def start_program(self, program, extra_env=None, home=None):
+        """Starts the program with the XDG folders of `home` (a fresh one by default)."""
+        env, home = self.home_env(home)
         env["PELLVIK_LOG_COMMANDS"] = "1"
         env.update(extra_env or {})
         self._install_browser(env)
