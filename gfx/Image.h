@@ -1,10 +1,7 @@
 #pragma once
 #include <cstdint>
-#include "gfx/ClipScratch.h"
-#include "gfx/Grid.h"
 #include "gfx/PixelClass.h"
 #include "gfx/PixelSurface.h"
-#include "gfx/PixelRun.h"
 
 class DataFile;
 
@@ -16,8 +13,6 @@ class DataFile;
 // and run table.
 class Image : public PixelSurface<uint32_t> {
 public:
-    static constexpr int32_t MaskCount = 8;
-
     Image();                                  // 16 x 16, transparent black
     Image(int32_t width, int32_t height);
     ~Image() override;
@@ -25,11 +20,6 @@ public:
     // Transparent black pixels, centred hot spot and second point, full bounds, no
     // transparency flag, no masks, no run table.
     void resize(int32_t width, int32_t height);
-    // No range check: callers pass coordinates inside the image.
-    uint32_t* pixelAt(int32_t x, int32_t y) { return grid.elements + x + int64_t(y) * grid.width; }
-    const uint32_t* pixelAt(int32_t x, int32_t y) const { return grid.elements + x + int64_t(y) * grid.width; }
-    int32_t width() const { return grid.width; }
-    int32_t height() const { return grid.height; }
 
     // Solid painting: pixels are replaced, never blended; none of these touches
     // hasTransparency, the masks or the run table.
@@ -63,23 +53,6 @@ public:
     // frame does not decode (the colour frame stays as loaded).
     bool loadFrameWithMask(DataFile& file, DataFile& maskFile);
 
-    ClipScratch clip;
-    int32_t extentHeight = 0;
-    int32_t extentWidth = 0;
-    int32_t hotX = 0;
-    int32_t hotY = 0;
-    int32_t refX = 0;
-    int32_t refY = 0;
-    int32_t boundLeft = 0;
-    int32_t boundTop = 0;
-    int32_t boundRight = 0;
-    int32_t boundBottom = 0;
-    bool hasTransparency = false;
-    // Mask s: ceil(width / 8) bytes per row, bit b of byte j of row y = pixel
-    // (8j + s + b, y) has alpha > 64. All null until buildMasks.
-    Grid<uint8_t>* masks[MaskCount] = {};
-    // Runs row by row from the top; null until buildRunTable.
-    PixelRun* runTable = nullptr;
     int32_t runCount = 0;
     // The run table again, one entry per eight pixels of a row (blitKernels::markChunks),
     // from which the run path draws; built and freed together with the run table.
