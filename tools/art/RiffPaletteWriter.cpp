@@ -10,6 +10,9 @@ std::vector<uint8_t> RiffPaletteWriter::write(const std::array<Rgb, kDeclaredEnt
     constexpr uint32_t kListSize = kPaletteFileSize - kHeadersSize - kDataChunkSize - 8;
     constexpr uint32_t kCommentSize = kListSize - 4 - 8;
     std::vector<uint8_t> out;
+    // Reserving the whole file up front also spares gcc 12 a false overflow warning
+    // about the first insert into the empty vector in optimised builds.
+    out.reserve(kPaletteFileSize);
     ByteWriter w(out);
     w.text("RIFF");
     w.u32le(static_cast<uint32_t>(kPaletteFileSize - 8));
