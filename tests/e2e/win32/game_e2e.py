@@ -43,9 +43,17 @@ class Desktop:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
              "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
-        number = os.read(read_end, 16).decode().strip()
+        # Xvfb writes the number and a newline once it accepts connections; a read
+        # may return only part of it.
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n"):
+            check(time.monotonic() < deadline and self.xvfb.poll() is None, "Xvfb did not start")
+            chunk = os.read(read_end, 16)
+            check(chunk != b"", "Xvfb did not report its display")
+            number += chunk
         os.close(read_end)
-        check(number, "Xvfb did not start")
+        number = str(int(number))
         self.env = dict(os.environ)
         self.env.update({
             "DISPLAY": ":" + number,
