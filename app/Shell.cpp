@@ -6,6 +6,7 @@
 #include "app/ServiceShell.h"
 #include "game/AnswerGame.h"
 #include "game/ScoreDisplay.h"
+#include "platform/AccessibleFrame.h"
 #include "platform/ButtonBar.h"
 #include "platform/Clock.h"
 #include "platform/Foreground.h"
@@ -135,6 +136,9 @@ bool Shell::runPass() {
         return false;
     }
     answerGame->runSteps();
+    if (AccessibleFrame* accessible = services().accessible) {
+        accessibleFeed.update(*answerGame, objects.context.stringTable, Title, *accessible);
+    }
     window.present();
     runStats().afterPresent(answerGame->stepCount, answerGame->answerShown);
     carryOut(window.takeCommand());

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/AccessibleFeed.h"
+
 class AnswerGame;
 class MainWindow;
 class ServiceShell;
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<MainWindow> mainWindowOwned;
     std::unique_ptr<ServiceShell> service;
     std::unique_ptr<AnswerGame> answerGame;
+    AccessibleFeed accessibleFeed;
     uint32_t storedTime = 0;
     bool hasSeed = false;
     unsigned seed = 0;

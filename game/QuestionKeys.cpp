@@ -1,5 +1,7 @@
 #include "game/QuestionKeys.h"
 
+#include "engine/FontLetters.h"
+
 namespace questionkeys {
 
 namespace {
@@ -44,16 +46,6 @@ uint8_t lowered(uint8_t c) {
     return c;
 }
 
-uint8_t fontStandIn(uint8_t c) {
-    switch (c) {
-    case UpperAE: return ']';
-    case UpperOE: return '[';
-    case LowerAE: return '>';
-    case LowerOE: return '<';
-    default: return c;
-    }
-}
-
 }  // namespace
 
 bool accepts(uint8_t c) {
@@ -71,7 +63,7 @@ bool accepts(uint8_t c) {
 }
 
 uint8_t typed(uint8_t c, bool shift) {
-    return fontStandIn(shift ? shifted(c) : lowered(c));
+    return fontletters::standIn(shift ? shifted(c) : lowered(c));
 }
 
 }  // namespace questionkeys

@@ -16,6 +16,7 @@ class SoundSystem;
 class DialogHost;
 class HttpClient;
 class IdentityStore;
+class AccessibleFrame;
 
 // Everything the portable core sees of the operating system: one small interface per
 // concern. Each program's entry fills the table with its backend (Win32, Linux, or the
@@ -34,6 +35,8 @@ struct Services {
     DialogHost* dialogs = nullptr;
     HttpClient* http = nullptr;
     IdentityStore* identity = nullptr;
+    // What screen readers are told of the game view; null where nothing listens.
+    AccessibleFrame* accessible = nullptr;
     // Makes a fresh, unopened settings backend (one per open key).
     std::function<std::unique_ptr<SettingsBackend>()> newSettingsBackend;
 };

@@ -12,6 +12,7 @@ ScriptedPlatform::ScriptedPlatform(uint32_t clockStartMs) : clock(clockStartMs),
     table.system = &system;
     table.buttons = &buttons;
     table.sound = &sound;
+    table.accessible = &accessible;
 }
 
 ScriptedPlatform::~ScriptedPlatform() { services() = previous; }

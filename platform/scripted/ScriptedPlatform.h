@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Services.h"
+#include "platform/scripted/ScriptedAccessibleFrame.h"
 #include "platform/scripted/ScriptedBrowser.h"
 #include "platform/scripted/ScriptedClock.h"
 #include "platform/scripted/ScriptedForeground.h"
@@ -35,6 +36,7 @@ public:
     ScriptedSystemFacts system;
     ScriptedNativeButtons buttons;
     ScriptedSoundSystem sound;
+    ScriptedAccessibleFrame accessible;
 
 private:
     Services previous;

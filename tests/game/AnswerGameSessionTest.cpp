@@ -474,6 +474,8 @@ TEST_F(AnswerGameSession, DanishAndNorwegianLettersBecomeTheFontsStandIns) {
     typeKey(KeyAdiaeresis);
     typeKey(KeyAdiaeresis, true);
     EXPECT_EQ("<[>]", question());
+    // Screen readers get the letters themselves.
+    EXPECT_EQ("øØæÆ", session->platform.accessible.question);
 }
 
 TEST_F(AnswerGameSession, TheFramePaletteIsThatOfTheCurrentScreen) {
@@ -632,6 +634,146 @@ TEST_F(AnswerGameSession, ThePressEnterTextBlinksNineStepsOnSevenOff) {
         step();
     }
     EXPECT_EQ("#########.......", pattern);
+}
+
+// What screen readers are told, in each language: the screen and its text, the question
+// as typed, the answer word once.
+struct SpokenLanguage {
+    const char* name;
+    uint16_t command;
+    const char* disclaimer;
+    const char* instruction;
+    const char* yes;
+    const char* no;
+};
+
+const SpokenLanguage spokenLanguages[] = {
+    {"Swedish", Shell::CommandSwedish,
+     "OBS! Detta är inte ett pålitligt beslutsstödssystem och bör därför endast användas för "
+     "privat bruk när du vill att Pellvik ska avgöra. För affärsmässiga beslut rekommenderas "
+     "Kelvaros lösningar.",
+     "Skriv in din fråga, så ger Pellvik dig sitt svar - besvaras endast med Ja eller Nej.",
+     "Ja", "Nej"},
+    {"Danish", Shell::CommandDanish,
+     "OBS! Dette er ikke et troværdigt beslutningsstøttesystem og bør derfor udelukkende "
+     "anvendes til privat brug, når du vil lade Pellvik råde. For professionel brug anbefales "
+     "Kelvaros løsninger.",
+     "Skriv dit spørgsmål, så giver Pellvik sit svar - besvares kun med Ja eller Nej.",
+     "Ja", "Nej"},
+    {"Norwegian", Shell::CommandNorwegian,
+     "OBS! Dette er ikke et pålitelig beslutningstøttesystem og må derfor kun brukes privat når "
+     "du vil at Pellvik skal ta avgjørelsen. I forretningsammenhenger anbefales Kelvaros "
+     "løsninger.",
+     "Skriv inn spørsmålet, så gir Pellvik sitt svar - svar bare med Ja eller Nei.",
+     "Ja", "Nei"},
+};
+
+class SpokenScreens : public AnswerGameSession,
+                      public ::testing::WithParamInterface<SpokenLanguage> {
+protected:
+    ScriptedAccessibleFrame& spoken() { return session->platform.accessible; }
+
+    int calls(const std::string& prefix) {
+        int count = 0;
+        for (const std::string& call : spoken().calls) {
+            count += call.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    // "år det sant?" on a Swedish keyboard.
+    void typeTheQuestion() {
+        const struct { int key; bool shift; } keysOf[] = {
+            {KeyAring, false}, {'R', false}, {vk::Space, false}, {'D', false}, {'E', false},
+            {'T', false}, {vk::Space, false}, {'S', false}, {'A', false}, {'N', false},
+            {'T', false}, {KeyPlus, true},
+        };
+        for (const auto& k : keysOf) {
+            typeKey(k.key, k.shift);
+        }
+    }
+};
+
+TEST_P(SpokenScreens, NameTextQuestionAndOneAnnouncementPerAnswer) {
+    const SpokenLanguage& language = GetParam();
+    start();
+    window().chooseMenu(language.command);
+    reachIntro();
+    EXPECT_EQ("Fråga Pellvik", spoken().name);
+    EXPECT_EQ(language.disclaimer, spoken().description);
+    EXPECT_FALSE(spoken().hasEntry);
+
+    keys().tap(vk::Return);
+    steps(3);
+    while (game().swallowKeys || game().question.held) {
+        step();
+    }
+    EXPECT_EQ("Fråga Pellvik", spoken().name);
+    EXPECT_EQ(language.instruction, spoken().description);
+    EXPECT_TRUE(spoken().hasEntry);
+    EXPECT_EQ("", spoken().question);
+
+    typeTheQuestion();
+    EXPECT_EQ("år det sant?", spoken().question);
+    EXPECT_EQ("", spoken().answer);
+
+    // Ask until both answers have been heard; each answer is announced exactly once,
+    // in the step its word is drawn, and a new question takes it away.
+    bool heardYes = false;
+    bool heardNo = false;
+    for (int asked = 1; asked <= 12 && !(heardYes && heardNo); ++asked) {
+        ask();
+        while (!game().answerShown) {
+            EXPECT_EQ("", spoken().answer);
+            step();
+        }
+        const char* word = game().answerIsYes ? language.yes : language.no;
+        EXPECT_EQ(word, spoken().answer);
+        (game().answerIsYes ? heardYes : heardNo) = true;
+        steps(5);
+        EXPECT_EQ(asked, calls("announce "));
+        EXPECT_EQ("announce " + std::string(word), spoken().calls.back());
+
+        typeKey('X');
+        EXPECT_EQ("", spoken().answer);
+        EXPECT_EQ(asked, calls("clear"));
+        EXPECT_EQ("x", spoken().question);
+    }
+    EXPECT_TRUE(heardYes && heardNo);
+
+    // Back to the intro: its text again, no entry, no question.
+    window().chooseMenu(Shell::CommandNewQuestion);
+    steps(3);
+    EXPECT_EQ(language.disclaimer, spoken().description);
+    EXPECT_FALSE(spoken().hasEntry);
+    EXPECT_EQ("", spoken().question);
+}
+
+std::string spokenName(const ::testing::TestParamInfo<SpokenLanguage>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpokenScreens, ::testing::ValuesIn(spokenLanguages), spokenName);
+
+TEST_F(AnswerGameSession, StepsThatChangeNoWordsTellScreenReadersNothing) {
+    start();
+    reachQuestion();
+    typeKey('A');
+    const size_t before = session->platform.accessible.calls.size();
+    // The coin spins and the caret blinks, but no word changes.
+    steps(30);
+    EXPECT_EQ(before, session->platform.accessible.calls.size());
+}
+
+TEST_F(AnswerGameSession, ALanguageChosenOnTheIntroRetellsItsText) {
+    start();
+    reachIntro();
+    window().chooseMenu(Shell::CommandDanish);
+    steps(2);
+    EXPECT_EQ(spokenLanguages[1].disclaimer, session->platform.accessible.description);
+    window().chooseMenu(Shell::CommandSwedish);
+    steps(2);
+    EXPECT_EQ(spokenLanguages[0].disclaimer, session->platform.accessible.description);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/FontLetters.h"
 #include "game/QuestionKeys.h"
 
 namespace {
@@ -39,6 +42,29 @@ TEST(QuestionKeys, SpaceEnterAndOtherCharactersAreNotTyped) {
         EXPECT_FALSE(questionkeys::accepts(c)) << int(c);
     }
     EXPECT_TRUE(questionkeys::accepts(questionkeys::Backspace));
+}
+
+// Screen readers get the question with the stand-ins turned back into letters; that is
+// only sound while no key types a stand-in character as itself.
+TEST(QuestionKeys, EveryTypedCharacterReadsBackAsTheLetterTyped) {
+    for (int c = 0; c < 256; ++c) {
+        if (c == questionkeys::Backspace || !questionkeys::accepts(static_cast<uint8_t>(c))) {
+            continue;
+        }
+        for (bool shift : {false, true}) {
+            const uint8_t typed = questionkeys::typed(static_cast<uint8_t>(c), shift);
+            const uint8_t letter = fontletters::letter(typed);
+            SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << c << " shift " << shift);
+            EXPECT_EQ(typed, fontletters::standIn(letter));
+            EXPECT_EQ(nullptr, std::strchr("<>[]", letter));
+        }
+    }
+    const struct { uint8_t key; bool shift; uint8_t letter; } nordic[] = {
+        {0xE6, false, 0xE6}, {0xE6, true, 0xC6}, {0xD8, false, 0xF8}, {0xF8, true, 0xD8},
+    };
+    for (const auto& n : nordic) {
+        EXPECT_EQ(n.letter, fontletters::letter(questionkeys::typed(n.key, n.shift)));
+    }
 }
 
 }  // namespace
