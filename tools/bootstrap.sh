@@ -4,23 +4,43 @@
 #
 #   bash tools/bootstrap.sh play
 #   bash tools/bootstrap.sh test
+#
+# "play" installs only what building and running the Linux program needs; "test" adds
+# everything the test suite, the Windows cross build and the packages need.
 set -euo pipefail
 mode=${1:-play}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-packages=(
-  build-essential cmake pkg-config git
-  libgtest-dev libbenchmark-dev
+# Building and running the Linux program. Keep this list short: a new player waits for it.
+play_packages=(
+  build-essential cmake pkg-config
   libgtk-3-dev libxext-dev libcurl4-openssl-dev
+)
+
+# Everything else the tests use, one group a line; add new test tools here.
+test_packages=(
+  git zip unzip python3
+  libgtest-dev libbenchmark-dev
   mingw-w64 wine wine64
   xvfb xauth xdotool x11-xkb-utils x11-utils imagemagick openbox wmctrl
-  zip unzip python3
   librsvg2-dev libcairo2-dev
   clang libclang-rt-14-dev
   libsdl2-dev libpixman-1-dev
   desktop-file-utils appstream
+  lintian msitools
 )
+
+# A player gets no recommended extras; the test machine keeps them (wine's fonts and
+# helpers come that way).
+case "$mode" in
+  play) packages=("${play_packages[@]}"); apt_extra=(--no-install-recommends) ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}"); apt_extra=() ;;
+  *)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,10 +52,11 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+      "${apt_extra[@]}" "${missing[@]}"
   else
     echo "These Debian packages are missing. Install them and run this command again:"
-    echo "  sudo apt-get install -y ${missing[*]}"
+    echo "  sudo apt-get install -y ${apt_extra[*]} ${missing[*]}"
     exit 1
   fi
 fi
@@ -45,13 +66,10 @@ case "$mode" in
   play)
     cmake --preset linux -DPELLVIK_TESTS=OFF -B build/play
     cmake --build build/play -j"$jobs" --target fraga-pellvik
+    [ "${PELLVIK_BOOTSTRAP_NO_START:-}" = 1 ] && exit 0
     exec build/play/bin/fraga-pellvik
     ;;
   test)
     exec bash tools/run-tests.sh
-    ;;
-  *)
-    echo "usage: $0 play|test" >&2
-    exit 2
     ;;
 esac
