@@ -7,6 +7,8 @@
 #
 # "play" installs only what building and running the Linux program needs; "test" adds
 # everything the test suite, the Windows cross build and the packages need.
+# PELLVIK_BOOTSTRAP_NO_START=1 stops after the build (play) or after the install (test),
+# which is how the figures in the README were measured.
 set -euo pipefail
 mode=${1:-play}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -70,6 +72,7 @@ case "$mode" in
     exec build/play/bin/fraga-pellvik
     ;;
   test)
+    [ "${PELLVIK_BOOTSTRAP_NO_START:-}" = 1 ] && exit 0
     exec bash tools/run-tests.sh
     ;;
 esac
