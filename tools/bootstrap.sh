@@ -30,7 +30,7 @@ test_packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libpixman-1-dev
   desktop-file-utils appstream
-  lintian msitools
+  lintian msitools debootstrap
 )
 
 # A player gets no recommended extras; the test machine keeps them (wine's fonts and

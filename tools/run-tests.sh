@@ -15,6 +15,11 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 step() { printf '\n==== %s ====\n' "$*"; }
 
 step "Linux build and tests"
+# The Debian package test installs into a clean Debian root, made once per machine
+# (half a minute) and kept outside the clone; without one it checks on this machine.
+if [ "$(id -u)" -eq 0 ] && command -v debootstrap >/dev/null; then
+  bash tools/make-clean-root.sh || echo "No clean Debian root: the package test checks on this machine"
+fi
 cmake --preset linux
 cmake --build --preset linux -j"$jobs"
 ctest --preset linux -j"$jobs"

@@ -10,7 +10,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAILED: $*"; echo "0 passed, 1 failed"; exit 1; }
 
-[ -x "$prefix/bin/fraga-pellvik" ] || fail "no program in bin/"
+[ -x "$prefix/games/fraga-pellvik" ] || fail "no program in games/"
 desktop="$prefix/share/applications/$app.desktop"
 metainfo="$prefix/share/metainfo/$app.metainfo.xml"
 [ -f "$desktop" ] || fail "no desktop entry"

@@ -1,0 +1,52 @@
+# The Debian package of the Linux program: `cmake --build build/linux --target package`
+# writes fraga-pellvik_<version>_amd64.deb into the build folder. The program, the
+# desktop entry, the metainfo and the icons come from the install rules of
+# platform/linux; this adds the manual page and the files every Debian package carries.
+include(GNUInstallDirs)
+
+set(PELLVIK_PACKAGE_NAME fraga-pellvik)
+set(pkgdir ${PROJECT_SOURCE_DIR}/packaging/debian)
+set(gzdir ${CMAKE_BINARY_DIR}/packaging)
+
+# Manual pages and changelogs are installed gzip'd without a time stamp (-n), so the
+# package is the same from one build to the next.
+foreach(pair "fraga-pellvik.6|fraga-pellvik.6.gz" "changelog|changelog.gz")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 target)
+  add_custom_command(OUTPUT ${gzdir}/${target}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gzdir}
+    COMMAND gzip -9nc ${pkgdir}/${source} > ${gzdir}/${target}
+    DEPENDS ${pkgdir}/${source}
+    VERBATIM)
+  list(APPEND gzipped ${gzdir}/${target})
+endforeach()
+add_custom_target(pellvik_package_docs ALL DEPENDS ${gzipped})
+
+install(FILES ${gzdir}/fraga-pellvik.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${pkgdir}/copyright ${gzdir}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PELLVIK_PACKAGE_NAME})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PELLVIK_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Kelvaros")
+set(CPACK_PACKAGE_CONTACT "Kelvaros <games@kelvaros.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "yes-or-no answer game with a spinning coin")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.kelvaros.example/")
+# The long description under the summary line; CPack indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Type a question that can be answered with yes or no and ask it: the coin,
+which spins all the time, stops on the answer, a yes or no animation plays
+and the answer word is shown. In Swedish, Danish and Norwegian.")
+# The library dependencies come from the program itself.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
