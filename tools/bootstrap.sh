@@ -31,6 +31,7 @@ test_packages=(
   libsdl2-dev libpixman-1-dev
   desktop-file-utils appstream
   lintian msitools debootstrap
+  at-spi2-core dbus-daemon dbus-bin python3-pyatspi
 )
 
 # A player gets no recommended extras; the test machine keeps them (wine's fonts and

@@ -13,6 +13,7 @@
 #include "gfx/FrameImage.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/linux/GtkAccessibleFrame.h"
 #include "platform/linux/GtkForeground.h"
 #include "platform/linux/GtkKeyInput.h"
 #include "platform/linux/GtkMenuAccess.h"
@@ -152,7 +153,7 @@ void GtkMainWindow::buildWidgets()
     GtkWidget* client = gtk_overlay_new();
     gtk_box_pack_start(GTK_BOX(column), client, TRUE, TRUE, 0);
 
-    drawingArea = gtk_drawing_area_new();
+    drawingArea = accessibleFrame ? accessibleFrame->newDrawingArea() : gtk_drawing_area_new();
     gtk_widget_set_size_request(drawingArea, clientWidth, clientHeight);
     gtk_widget_set_can_focus(drawingArea, TRUE);
     gtk_widget_add_events(drawingArea, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |

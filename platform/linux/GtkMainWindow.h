@@ -5,6 +5,7 @@
 #include "platform/MainWindow.h"
 #include "platform/linux/X11FramePresenter.h"
 
+class GtkAccessibleFrame;
 class GtkForeground;
 class GtkKeyInput;
 class GtkMenuAccess;
@@ -47,6 +48,12 @@ public:
     void setMenu(int resourceId) override;
     void setIcon(int resourceId) override;
     void setFrameSize(int32_t width, int32_t height) override;
+    // Before create(): the game view's drawing area comes from this accessible frame,
+    // so that screen readers can read it. Without one the area is GTK's plain one.
+    void setAccessibleFrame(GtkAccessibleFrame* frame) {
+        if (!toplevel)
+            accessibleFrame = frame;
+    }
     void create() override;
     void present() override;
     void pumpMessages() override;
@@ -92,6 +99,7 @@ private:
     GtkNativeButtons& natives;
     GtkKeyInput& keys;
     GtkForeground& foreground;
+    GtkAccessibleFrame* accessibleFrame = nullptr;
 
     int menuResource = 0;
     int iconResource = 0;

@@ -29,8 +29,10 @@ int main(int argc, char** argv)
     {
         ProcessObjects objects;
         Shell shell(objects, [&platform](SystemContext& context, const char* className) {
-            return std::make_unique<GtkMainWindow>(context, className, platform.buttons,
-                                                   platform.keyInput, platform.foreground);
+            auto window = std::make_unique<GtkMainWindow>(context, className, platform.buttons,
+                                                          platform.keyInput, platform.foreground);
+            window->setAccessibleFrame(&platform.accessible);
+            return window;
         });
         result = shell.run();
     }

@@ -20,6 +20,7 @@ LinuxPlatform::LinuxPlatform() : previous(services())
     table.dialogs = &dialogs;
     table.http = &http;
     table.identity = &identity;
+    table.accessible = &accessible;
     table.newSettingsBackend = [] { return std::make_unique<LinuxSettingsFile>(); };
 }
 

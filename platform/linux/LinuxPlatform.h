@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Services.h"
+#include "platform/linux/GtkAccessibleFrame.h"
 #include "platform/linux/GtkDialogHost.h"
 #include "platform/linux/GtkForeground.h"
 #include "platform/linux/GtkKeyInput.h"
@@ -40,6 +41,7 @@ public:
     GtkDialogHost dialogs;
     LinuxHttpClient http;
     LinuxIdentityStore identity;
+    GtkAccessibleFrame accessible;
 
 private:
     Services previous;

@@ -11,6 +11,7 @@
 #include "app/MouseDevice.h"
 #include "gfx/FrameImage.h"
 #include "platform/VirtualKeys.h"
+#include "platform/linux/GtkAccessibleFrame.h"
 #include "platform/linux/GtkForeground.h"
 #include "platform/linux/GtkKeyInput.h"
 #include "platform/linux/GtkMainWindow.h"
@@ -408,6 +409,57 @@ TEST_F(WindowFixture, MessageBoxesShowLatin1TextsAndReportTheButton)
         EXPECT_TRUE(answerer.modal);
         EXPECT_TRUE(answerer.transient);
     }
+}
+
+// The game view's accessible tree is GTK's to make when assistive technology asks;
+// what the frame was told before that is there once it exists, in UTF-8.
+TEST(GtkAccessibleFrameTest, BuildsNothingUntilAskedThenReadsWhatItWasTold)
+{
+    GtkAccessibleFrame accessible;
+    FrameImage frame;
+    MouseDevice mouse;
+    LinuxKeyState keys;
+    GtkKeyInput keyInput{keys};
+    GtkNativeButtons natives;
+    GtkForeground foreground;
+    GtkMainWindow window{frame, mouse, nullptr, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
+    window.setAccessibleFrame(&accessible);
+    window.setFrameSize(FrameImage::Width, FrameImage::Height);
+    window.create();
+    accessible.describeScreen("Fr\xE5ga Pellvik", "Skriv in din fr\xE5ga", AccessibleFrame::Entry::Present);
+    accessible.setQuestion("\xE5r det s\xF8tt?");
+    accessible.announceAnswer("Nej");
+    pump();
+    EXPECT_EQ(nullptr, accessible.questionObject()) << "built before anything asked";
+
+    AtkObject* view = gtk_widget_get_accessible(window.clientArea());
+    EXPECT_STREQ("Fr\xC3\xA5ga Pellvik", atk_object_get_name(view));
+    EXPECT_STREQ("Skriv in din fr\xC3\xA5ga", atk_object_get_description(view));
+    ASSERT_EQ(2, atk_object_get_n_accessible_children(view));
+    AtkObject* entry = atk_object_ref_accessible_child(view, 0);
+    AtkObject* word = atk_object_ref_accessible_child(view, 1);
+    EXPECT_EQ(ATK_ROLE_ENTRY, atk_object_get_role(entry));
+    ASSERT_TRUE(ATK_IS_EDITABLE_TEXT(entry));
+    gchar* text = atk_text_get_text(ATK_TEXT(entry), 0, -1);
+    EXPECT_STREQ("\xC3\xA5r det s\xC3\xB8tt?", text);
+    g_free(text);
+    EXPECT_EQ(12, atk_text_get_character_count(ATK_TEXT(entry)));
+    EXPECT_EQ(0x00F8u, atk_text_get_character_at_offset(ATK_TEXT(entry), 8));
+    EXPECT_STREQ("Nej", atk_object_get_name(word));
+
+    // A later question and a cleared answer reach the objects that now exist; leaving the
+    // question screen takes the children away.
+    accessible.setQuestion("ja");
+    accessible.clearAnswer();
+    text = atk_text_get_text(ATK_TEXT(entry), 0, -1);
+    EXPECT_STREQ("ja", text);
+    g_free(text);
+    EXPECT_STREQ("", atk_object_get_name(word));
+    accessible.describeScreen("Fr\xE5ga Pellvik", "OBS!", AccessibleFrame::Entry::Absent);
+    EXPECT_EQ(0, atk_object_get_n_accessible_children(view));
+    EXPECT_STREQ("OBS!", atk_object_get_description(view));
+    g_object_unref(entry);
+    g_object_unref(word);
 }
 
 }  // namespace

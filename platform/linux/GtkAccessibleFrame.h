@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+
+#include "platform/AccessibleFrame.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _AtkObject AtkObject;
+
+// The game view as ATK (GTK's accessibility, which Orca reads) sees it. The drawing
+// area the window shows the frame on comes from here; its accessible object is made by
+// GTK only when assistive technology asks for it, and until then the calls below only
+// keep the values (in UTF-8).
+//
+// The tree: the drawing area is named after the screen and described by the text on
+// it; on the question screen it has two children, an editable single-line entry whose
+// text is the question (labelled by the screen's instruction) and a polite live label
+// that holds the answer word. The answer is announced once with ATK's announcement
+// signal and a name change of that label.
+//
+// Owned by the Linux platform, which outlives the window. All calls on GTK's thread.
+class GtkAccessibleFrame : public AccessibleFrame {
+public:
+    GtkAccessibleFrame() = default;
+    GtkAccessibleFrame(const GtkAccessibleFrame&) = delete;
+    GtkAccessibleFrame& operator=(const GtkAccessibleFrame&) = delete;
+    ~GtkAccessibleFrame() override;
+
+    // A new drawing area bound to this frame (one at a time; a second one takes over).
+    GtkWidget* newDrawingArea();
+
+    void describeScreen(const char* name, const char* description, Entry entry) override;
+    void setQuestion(const char* text) override;
+    void announceAnswer(const char* word) override;
+    void clearAnswer() override;
+
+    // For the accessible objects, in UTF-8.
+    const std::string& nameText() const { return name; }
+    const std::string& descriptionText() const { return description; }
+    const std::string& questionText() const { return question; }
+    const std::string& answerText() const { return answer; }
+    bool hasEntry() const { return entry; }
+    AtkObject* questionObject() const { return questionAccessible; }
+    AtkObject* answerObject() const { return answerAccessible; }
+    GtkWidget* drawingArea() const { return area; }
+
+    // Called by the drawing area's accessible object when GTK makes it and when it goes.
+    void accessibleMade(AtkObject* frameAccessible);
+    void accessibleGone();
+
+private:
+    void dropAccessibles();
+
+    std::string name;
+    std::string description;
+    std::string question;
+    std::string answer;
+    bool entry = false;
+
+    GtkWidget* area = nullptr;
+    // Null until assistive technology asks; the children are ours, the frame's is GTK's.
+    AtkObject* frameAccessible = nullptr;
+    AtkObject* questionAccessible = nullptr;
+    AtkObject* answerAccessible = nullptr;
+};

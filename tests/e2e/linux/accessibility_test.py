@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""What a screen reader hears of the game, read the way one reads it: the program runs
+under its own X server with a private session bus and accessibility bus, and this test
+walks the program's accessibility tree through AT-SPI (gir1.2-atspi-2.0, which
+python3-pyatspi wraps). On the intro the game view is named "Fråga Pellvik" and
+described by the disclaimer; on the question screen it holds an editable entry whose
+text is the typed question and a live label; each answer is announced once. One
+program start goes through Swedish, Danish and Norwegian from the language menu.
+
+    accessibility_test.py <path of the program>
+
+Exits with 77 (skipped) where AT-SPI or its bus launcher is not installed.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from desktop import Desktop, Failure, WINDOW_NAME, check
+from game_test import Game
+
+SKIPPED = 77
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+QUESTION = "år det sant?"
+
+DISCLAIMERS = {
+    "sv": "OBS! Detta är inte ett pålitligt beslutsstödssystem och bör därför endast användas för "
+          "privat bruk när du vill att Pellvik ska avgöra. För affärsmässiga beslut rekommenderas "
+          "Kelvaros lösningar.",
+    "no": "OBS! Dette er ikke et pålitelig beslutningstøttesystem og må derfor kun brukes privat "
+          "når du vil at Pellvik skal ta avgjørelsen. I forretningsammenhenger anbefales Kelvaros "
+          "løsninger.",
+}
+INSTRUCTIONS = {
+    "sv": "Skriv in din fråga, så ger Pellvik dig sitt svar - besvaras endast med Ja eller Nej.",
+    "da": "Skriv dit spørgsmål, så giver Pellvik sit svar - besvares kun med Ja eller Nej.",
+    "no": "Skriv inn spørsmålet, så gir Pellvik sitt svar - svar bare med Ja eller Nei.",
+}
+WORDS = {"sv": ("Ja", "Nej"), "da": ("Ja", "Nej"), "no": ("Ja", "Nei")}
+# Down presses in the language menu (F10, then two menus to the right).
+MENU_DOWNS = {"sv": 1, "da": 2, "no": 3}
+
+
+def start_buses(desktop):
+    """A session bus of our own, and the accessibility bus its launcher starts on it;
+    the program and this test both find the latter through the former."""
+    runtime = tempfile.mkdtemp(prefix="runtime-", dir=desktop.tmp)
+    os.chmod(runtime, 0o700)
+    desktop.env["XDG_RUNTIME_DIR"] = runtime
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                            "--print-address=1"], env=desktop.env, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL)
+    desktop.processes.append(bus)
+    address = bus.stdout.readline().decode().strip()
+    check(address, "the session bus did not start")
+    desktop.env["DBUS_SESSION_BUS_ADDRESS"] = address
+    desktop.env.pop("NO_AT_BRIDGE", None)
+    desktop._spawn([BUS_LAUNCHER, "--launch-immediately"])
+    deadline = time.monotonic() + 10
+    while subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                          "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=desktop.env,
+                         capture_output=True).returncode != 0:
+        check(time.monotonic() < deadline, "the accessibility bus did not start")
+        time.sleep(0.05)
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    os.environ["DISPLAY"] = desktop.display
+
+
+class Reader:
+    """The program's tree as AT-SPI shows it, and the announcements it sends."""
+
+    def __init__(self, Atspi, GLib):
+        self.Atspi = Atspi
+        self.context = GLib.MainContext.default()
+        self.announcements = []
+        self.listener = Atspi.EventListener.new(self._heard)
+        self.listener.register("object:announcement")
+        self.frame = None
+
+    def _heard(self, event):
+        self.announcements.append(str(event.any_data))
+
+    def pump(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while self.context.iteration(False):
+                pass
+            time.sleep(0.02)
+
+    def find_frame(self, timeout=15.0):
+        """The drawing area named after the game, found by walking every application."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            desktop = self.Atspi.get_desktop(0)
+            for i in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(i)
+                found = app and self._search(app, 0)
+                if found:
+                    self.frame = found
+                    return found
+            self.pump(0.1)
+        raise Failure("no accessible object named after the game")
+
+    def _search(self, node, depth):
+        if depth > 12:
+            return None
+        try:
+            if (node.get_role() == self.Atspi.Role.DRAWING_AREA and
+                    node.get_name() == WINDOW_NAME):
+                return node
+            for i in range(node.get_child_count()):
+                found = self._search(node.get_child_at_index(i), depth + 1)
+                if found:
+                    return found
+        except Exception:
+            return None
+        return None
+
+    def fresh(self, node):
+        node.clear_cache()
+        return node
+
+    def children(self):
+        frame = self.fresh(self.frame)
+        return [frame.get_child_at_index(i) for i in range(frame.get_child_count())]
+
+    def entry(self):
+        for child in self.children():
+            if child.get_role() == self.Atspi.Role.ENTRY:
+                return self.fresh(child)
+        return None
+
+    def live_label(self):
+        for child in self.children():
+            if child.get_role() == self.Atspi.Role.LABEL:
+                return self.fresh(child)
+        return None
+
+    def entry_text(self):
+        entry = self.entry()
+        if entry is None:
+            return None
+        return self.Atspi.Text.get_text(entry, 0, -1)
+
+    def wait_until(self, what, read, expected, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        seen = None
+        while time.monotonic() < deadline:
+            seen = read()
+            if seen == expected:
+                return
+            self.pump(0.05)
+        raise Failure(f"{what}: expected {expected!r}, AT-SPI gives {seen!r}")
+
+
+def choose_language(desktop, language):
+    desktop.key("F10", "Right", "Right", *(["Down"] * MENU_DOWNS[language]), "Return")
+
+
+def main(program):
+    if not os.path.exists(BUS_LAUNCHER):
+        print(f"skipped: {BUS_LAUNCHER} is not installed")
+        return SKIPPED
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+    except (ImportError, ValueError) as missing:
+        print(f"skipped: AT-SPI for Python is not installed ({missing})")
+        return SKIPPED
+
+    desktop = Desktop()
+    try:
+        start_buses(desktop)
+        from gi.repository import Atspi, GLib
+        reader = Reader(Atspi, GLib)
+
+        desktop.start_program(program)
+        game = Game(desktop)
+        game.wait_for_text(160, 283, "Tryck Enter")
+        frame = reader.find_frame()
+        reader.wait_until("the intro's description", lambda: reader.fresh(frame).get_description(),
+                          DISCLAIMERS["sv"])
+        check(reader.children() == [], "the intro shows a question entry")
+        print(f"the game view reads {WINDOW_NAME!r}, described by the Swedish disclaimer")
+
+        desktop.key("Return")
+        reader.wait_until("the question screen's description",
+                          lambda: reader.fresh(frame).get_description(), INSTRUCTIONS["sv"])
+        reader.wait_until("the empty entry", reader.entry_text, "")
+
+        for language in ("sv", "da", "no"):
+            if language != "sv":
+                choose_language(desktop, language)
+                reader.wait_until(f"the description in {language}",
+                                  lambda: reader.fresh(frame).get_description(),
+                                  INSTRUCTIONS[language])
+            # Norwegian says no differently: there, ask until the answer is no.
+            for asked in range(1, 9):
+                heard = len(reader.announcements)
+                game.type(QUESTION)
+                reader.wait_until("the entry", reader.entry_text, QUESTION)
+                check(reader.live_label().get_name() == "", "the previous answer is still there")
+                desktop.key("Return")
+                deadline = time.monotonic() + 15
+                while len(reader.announcements) == heard:
+                    check(time.monotonic() < deadline, f"no answer was announced in {language}")
+                    reader.pump(0.05)
+                # Another second: the word is not announced again while it stays.
+                reader.pump(1.0)
+                words = reader.announcements[heard:]
+                check(len(words) == 1 and words[0] in WORDS[language],
+                      f"announced in {language}: {words}")
+                reader.wait_until("the live label", lambda: reader.live_label().get_name(),
+                                  words[0])
+                print(f"{language}: typed {QUESTION!r}, the entry reads it; the answer "
+                      f"{words[0]!r} was announced once")
+                if language != "no" or words[0] == WORDS["no"][1]:
+                    break
+            else:
+                raise Failure("eight Norwegian answers and not one no")
+
+        desktop.key("F1")
+        reader.wait_until("the intro's description after F1",
+                          lambda: reader.fresh(frame).get_description(), DISCLAIMERS["no"])
+        check(reader.children() == [], "the entry stays after leaving the question screen")
+        print("F1: the intro again, described by the Norwegian disclaimer")
+
+        print("1 passed, 0 failed")
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        if desktop.program_log:
+            print(desktop.log())
+        print("0 passed, 1 failed")
+        return 1
+    finally:
+        desktop.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
