@@ -2,10 +2,29 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+// Only a regular file, or none yet: opening a FIFO or a device for writing can wait for
+// a reader for ever, before the window has shown.
+bool mayOpen(const char* path) {
+    std::error_code ignored;
+    const std::filesystem::file_type type = std::filesystem::status(path, ignored).type();
+    return type == std::filesystem::file_type::regular ||
+           type == std::filesystem::file_type::not_found;
+}
+}  // namespace
 
 RunStats::RunStats() {
     const char* path = std::getenv(Variable);
-    if (path && *path) file = std::fopen(path, "a");
+    if (!path || !*path || !mayOpen(path)) return;
+    file = std::fopen(path, "a");
+    std::error_code ignored;
+    if (file && !std::filesystem::is_regular_file(path, ignored)) {
+        std::fclose(file);
+        file = nullptr;
+    }
 }
 
 RunStats::~RunStats() {

@@ -6,7 +6,7 @@
 // variable PELLVIK_STATS_FILE names a file. Then the shell appends one line at the
 // first presented frame, one at every 25th step, one at every answer shown and one at
 // shut-down, each "<event> <steady clock ns> <steps> <passes> <answers>". The program
-// writes nothing otherwise.
+// writes nothing otherwise, nor when the path holds anything but a regular file.
 class RunStats {
 public:
     static constexpr const char* Variable = "PELLVIK_STATS_FILE";

@@ -36,11 +36,15 @@ void loadComputerId(ComputerId& id) {
     if (store->readId(bytes)) {
         id.fromBytes(bytes);
     } else {
-        // A new identity is kept for this run even when it cannot be stored.
+        // An identity that cannot be stored would be a new one at every lookup: the run
+        // goes on with the all-zero identity instead, as without access to the store.
         GuidSource* guids = services().guids;
         if (guids && guids->createGuid(bytes)) {
-            id.fromBytes(bytes);
-            store->writeId(bytes);
+            if (store->writeId(bytes)) {
+                id.fromBytes(bytes);
+            } else {
+                id = ComputerId{};
+            }
         }
     }
     store->close();

@@ -22,5 +22,6 @@ void ComputerIdText(const ComputerId& id, char* out);
 
 // Brings `id` up to date from the shared store (services().identity), creating and
 // storing a new identity (services().guids) when none can be read. When the store cannot
-// be opened, `id` keeps its contents (all zero until a load has succeeded).
+// be opened, `id` keeps its contents (all zero until a load has succeeded); when a new
+// identity cannot be stored, `id` becomes all zero.
 void loadComputerId(ComputerId& id);

@@ -1,20 +1,17 @@
 #include "platform/linux/LinuxSettingsFile.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/linux/LinuxFiles.h"
 
 namespace {
 
 // A settings file is a few lines; anything much larger is not one of ours.
-constexpr off_t MaxFileSize = 1 << 20;
-// Folders the program creates are the user's own.
-constexpr mode_t FolderMode = 0700;
+constexpr size_t MaxFileSize = 1 << 20;
 
 bool plainNameByte(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -100,46 +97,6 @@ bool componentToUtf8(const std::string& latin1, std::string* out) {
     return true;
 }
 
-bool makeFolders(const std::string& path) {
-    for (size_t at = 1; at <= path.size(); ++at) {
-        if (at != path.size() && path[at] != '/') continue;
-        const std::string prefix = path.substr(0, at);
-        if (::mkdir(prefix.c_str(), FolderMode) != 0 && errno != EEXIST) return false;
-    }
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool writeAll(int fd, const std::string& content) {
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The whole file, or false when it is missing, unreadable or too large.
-bool readFile(const std::string& path, std::string* content) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MaxFileSize;
-    char buffer[4096];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        content->append(buffer, static_cast<size_t>(n));
-        if (content->size() > static_cast<size_t>(MaxFileSize)) ok = false;
-    }
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 LinuxSettingsFile::LinuxSettingsFile(std::string configRoot) : root(std::move(configRoot)) {}
@@ -190,15 +147,23 @@ bool LinuxSettingsFile::open(const char* keyPath) {
     std::string keyFolder;
     std::string path;
     if (!filePathFor(configRoot, keyPath, &keyFolder, &path)) return false;
-    if (!makeFolders(keyFolder)) return false;
+    if (!linuxfiles::makeFolders(keyFolder)) return false;
     folder = keyFolder;
     file = path;
-    values.clear();
     std::string content;
-    if (readFile(file, &content)) {
-        values = parse(content);
-    } else if (::access(file.c_str(), F_OK) != 0 && !replaceFile(serialise(values))) {
-        // The key does not exist and cannot be created.
+    switch (linuxfiles::readRegularFile(file, MaxFileSize, &content)) {
+    case linuxfiles::ReadResult::Ok: values = parse(content); break;
+    case linuxfiles::ReadResult::TooLarge: break;  // damaged: no values
+    case linuxfiles::ReadResult::Missing:
+        // The key does not exist yet: create it, unless another copy did meanwhile.
+        if (changeFile({}, nullptr)) break;
+        folder.clear();
+        file.clear();
+        return false;
+    case linuxfiles::ReadResult::Unreadable:
+        // Something we cannot read holds the user's values: writing would replace them.
+        std::fprintf(stderr, "fraga-pellvik: cannot read the settings file %s; settings are not stored in this run\n",
+                     file.c_str());
         folder.clear();
         file.clear();
         return false;
@@ -231,10 +196,34 @@ bool LinuxSettingsFile::writeValue(const char* name, Type type, const uint8_t* d
         return false;
     }
     if (type == Type::Dword && size != 4) return false;
-    Values next = values;
-    next[name] = Value{type, std::vector<uint8_t>(data, data + size)};
-    if (!replaceFile(serialise(next))) return false;
-    values = std::move(next);
+    const Value value{type, std::vector<uint8_t>(data, data + size)};
+    return changeFile(name, &value);
+}
+
+bool LinuxSettingsFile::changeFile(const std::string& name, const Value* value) {
+    // Another copy of the program may have changed other values since we read the file:
+    // under the lock, read it afresh and change only the one value.
+    const size_t slash = file.rfind('/');
+    const std::string fileName = file.substr(slash + 1);
+    linuxfiles::WriteLock lock(folder, fileName);
+    if (!lock.held()) return false;
+    std::string content;
+    Values current;
+    switch (linuxfiles::readRegularFile(file, MaxFileSize, &content)) {
+    case linuxfiles::ReadResult::Ok: current = parse(content); break;
+    case linuxfiles::ReadResult::Missing:
+    case linuxfiles::ReadResult::TooLarge: break;
+    case linuxfiles::ReadResult::Unreadable: return false;
+    }
+    if (value == nullptr && !content.empty()) {
+        // Creating the key, but another copy made it first.
+        values = std::move(current);
+        return true;
+    }
+    if (value != nullptr) current[name] = *value;
+    linuxfiles::removeStaleTemporaries(folder, fileName);
+    if (!linuxfiles::replaceFile(folder, fileName, serialise(current))) return false;
+    values = std::move(current);
     return true;
 }
 
@@ -306,28 +295,4 @@ std::string LinuxSettingsFile::serialise(const Values& values) {
         out += '\n';
     }
     return out;
-}
-
-bool LinuxSettingsFile::replaceFile(const std::string& content) {
-    const size_t slash = file.rfind('/');
-    std::string temp = folder + "/." + file.substr(slash + 1) + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk only with the folder.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        // The new file is in place either way; a folder that cannot be flushed only
-        // leaves the rename to the next flush of the file system.
-        const int flushed = ::fsync(dirFd);
-        static_cast<void>(flushed);
-        ::close(dirFd);
-    }
-    return true;
 }

@@ -9,9 +9,12 @@
 // Settings keys as small text files under the user's configuration folder: the key
 // SOFTWARE\vorra\Fråga_Pellvik is the file vorra/Fråga_Pellvik.ini there (the leading
 // "SOFTWARE" dropped, components converted from Latin-1 to UTF-8). Values keep their
-// type. Every write replaces the whole file through a temporary file in the same folder,
-// flushed to disk and renamed over the old one, so a crash leaves the old or the new
-// file, never a torn one. A damaged or unreadable file reads as a key without values.
+// type. Every write changes one value as a registry write does: under an advisory lock
+// it reads the file afresh, changes that value and replaces the whole file through a
+// temporary file (LinuxFiles.h), so a second copy of the program loses none of its
+// values and a crash leaves the old or the new file, never a torn one. A damaged file
+// reads as a key without values; a file that exists but cannot be read, or is not a
+// regular file, fails the open (said once on standard error), so nothing replaces it.
 //
 // File format, one value per line after the header line:
 //   name=dword:<decimal>   name=sz:<text>   name=szn:<text>   name=hex:<hex digits>
@@ -49,7 +52,9 @@ private:
 
     static Values parse(const std::string& content);
     static std::string serialise(const Values& values);
-    bool replaceFile(const std::string& content);
+    // Under the file's lock: reads the file afresh, sets `name` to `value` (none: only
+    // creates the file when it is missing) and writes it whole.
+    bool changeFile(const std::string& name, const Value* value);
 
     std::string root;
     std::string folder;

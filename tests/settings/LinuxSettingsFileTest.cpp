@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include "platform/Services.h"
 #include "platform/linux/LinuxSettingsFile.h"
 #include "settings/SettingsStore.h"
+#include "tests/posix/ChildProcess.h"
 
 namespace {
 
@@ -148,20 +152,27 @@ TEST_F(LinuxSettingsFileTest, DamagedFilesReadAsAbsentValues) {
 }
 
 // A crash between writing the temporary file and renaming it leaves the temporary
-// behind; it is never read, and the key keeps its last complete state.
-TEST_F(LinuxSettingsFileTest, LeftoverTemporaryFilesAreIgnored) {
+// behind; it is never read, the key keeps its last complete state, and the next write
+// removes it (and nothing else).
+TEST_F(LinuxSettingsFileTest, LeftoverTemporaryFilesAreIgnoredAndRemovedAtTheNextWrite) {
+    const uint8_t one[4] = {1, 0, 0, 0};
     {
         LinuxSettingsFile key(root);
         ASSERT_TRUE(key.open(KeyPath));
-        const uint8_t one[4] = {1, 0, 0, 0};
         key.writeValue("language", Type::Dword, one, 4);
     }
-    std::ofstream(root + "/vorra/." + FileName + ".tmp-ABC123")
-        << LinuxSettingsFile::Header << "\nlanguage=dword:2\ntime=dw";
+    const std::string leftover = root + "/vorra/." + FileName + ".tmp-ABC123";
+    const std::string someoneElses = root + "/vorra/." + FileName + ".tmp-notours";
+    std::ofstream(leftover) << LinuxSettingsFile::Header << "\nlanguage=dword:2\ntime=dw";
+    std::ofstream(someoneElses) << "kept";
     LinuxSettingsFile key(root);
     ASSERT_TRUE(key.open(KeyPath));
     bool found = false;
     EXPECT_EQ((std::vector<uint8_t>{1, 0, 0, 0}), read(key, "language", &found));
+    EXPECT_TRUE(fs::exists(leftover));
+    ASSERT_TRUE(key.writeValue("time", Type::Dword, one, 4));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(someoneElses));
 }
 
 // A writer killed at an arbitrary moment leaves either the old or the new file.
@@ -214,6 +225,120 @@ TEST_F(LinuxSettingsFileTest, KillingAWriterNeverTearsTheFile) {
     EXPECT_EQ(std::string(3000, static_cast<char>(letter)), std::string(text.begin(), text.end()));
 }
 
+// Two copies of the program on one file: each write changes only its own value.
+TEST_F(LinuxSettingsFileTest, ASecondCopysChoiceSurvivesTheFirstCopysWrite) {
+    writeFile(std::string(LinuxSettingsFile::Header) + "\nlanguage=dword:0\ntime=dword:5\n");
+    LinuxSettingsFile first(root);
+    ASSERT_TRUE(first.open(KeyPath));  // reads language 0
+    const int second = runInChild([this] {
+        LinuxSettingsFile key(root);
+        const uint8_t norwegian[4] = {2, 0, 0, 0};
+        return key.open(KeyPath) && key.writeValue("language", Type::Dword, norwegian, 4) ? 0 : 1;
+    });
+    ASSERT_EQ(0, second);
+    const uint8_t time[4] = {100, 0, 0, 0};
+    ASSERT_TRUE(first.writeValue("time", Type::Dword, time, 4));
+
+    LinuxSettingsFile again(root);
+    ASSERT_TRUE(again.open(KeyPath));
+    bool found = false;
+    EXPECT_EQ((std::vector<uint8_t>{2, 0, 0, 0}), read(again, "language", &found));
+    EXPECT_EQ((std::vector<uint8_t>{100, 0, 0, 0}), read(again, "time", &found));
+}
+
+// Writers at the same moment take turns: every value of both ends up in the file.
+TEST_F(LinuxSettingsFileTest, CopiesWritingAtOnceLoseNoValue) {
+    constexpr int Values = 40;
+    auto writeMany = [this](char prefix) {
+        LinuxSettingsFile key(root);
+        if (!key.open(KeyPath)) return 1;
+        for (int i = 0; i < Values; ++i) {
+            const std::string name = prefix + std::to_string(i);
+            const uint8_t value[4] = {uint8_t(i), 0, 0, 0};
+            if (!key.writeValue(name.c_str(), Type::Dword, value, 4)) return 2;
+        }
+        return 0;
+    };
+    int results[2] = {-1, -1};
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) ::_exit(writeMany('b'));
+    results[0] = writeMany('a');
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    results[1] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ASSERT_EQ(0, results[0]);
+    ASSERT_EQ(0, results[1]);
+
+    LinuxSettingsFile key(root);
+    ASSERT_TRUE(key.open(KeyPath));
+    for (char prefix : {'a', 'b'}) {
+        for (int i = 0; i < Values; ++i) {
+            bool found = false;
+            const std::string name = prefix + std::to_string(i);
+            EXPECT_EQ((std::vector<uint8_t>{uint8_t(i), 0, 0, 0}), read(key, name.c_str(), &found))
+                << name;
+        }
+    }
+}
+
+// Something at the settings path that cannot be read holds the user's values, or is not
+// a file at all: the store opens nothing, writes nothing over it, says so once, and
+// never waits for a FIFO's writer.
+TEST_F(LinuxSettingsFileTest, APathThatCannotBeReadIsNeverReplaced) {
+    const std::string stored = std::string(LinuxSettingsFile::Header) + "\nlanguage=dword:2\n";
+    struct Case {
+        const char* what;
+        bool asOtherUser;
+        std::function<void()> make;
+        std::function<bool()> stillThere;
+    } cases[] = {
+        {"a file we may not read", true,
+         [&] {
+             writeFile(stored);
+             fs::permissions(root, fs::perms::all);
+             fs::permissions(root + "/vorra", fs::perms::owner_all | fs::perms::others_read |
+                                                  fs::perms::others_exec);
+             // As root the child runs as another user, whom this mode shuts out.
+             fs::permissions(file(), ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write
+                                                       : fs::perms::none);
+         },
+         [&] {
+             fs::permissions(file(), fs::perms::owner_read);
+             return contents() == stored;
+         }},
+        {"a FIFO", false,
+         [&] {
+             fs::create_directories(root + "/vorra");
+             ::mkfifo(file().c_str(), 0600);
+         },
+         [&] { return fs::is_fifo(file()); }},
+        {"a folder", false,
+         [&] { fs::create_directories(file()); },
+         [&] { return fs::is_directory(file()) && fs::is_empty(file()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root + "/vorra");
+        c.make();
+        std::string errors;
+        const int result = runInChild(
+            [this, &c] {
+                if (c.asOtherUser && !becomeNobodyIfRoot()) return 9;
+                LinuxSettingsFile key(root);
+                if (key.open(KeyPath) || key.isOpen()) return 1;
+                const uint8_t one[4] = {1, 0, 0, 0};
+                if (key.writeValue("language", Type::Dword, one, 4)) return 2;
+                return 0;
+            },
+            10, &errors);
+        EXPECT_EQ(0, result);
+        EXPECT_TRUE(c.stillThere());
+        EXPECT_NE(std::string::npos, errors.find(file()));
+        EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << errors;
+    }
+}
+
 TEST_F(LinuxSettingsFileTest, AFolderThatCannotBeMadeFailsTheOpen) {
     std::ofstream(root + "/vorra") << "a file where the folder should be";
     LinuxSettingsFile key(root);
@@ -236,16 +361,20 @@ TEST_F(LinuxSettingsFileTest, AFailedWriteKeepsTheOldValue) {
 }
 
 TEST_F(LinuxSettingsFileTest, UnwritableFolderGivesDefaultsAndFailingWrites) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     fs::create_directories(root + "/vorra");
-    fs::permissions(root + "/vorra", fs::perms::owner_read | fs::perms::owner_exec);
-    const auto previous = services().newSettingsBackend;
-    services().newSettingsBackend = [this] { return std::make_unique<LinuxSettingsFile>(root); };
-    SettingsStore store;
-    EXPECT_FALSE(store.open(KeyPath));
-    EXPECT_EQ(0u, store.readInt("language"));
-    EXPECT_FALSE(store.writeInt("language", 1));
-    services().newSettingsBackend = previous;
+    fs::permissions(root, fs::perms::all);
+    fs::permissions(root + "/vorra", fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+    // As root, as another user: permissions do not bind root.
+    const int result = runInChild([this] {
+        if (!becomeNobodyIfRoot()) return 9;
+        services().newSettingsBackend = [this] { return std::make_unique<LinuxSettingsFile>(root); };
+        SettingsStore store;
+        if (store.open(KeyPath)) return 1;
+        if (store.readInt("language") != 0) return 2;
+        return store.writeInt("language", 1) ? 3 : 0;
+    });
+    EXPECT_EQ(0, result);
 }
 
 TEST_F(LinuxSettingsFileTest, TheStoreWorksOnTheFile) {
