@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/InputDevice.h"
+#include "engine/InputDevice.h"
 
 // The keyboard as a polled device: the four arrow keys resolved into held and newly
 // pressed directions (most recently pressed wins on each axis), Space as the primary

@@ -1,6 +1,11 @@
 #include "app/MouseDevice.h"
 
 void MouseDevice::poll() {
+    // The position and the buttons follow the window even through an ignored poll.
+    x = pointer.x;
+    y = pointer.y;
+    primaryDown = pointer.primaryDown;
+    secondaryDown = pointer.secondaryDown;
     if (deadPolls > 0) {
         --deadPolls;
         return;
@@ -14,6 +19,7 @@ void MouseDevice::poll() {
 
 void MouseDevice::reset() {
     resetRecord();
+    pointer.clear();
     wasLeftDown = 0;
     wasRightDown = 0;
 }

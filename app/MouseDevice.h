@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 
-#include "app/InputDevice.h"
+#include "engine/InputDevice.h"
+#include "platform/PointerInput.h"
 
-// The pointer as a polled device. The main window writes primaryDown, secondaryDown,
-// x and y whenever mouse events arrive (x, y relative to the frame image's top-left
-// pixel); poll only derives the clicks: a button counts as clicked at the first poll
-// after its release, for that one step.
+// The pointer as a polled device. The main window writes `pointer` whenever mouse
+// events arrive; poll takes the position and the buttons from it and derives the
+// clicks: a button counts as clicked at the first poll after its release, for that one
+// step. A reset clears the record as well, so a button held across it counts again
+// only once the window reports it again.
 class MouseDevice : public InputDevice {
 public:
     MouseDevice() { isPointer = true; }
@@ -15,6 +17,7 @@ public:
     void poll() override;
     void reset() override;
 
+    PointerInput pointer;  // written by the main window
     int32_t wasLeftDown = 0;
     int32_t wasRightDown = 0;
 };

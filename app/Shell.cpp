@@ -7,7 +7,6 @@
 #include "game/AnswerGame.h"
 #include "game/ScoreDisplay.h"
 #include "platform/AccessibleFrame.h"
-#include "platform/ButtonBar.h"
 #include "platform/Clock.h"
 #include "platform/Foreground.h"
 #include "platform/KeyState.h"
@@ -69,17 +68,19 @@ void Shell::startUp() {
 
     storedTime = objects.settings.readInt("time");
 
-    mainWindowOwned = makeWindow(objects.context, Title);
+    mainWindowOwned = makeWindow(objects.context.frameImage, objects.context.mouse.pointer, Title);
     MainWindow& window = *mainWindowOwned;
     window.setMenu(MenuResource);
     window.setIcon(IconResource);
     window.setFrameSize(FrameWidth, FrameHeight);
     layOutButtons();
+    window.setButtonColumn(&bar);
     window.create();
+    objects.context.soundDevice.open(window.window());
     setMainWindow(&window);
 
     objects.context.stringTable.attachWindow(&window);
-    objects.context.stringTable.setButtonBar(&window.buttonBar());
+    objects.context.stringTable.setButtonBar(&bar);
     loadLanguage(objects.settings.readInt("language"));
 
     answerGame = std::make_unique<AnswerGame>(&objects.context,
@@ -109,7 +110,6 @@ void Shell::waitForEnterRelease() {
 }
 
 void Shell::layOutButtons() {
-    ButtonBar& bar = mainWindowOwned->buttonBar();
     bar.init(ButtonColumnX, ButtonColumnY, ButtonColumnWidth);
     bar.add(new BarButton("[bgrp_clientwww]", ServiceShell::CommandMakerSite), 38);
     bar.add(new BarButton("[bgrp_send]", ServiceShell::CommandSendGame), 49);

@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "app/AccessibleFeed.h"
+#include "app/ButtonBar.h"
 
 class AnswerGame;
+class FrameSource;
 class MainWindow;
 class ServiceShell;
-class SystemContext;
+struct PointerInput;
 struct ProcessObjects;
 
 // The program's spine, shared by every platform: the start-up sequence, the main loop
@@ -33,8 +35,10 @@ public:
     static constexpr uint16_t CommandDanish = 40036;
     static constexpr uint16_t CommandNorwegian = 40037;
 
-    using WindowFactory =
-        std::function<std::unique_ptr<MainWindow>(SystemContext& context, const char* className)>;
+    // Makes the platform's main window on the frame it shows and the pointer record it
+    // writes; both outlive the window.
+    using WindowFactory = std::function<std::unique_ptr<MainWindow>(
+        FrameSource& frame, PointerInput& pointer, const char* className)>;
     Shell(ProcessObjects& objects, WindowFactory makeWindow);
     ~Shell();
 
@@ -51,6 +55,7 @@ public:
 
     AnswerGame* game() { return answerGame.get(); }
     MainWindow* window() { return mainWindowOwned.get(); }
+    ButtonBar& buttonBar() { return bar; }
     ServiceShell* serviceShell() { return service.get(); }
     uint32_t storedPlayTime() const { return storedTime; }
 
@@ -64,6 +69,8 @@ private:
 
     ProcessObjects& objects;
     WindowFactory makeWindow;
+    // Declared before the window, which shows it, so it outlives the window.
+    ButtonBar bar;
     std::unique_ptr<MainWindow> mainWindowOwned;
     std::unique_ptr<ServiceShell> service;
     std::unique_ptr<AnswerGame> answerGame;

@@ -1,5 +1,5 @@
 #include "engine/Sprite.h"
-#include "app/InputDevice.h"
+#include "engine/InputDevice.h"
 #include "gfx/Animation.h"
 #include "gfx/Image.h"
 

@@ -14,3 +14,15 @@ void FrameImage::setPalette(const Palette& palette)
     std::memcpy(framePalette, palette.entries, sizeof framePalette);
     ++changeCount;
 }
+
+FrameView FrameImage::frameView() const
+{
+    FrameView view;
+    view.pixels = grid.elements;
+    view.width = grid.width;
+    view.height = grid.height;
+    view.palette = framePalette;
+    view.paletteChanges = changeCount;
+    view.contentSerial = serial;
+    return view;
+}

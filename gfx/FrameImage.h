@@ -1,13 +1,15 @@
 #pragma once
 #include <cstdint>
 #include "gfx/Image.h"
+#include "platform/FrameView.h"
 
 class Palette;
 
 // The image that scenes render into and the window presents, with the frame palette
 // through which frames are converted when they are loaded, and a count of palette
-// changes that tells the window when to rebuild its presentation surface.
-class FrameImage : public Image {
+// changes that tells the window when to rebuild its presentation surface. The windows
+// see it only as a FrameSource.
+class FrameImage : public Image, public FrameSource {
 public:
     static constexpr int32_t Width = 400;
     static constexpr int32_t Height = 320;
@@ -25,7 +27,10 @@ public:
     uint32_t contentSerial() const { return serial; }
     void markContentChanged() { ++serial; }
 
-    uint32_t framePalette[256] = {};          // all 0 until the first palette
+    FrameView frameView() const override;
+    void resizeFrame(int32_t width, int32_t height) override { resize(width, height); }
+
+    uint32_t framePalette[FrameView::PaletteEntries] = {};          // all 0 until the first palette
     int32_t changeCount = 0;
     uint32_t serial = 0;
 };

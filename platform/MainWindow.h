@@ -1,16 +1,16 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/ButtonBar.h"
+#include "platform/ButtonColumn.h"
 #include "platform/WindowId.h"
 
 class MenuAccess;
-class FrameImage;
 
-// The program's one top-level window: shows the frame image 1:1 beside the button bar,
-// turns window events into the mouse state, one pending command and the quit flag.
+// The program's one top-level window: shows the frame 1:1 beside the button column,
+// turns window events into the pointer record, one pending command and the quit flag.
 // The backends (Win32MainWindow, GtkMainWindow, ScriptedMainWindow) derive from it; the
-// main loop and the game see only this class.
+// main loop and the game see only this class. Each backend takes the frame to show (a
+// FrameSource) and the pointer record to write when it is made.
 class MainWindow {
 public:
     virtual ~MainWindow() = default;
@@ -19,8 +19,11 @@ public:
     virtual void setMenu(int resourceId) = 0;
     virtual void setIcon(int resourceId) = 0;
     virtual void setFrameSize(int32_t width, int32_t height) = 0;
+    // The buttons beside the frame; not owned, they outlive the window. Without a column
+    // the window shows the frame alone.
+    void setButtonColumn(ButtonColumn* buttons) { bar = buttons; }
 
-    // Creates and shows the window, its buttons, and opens the sound device on it.
+    // Creates and shows the window and its buttons.
     virtual void create() = 0;
     // Once per pass of the main loop, and from modal dialogs when they move or repaint.
     virtual void present() = 0;
@@ -42,12 +45,22 @@ public:
     void postCommand(uint16_t id) { pendingCommand = id; }
     bool hasPendingCommand() const { return pendingCommand != 0; }
     bool quitRequested() const { return quit; }
-    ButtonBar& buttonBar() { return bar; }
+    ButtonColumn* buttonColumn() const { return bar; }
 
 protected:
+    // What the backends do with the column; all harmless without one.
+    int32_t barWidth() const { return bar ? bar->barWidth() : 0; }
+    int32_t barCommandFor(WindowId sender) const { return bar ? bar->commandFor(sender) : 0; }
+    void moveBar(int32_t dx, int32_t dy) const {
+        if (bar) bar->moveAll(dx, dy);
+    }
+    void createBarWindows(WindowId parent, NativeButtons& natives) const {
+        if (bar) bar->createWindows(parent, natives);
+    }
+
     uint16_t pendingCommand = 0;
     bool quit = false;
-    ButtonBar bar;
+    ButtonColumn* bar = nullptr;
 };
 
 // The program's one main window, set by the shell when it creates the window and

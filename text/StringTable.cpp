@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/ButtonBar.h"
+#include "platform/ButtonColumn.h"
 #include "platform/MainWindow.h"
 #include "platform/MenuAccess.h"
 
@@ -82,7 +82,7 @@ void StringTable::attachWindow(MainWindow* mainWindow) {
     menu = windowMenu;
 }
 
-void StringTable::setButtonBar(ButtonBar* bar) { buttonBar = bar; }
+void StringTable::setButtonBar(ButtonColumn* bar) { buttonBar = bar; }
 
 void StringTable::translateMenu() {
     if (menu == nullptr) return;
@@ -120,13 +120,13 @@ void StringTable::restoreMenu() {
 void StringTable::translateButtons() {
     if (buttonBar == nullptr) return;
     restoreButtons();
-    for (DisplayObject* object = buttonBar->first(); object != nullptr;
-         object = buttonBar->next()) {
-        auto* button = static_cast<BarButton*>(object);
-        if (button->currentCaption()[0] == '\0') continue;
-        savedButtonKeys.emplace_back(button->currentCaption());
-        savedButtons.push_back(button);
-        button->setCaption(find(savedButtonKeys.back().c_str()));
+    const int count = buttonBar->buttonCount();
+    for (int index = 0; index < count; ++index) {
+        const char* caption = buttonBar->caption(index);
+        if (caption[0] == '\0') continue;
+        savedButtonKeys.emplace_back(caption);
+        savedButtons.push_back(index);
+        buttonBar->setCaption(index, find(savedButtonKeys.back().c_str()));
     }
     buttonsTranslated = true;
 }
@@ -136,10 +136,10 @@ void StringTable::restoreButtons() {
     if (!closing) {
         // Buttons without a saved key had an empty caption; they stay as they are.
         size_t n = 0;
-        for (DisplayObject* object = buttonBar->first();
-             object != nullptr && n < savedButtons.size(); object = buttonBar->next()) {
-            if (object != savedButtons[n]) continue;
-            savedButtons[n]->setCaption(savedButtonKeys[n].c_str());
+        const int count = buttonBar->buttonCount();
+        for (int index = 0; index < count && n < savedButtons.size(); ++index) {
+            if (index != savedButtons[n]) continue;
+            buttonBar->setCaption(index, savedButtonKeys[n].c_str());
             ++n;
         }
     }

@@ -5,8 +5,7 @@
 
 class MainWindow;
 class MenuAccess;
-class ButtonBar;
-class BarButton;
+class ButtonColumn;
 
 // The texts the user sees, looked up by key ("[mnu_game]" and so on). One instance in
 // the process, held by the SystemContext. Loading a table also translates the main
@@ -44,7 +43,7 @@ public:
     // the window has a menu, any loaded entries are discarded and the menu is used.
     void attachWindow(MainWindow* mainWindow);
     // Called once at start-up, after the buttons were added. Not owned.
-    void setButtonBar(ButtonBar* bar);
+    void setButtonBar(ButtonColumn* bar);
 
     void translateMenu();
     void restoreMenu();
@@ -71,11 +70,11 @@ private:
 
     MainWindow* window = nullptr;
     MenuAccess* menu = nullptr;
-    ButtonBar* buttonBar = nullptr;
+    ButtonColumn* buttonBar = nullptr;
     std::vector<std::string> savedMenuTexts;
     std::vector<std::string> savedButtonKeys;
-    // The button each saved key belongs to, in the bar's order; not owned.
-    std::vector<BarButton*> savedButtons;
+    // The button each saved key belongs to: its place in the column.
+    std::vector<int> savedButtons;
     bool buttonsTranslated = false;
     bool closing = false;
 };

@@ -7,10 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/InputDevice.h"
-#include "app/SoundDevice.h"
-#include "app/SystemContext.h"
-#include "gfx/FrameImage.h"
+#include "platform/MenuDefinition.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/linux/GtkAccessibleFrame.h"
@@ -19,7 +16,6 @@
 #include "platform/linux/GtkMenuAccess.h"
 #include "platform/linux/GtkNativeButtons.h"
 #include "platform/linux/TextCodec.h"
-#include "text/MenuDefinition.h"
 
 namespace {
 
@@ -40,13 +36,11 @@ constexpr guint MotionFlags = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_BUTTON1_MA
 
 }  // namespace
 
-GtkMainWindow::GtkMainWindow(FrameImage& frameImage, InputDevice& mouseDevice,
-                             SoundDevice* soundDevice, const char* windowTitle,
-                             GtkNativeButtons& nativeButtons, GtkKeyInput& keyInput,
-                             GtkForeground& foregroundTest)
-    : frame(frameImage),
-      mouse(mouseDevice),
-      sound(soundDevice),
+GtkMainWindow::GtkMainWindow(FrameSource& frameSource, PointerInput& pointerInput,
+                             const char* windowTitle, GtkNativeButtons& nativeButtons,
+                             GtkKeyInput& keyInput, GtkForeground& foregroundTest)
+    : frame(frameSource),
+      pointer(pointerInput),
       title(windowTitle),
       natives(nativeButtons),
       keys(keyInput),
@@ -54,14 +48,6 @@ GtkMainWindow::GtkMainWindow(FrameImage& frameImage, InputDevice& mouseDevice,
 {
     const char* log = std::getenv(CommandLogVariable);
     logCommands = log && std::strcmp(log, "1") == 0;
-}
-
-GtkMainWindow::GtkMainWindow(SystemContext& context, const char* windowTitle,
-                             GtkNativeButtons& nativeButtons, GtkKeyInput& keyInput,
-                             GtkForeground& foregroundTest)
-    : GtkMainWindow(context.frameImage, context.mouse, &context.soundDevice, windowTitle,
-                    nativeButtons, keyInput, foregroundTest)
-{
 }
 
 GtkMainWindow::~GtkMainWindow()
@@ -91,7 +77,7 @@ void GtkMainWindow::setIcon(int resourceId)
 void GtkMainWindow::setFrameSize(int32_t width, int32_t height)
 {
     if (!toplevel)
-        frame.grid.resize(width, height);
+        frame.resizeFrame(width, height);
 }
 
 WindowId GtkMainWindow::window() const
@@ -108,17 +94,16 @@ void GtkMainWindow::create()
 {
     if (toplevel)
         return;
-    clientWidth = frame.grid.width + bar.barWidth();
-    clientHeight = frame.grid.height;
+    const FrameView view = frame.frameView();
+    clientWidth = view.width + barWidth();
+    clientHeight = view.height;
     buildWidgets();
 
     natives.attachLayer(window(), GTK_FIXED(buttonLayer), [this](WindowId sender) {
-        takeCommandFrom(uint16_t(bar.commandFor(sender)));
+        takeCommandFrom(uint16_t(barCommandFor(sender)));
     });
-    bar.createWindows(window(), natives);
+    createBarWindows(window(), natives);
     foreground.setWindow(GTK_WINDOW(toplevel));
-    if (sound)
-        sound->open(window());
     refreshSurface();
     // Show the first frame as soon as the window is mapped.
     pumpMessages();
@@ -207,9 +192,10 @@ void GtkMainWindow::applyIcon()
 
 void GtkMainWindow::refreshSurface()
 {
-    const uint32_t* pixels = frame.grid.elements;
-    const int32_t width = frame.grid.width;
-    const int32_t height = frame.grid.height;
+    const FrameView view = frame.frameView();
+    const uint32_t* pixels = view.pixels;
+    const int32_t width = view.width;
+    const int32_t height = view.height;
     if (surface && pixels == surfacePixels && width == surfaceWidth && height == surfaceHeight)
         return;
     if (surface)
@@ -222,10 +208,11 @@ void GtkMainWindow::refreshSurface()
     if (!pixels || width <= 0 || height <= 0)
         return;
     // RGB24 reads each native 32-bit pixel as xRGB: exactly 0xAARRGGBB with the alpha
-    // byte ignored, so cairo paints straight from the frame's own block.
+    // byte ignored, so cairo paints straight from the frame's own block, which it only
+    // reads.
     surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(frame.grid.elements), CAIRO_FORMAT_RGB24, width, height,
-        width * int32_t(sizeof(uint32_t)));
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_RGB24,
+        width, height, width * int32_t(sizeof(uint32_t)));
 }
 
 void GtkMainWindow::present()
@@ -237,7 +224,7 @@ void GtkMainWindow::present()
         fullScreenActive = true;
     } else if (!fullScreenWanted && fullScreenActive) {
         leaveFullScreen();
-        bar.moveAll(0, 0);
+        moveBar(0, 0);
     }
     if (quit)
         return;
@@ -247,8 +234,7 @@ void GtkMainWindow::present()
     // Only the frame's own rectangle: the buttons beside it need no repaint, and their
     // themed drawing would cost more than the frame itself.
     if (!putDirect())
-        gtk_widget_queue_draw_area(drawingArea, imageX, imageY, frame.grid.width,
-                                   frame.grid.height);
+        gtk_widget_queue_draw_area(drawingArea, imageX, imageY, surfaceWidth, surfaceHeight);
     // Paint now rather than at the next pump, which may come after the runner's sleep.
     // Called from a dialog's event handler, GTK is already dispatching: the loop that
     // runs the dialog paints the frame, and pumping here would re-enter it.
@@ -260,8 +246,8 @@ bool GtkMainWindow::putDirect()
 {
     if (!surface || !direct.usable() || !gtk_widget_get_realized(drawingArea))
         return false;
-    return direct.put(gtk_widget_get_window(drawingArea), frame.grid.elements, surfaceWidth,
-                      surfaceHeight, imageX, imageY, frame.contentSerial());
+    return direct.put(gtk_widget_get_window(drawingArea), surfacePixels, surfaceWidth,
+                      surfaceHeight, imageX, imageY, frame.frameView().contentSerial);
 }
 
 void GtkMainWindow::pumpMessages()
@@ -278,10 +264,11 @@ void GtkMainWindow::close()
 
 void GtkMainWindow::placeImage(int32_t areaWidth, int32_t areaHeight)
 {
-    const int32_t x = (areaWidth - frame.grid.width - bar.barWidth()) / 2;
-    const int32_t y = (areaHeight - frame.grid.height) / 2;
+    const FrameView view = frame.frameView();
+    const int32_t x = (areaWidth - view.width - barWidth()) / 2;
+    const int32_t y = (areaHeight - view.height) / 2;
     if (x != imageX || y != imageY)
-        bar.moveAll(x, y);
+        moveBar(x, y);
     imageX = x;
     imageY = y;
 }
@@ -348,7 +335,7 @@ void GtkMainWindow::onAllocate(GtkWidget*, void* allocation, void* self)
 int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self)
 {
     auto* w = static_cast<GtkMainWindow*>(self);
-    InputDevice& mouse = w->mouse;
+    PointerInput& pointer = w->pointer;
     switch (event->type) {
     case GDK_MOTION_NOTIFY:
         w->pointerMoved(event->motion.x, event->motion.y, event->motion.state);
@@ -359,15 +346,15 @@ int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self)
         return FALSE;
     case GDK_BUTTON_PRESS:
         if (event->button.button == GDK_BUTTON_PRIMARY)
-            mouse.primaryDown = 1;
+            pointer.primaryDown = 1;
         else if (event->button.button == GDK_BUTTON_SECONDARY)
-            mouse.secondaryDown = 1;
+            pointer.secondaryDown = 1;
         return TRUE;
     case GDK_BUTTON_RELEASE:
         if (event->button.button == GDK_BUTTON_PRIMARY)
-            mouse.primaryDown = 0;
+            pointer.primaryDown = 0;
         else if (event->button.button == GDK_BUTTON_SECONDARY)
-            mouse.secondaryDown = 0;
+            pointer.secondaryDown = 0;
         return TRUE;
     default:
         return FALSE;
@@ -378,14 +365,14 @@ void GtkMainWindow::pointerMoved(double eventX, double eventY, unsigned state)
 {
     const guint flags = state & MotionFlags;
     if (flags == GDK_BUTTON1_MASK)
-        mouse.primaryDown = 1;
+        pointer.primaryDown = 1;
     else if (flags == GDK_BUTTON3_MASK)
-        mouse.secondaryDown = 1;
+        pointer.secondaryDown = 1;
     // Frame pixels, in 16-bit arithmetic as the window message carries them.
     const auto x = int32_t(std::floor(eventX));
     const auto y = int32_t(std::floor(eventY));
-    mouse.x = uint16_t(x - imageX);
-    mouse.y = uint16_t(y - imageY);
+    pointer.x = uint16_t(x - imageX);
+    pointer.y = uint16_t(y - imageY);
 }
 
 int GtkMainWindow::onKey(GtkWidget*, GdkEvent* event, void* self)

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/FrameView.h"
 #include "platform/MainWindow.h"
+#include "platform/PointerInput.h"
 #include "platform/linux/X11FramePresenter.h"
 
 class GtkAccessibleFrame;
@@ -10,9 +12,6 @@ class GtkForeground;
 class GtkKeyInput;
 class GtkMenuAccess;
 class GtkNativeButtons;
-class InputDevice;
-class SoundDevice;
-class SystemContext;
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _cairo cairo_t;
@@ -21,7 +20,7 @@ typedef union _GdkEvent GdkEvent;
 
 // The main window on GTK 3: a menu bar built from the menu definition above a client
 // area that shows the frame image 1:1 (centred, black around it) with the button bar
-// on a layer over it. Mouse events on the client area become the mouse device's state,
+// on a layer over it. Mouse events on the client area are written to the pointer record,
 // key events feed the asynchronous key table, menu items and buttons post commands,
 // closing the window sets the quit flag. The window's maximise request toggles GTK full
 // screen (the display mode is never changed); so does F11.
@@ -36,11 +35,8 @@ public:
     // or the buttons to stderr ("command <id>"), for the end-to-end tests.
     static constexpr const char* CommandLogVariable = "PELLVIK_LOG_COMMANDS";
 
-    GtkMainWindow(FrameImage& frame, InputDevice& mouse, SoundDevice* sound,
-                  const char* title, GtkNativeButtons& natives, GtkKeyInput& keys,
-                  GtkForeground& foreground);
-    GtkMainWindow(SystemContext& context, const char* title, GtkNativeButtons& natives,
-                  GtkKeyInput& keys, GtkForeground& foreground);
+    GtkMainWindow(FrameSource& frame, PointerInput& pointer, const char* title,
+                  GtkNativeButtons& natives, GtkKeyInput& keys, GtkForeground& foreground);
     GtkMainWindow(const GtkMainWindow&) = delete;
     GtkMainWindow& operator=(const GtkMainWindow&) = delete;
     ~GtkMainWindow() override;
@@ -75,7 +71,7 @@ private:
     bool putDirect();
     void placeImage(int32_t areaWidth, int32_t areaHeight);
     void takeCommandFrom(uint16_t id);
-    // Motion, or the pointer entering the client area: the mouse device's position, and
+    // Motion, or the pointer entering the client area: the pointer's position, and
     // a button when exactly that one is held.
     void pointerMoved(double x, double y, unsigned state);
     void toggleFullScreenRequest();
@@ -92,9 +88,8 @@ private:
     static int onDelete(GtkWidget*, GdkEvent*, void* self);
     static void onMenuDeactivate(GtkWidget*, void* self);
 
-    FrameImage& frame;
-    InputDevice& mouse;
-    SoundDevice* sound;
+    FrameSource& frame;
+    PointerInput& pointer;
     const char* title;
     GtkNativeButtons& natives;
     GtkKeyInput& keys;
@@ -109,8 +104,8 @@ private:
     GtkWidget* drawingArea = nullptr;
     GtkWidget* buttonLayer = nullptr;
 
-    // The presentation surface: cairo's view of the frame image's own pixels, rebuilt
-    // when the frame gets a new pixel block.
+    // The presentation surface: cairo's view of the frame's own pixels, rebuilt when
+    // the frame gets a new pixel block.
     cairo_surface_t* surface = nullptr;
     const uint32_t* surfacePixels = nullptr;
     int32_t surfaceWidth = 0;

@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/linux/TextCodec.h"
-#include "text/MenuDefinition.h"
+#include "platform/MenuDefinition.h"
 
 namespace {
 constexpr const char* IdKey = "pellvik-command";

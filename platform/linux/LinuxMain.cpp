@@ -28,8 +28,9 @@ int main(int argc, char** argv)
     int result = 0;
     {
         ProcessObjects objects;
-        Shell shell(objects, [&platform](SystemContext& context, const char* className) {
-            auto window = std::make_unique<GtkMainWindow>(context, className, platform.buttons,
+        Shell shell(objects, [&platform](FrameSource& frame, PointerInput& pointer,
+                                         const char* className) {
+            auto window = std::make_unique<GtkMainWindow>(frame, pointer, className, platform.buttons,
                                                           platform.keyInput, platform.foreground);
             window->setAccessibleFrame(&platform.accessible);
             return window;

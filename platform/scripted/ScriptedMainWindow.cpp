@@ -1,11 +1,11 @@
 #include "platform/scripted/ScriptedMainWindow.h"
 
-#include "app/SystemContext.h"
 #include "platform/scripted/ScriptedPlatform.h"
-#include "text/MenuDefinition.h"
+#include "platform/MenuDefinition.h"
 
-ScriptedMainWindow::ScriptedMainWindow(SystemContext& systemContext, ScriptedPlatform& scripted)
-    : context(systemContext), platform(scripted) {}
+ScriptedMainWindow::ScriptedMainWindow(FrameSource& frameSource, PointerInput& pointerInput,
+                                       ScriptedPlatform& scripted)
+    : source(frameSource), pointer(pointerInput), platform(scripted) {}
 
 ScriptedMainWindow::~ScriptedMainWindow() {
     if (created) platform.buttons.onClick = nullptr;
@@ -22,23 +22,24 @@ void ScriptedMainWindow::setIcon(int resourceId) {
 }
 
 void ScriptedMainWindow::setFrameSize(int32_t width, int32_t height) {
-    if (!created) context.frameImage.grid.resize(width, height);
+    if (!created) source.resizeFrame(width, height);
 }
 
 void ScriptedMainWindow::create() {
     if (created) return;
     created = true;
-    clientW = context.frameImage.width() + bar.barWidth();
-    clientH = context.frameImage.height();
+    const FrameView view = source.frameView();
+    clientW = view.width + barWidth();
+    clientH = view.height;
     platform.buttons.onClick = [this](WindowId sender) { command(sender, 0); };
-    bar.createWindows(Handle, platform.buttons);
-    context.soundDevice.open(Handle);
+    createBarWindows(Handle, platform.buttons);
 }
 
 void ScriptedMainWindow::present() {
     if (!created) return;
-    if (context.frameImage.paletteChangeCount() != paletteCountSeen) {
-        paletteCountSeen = context.frameImage.paletteChangeCount();
+    const int32_t paletteChanges = source.frameView().paletteChanges;
+    if (paletteChanges != paletteCountSeen) {
+        paletteCountSeen = paletteChanges;
         ++rebuildCount;
     }
     if (!quit) paint();
@@ -47,15 +48,15 @@ void ScriptedMainWindow::present() {
 // What the window's paint does: the frame 1:1, centred beside the bar, the buttons
 // moved along when the image moved.
 void ScriptedMainWindow::paint() {
-    const FrameImage& image = context.frameImage;
-    if (!image.grid.elements) return;
+    const FrameView view = source.frameView();
+    if (!view.pixels) return;
     ++presentCount;
-    frameWidth = image.width();
-    frameHeight = image.height();
-    frame.assign(image.grid.elements, image.grid.elements + size_t(frameWidth) * size_t(frameHeight));
-    const int32_t x = (clientW - frameWidth - bar.barWidth()) / 2;
+    frameWidth = view.width;
+    frameHeight = view.height;
+    frame.assign(view.pixels, view.pixels + size_t(frameWidth) * size_t(frameHeight));
+    const int32_t x = (clientW - frameWidth - barWidth()) / 2;
     const int32_t y = (clientH - frameHeight) / 2;
-    if (x != imageX || y != imageY) bar.moveAll(x, y);
+    if (x != imageX || y != imageY) moveBar(x, y);
     imageX = x;
     imageY = y;
 }
@@ -70,12 +71,11 @@ void ScriptedMainWindow::pumpMessages() {
 void ScriptedMainWindow::close() { quit = true; }
 
 void ScriptedMainWindow::mouseMove(int32_t clientX, int32_t clientY, uint32_t held) {
-    MouseDevice& mouse = context.mouse;
-    if (held == LeftHeld) mouse.primaryDown = 1;
-    else if (held == RightHeld) mouse.secondaryDown = 1;
+    if (held == LeftHeld) pointer.primaryDown = 1;
+    else if (held == RightHeld) pointer.secondaryDown = 1;
     if (!created) return;
-    mouse.x = uint16_t(clientX - imageX);
-    mouse.y = uint16_t(clientY - imageY);
+    pointer.x = uint16_t(clientX - imageX);
+    pointer.y = uint16_t(clientY - imageY);
 }
 
 void ScriptedMainWindow::mouseMoveInFrame(int32_t frameX, int32_t frameY, uint32_t held) {
@@ -83,11 +83,11 @@ void ScriptedMainWindow::mouseMoveInFrame(int32_t frameX, int32_t frameY, uint32
 }
 
 void ScriptedMainWindow::mouseDown(Button button) {
-    (button == Button::Left ? context.mouse.primaryDown : context.mouse.secondaryDown) = 1;
+    (button == Button::Left ? pointer.primaryDown : pointer.secondaryDown) = 1;
 }
 
 void ScriptedMainWindow::mouseUp(Button button) {
-    (button == Button::Left ? context.mouse.primaryDown : context.mouse.secondaryDown) = 0;
+    (button == Button::Left ? pointer.primaryDown : pointer.secondaryDown) = 0;
 }
 
 bool ScriptedMainWindow::chooseMenu(uint16_t commandId) {
@@ -99,19 +99,14 @@ bool ScriptedMainWindow::chooseMenu(uint16_t commandId) {
 }
 
 bool ScriptedMainWindow::clickButton(int index) {
-    if (index < 0) return false;
-    int at = 0;
-    for (DisplayObject* object = bar.first(); object; object = bar.next(), ++at) {
-        if (at != index) continue;
-        const WindowId handle = static_cast<BarButton*>(object)->windowHandle();
-        return handle != 0 && platform.buttons.click(handle);
-    }
-    return false;
+    if (index < 0 || !bar || index >= bar->buttonCount()) return false;
+    const WindowId handle = bar->buttonWindow(index);
+    return handle != 0 && platform.buttons.click(handle);
 }
 
 void ScriptedMainWindow::command(WindowId sender, uint16_t id) {
     if (!created) return;
-    const int32_t fromBar = bar.commandFor(sender);
+    const int32_t fromBar = barCommandFor(sender);
     postCommand(fromBar != 0 ? uint16_t(fromBar) : id);
 }
 

@@ -4,16 +4,17 @@
 #include <memory>
 #include <vector>
 
+#include "platform/FrameView.h"
 #include "platform/MainWindow.h"
+#include "platform/PointerInput.h"
 #include "platform/scripted/ScriptedMenu.h"
 
 class ScriptedPlatform;
-class SystemContext;
 
 // The main window of the scripted backend. It keeps the frame size, a menu in memory
 // built from the menu definition, and the button bar's buttons made through the
-// scripted native buttons. The input helpers write the SystemContext's mouse device and
-// the pending command exactly as the Win32 window procedure does, either at once or,
+// scripted native buttons. The input helpers write the pointer record and the pending
+// command exactly as the Win32 window procedure does, either at once or,
 // through `queue`, at the next pumpMessages. present counts the presented frames and
 // keeps a copy of the latest one for tests and the replay tool.
 class ScriptedMainWindow : public MainWindow {
@@ -26,7 +27,7 @@ public:
     static constexpr uint32_t RightHeld = 0x0002;
     enum class Button { Left, Right };
 
-    ScriptedMainWindow(SystemContext& context, ScriptedPlatform& platform);
+    ScriptedMainWindow(FrameSource& frame, PointerInput& pointer, ScriptedPlatform& platform);
     // Detaches the native buttons' click handler from this window.
     ~ScriptedMainWindow() override;
 
@@ -83,7 +84,8 @@ public:
 private:
     void paint();
 
-    SystemContext& context;
+    FrameSource& source;
+    PointerInput& pointer;
     ScriptedPlatform& platform;
     std::unique_ptr<ScriptedMenu> scriptedMenu;
     std::vector<std::function<void()>> events;

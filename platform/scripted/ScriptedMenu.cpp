@@ -1,6 +1,6 @@
 #include "platform/scripted/ScriptedMenu.h"
 
-#include "text/MenuDefinition.h"
+#include "platform/MenuDefinition.h"
 
 ScriptedMenu::ScriptedMenu(const std::vector<MenuTopDefinition>& definition) {
     for (const MenuTopDefinition& top : definition) {

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "app/SystemContext.h"
-#include "gfx/FrameImage.h"
 #include "platform/NativeButtons.h"
 #include "platform/Services.h"
 #include "platform/win32/Win32Text.h"
@@ -33,9 +31,9 @@ void moveNoZOrder(HWND window, int x, int y, int width, int height) {
 
 }  // namespace
 
-Win32MainWindow::Win32MainWindow(SystemContext* context, HINSTANCE moduleInstance, const char* name)
-    : systemContext(context), className(name ? name : ""), instance(moduleInstance) {
-    frameImage = systemContext ? &systemContext->frameImage : nullptr;
+Win32MainWindow::Win32MainWindow(FrameSource& frameSource, PointerInput& pointerInput, HINSTANCE moduleInstance,
+                                 const char* name)
+    : frame(frameSource), pointer(pointerInput), className(name ? name : ""), instance(moduleInstance) {
     wideClassName = Win32Text::toWide(className.c_str());
 
     BITMAPV4HEADER& header = bitmapHeader.header;
@@ -96,16 +94,15 @@ void Win32MainWindow::setIcon(int resourceId) {
 }
 
 void Win32MainWindow::setFrameSize(int32_t width, int32_t height) {
-    if (windowHandle || !frameImage) return;
-    frameImage->resize(width, height);
+    if (windowHandle) return;
+    frame.resizeFrame(width, height);
 }
 
 void Win32MainWindow::create() {
     if (windowHandle) return;
-    const int32_t frameWidth = frameImage ? frameImage->width() : 0;
-    const int32_t frameHeight = frameImage ? frameImage->height() : 0;
-    clientWidth = frameWidth + bar.barWidth();
-    clientHeight = frameHeight;
+    const FrameView view = frame.frameView();
+    clientWidth = view.width + barWidth();
+    clientHeight = view.height;
 
     classRegistered = RegisterClassW(&windowClass) != 0;
     // The outer size is the one that gives exactly this client area with this style and
@@ -121,9 +118,8 @@ void Win32MainWindow::create() {
     fitClientArea();
 
     if (HMENU menuBar = GetMenu(windowHandle)) menuAccess = std::make_unique<Win32Menu>(menuBar, window());
-    if (NativeButtons* natives = services().buttons) bar.createWindows(window(), *natives);
+    if (NativeButtons* natives = services().buttons) createBarWindows(window(), *natives);
     dc = GetDC(windowHandle);
-    if (systemContext) systemContext->soundDevice.open(window());
     if (!windowClass.hCursor) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     buildPalette();
 }
@@ -166,35 +162,36 @@ void Win32MainWindow::present() {
         enterFullScreen();
     } else if (!fullScreenWanted && fullScreenActive) {
         leaveFullScreen();
-        bar.moveAll(0, 0);
+        moveBar(0, 0);
     } else if (!fullScreenWanted && stretchedOverDesktop) {
         // Full screen was given up before a display mode could be set: the window,
         // stretched over the desktop for the attempt, gets its own size back.
         restoreWindowedPlacement();
-        bar.moveAll(0, 0);
+        moveBar(0, 0);
     } else {
         placed = false;
     }
-    if (frameImage && frameImage->paletteChangeCount() != paletteCountSeen) {
+    const FrameView view = frame.frameView();
+    if (view.paletteChanges != paletteCountSeen) {
         // Counted every pass; the surface follows the entries, not the count.
-        if (!dibSection || std::memcmp(surfacePalette, frameImage->framePalette, sizeof surfacePalette) != 0) {
-            rebuildSurface();
-            std::memcpy(surfacePalette, frameImage->framePalette, sizeof surfacePalette);
+        if (!dibSection || std::memcmp(surfacePalette, view.palette, sizeof surfacePalette) != 0) {
+            rebuildSurface(view);
+            std::memcpy(surfacePalette, view.palette, sizeof surfacePalette);
         }
-        paletteCountSeen = frameImage->paletteChangeCount();
+        paletteCountSeen = view.paletteChanges;
     }
     // The window already shows this frame unless it was moved or the pixels changed;
     // exposed parts are still painted by WM_PAINT.
-    const bool unchanged = framePainted && frameImage && frameImage->contentSerial() == paintedSerial;
+    const bool unchanged = framePainted && view.contentSerial == paintedSerial;
     if (!quit && (placed || !unchanged)) {
         InvalidateRgn(windowHandle, nullptr, FALSE);
         UpdateWindow(windowHandle);
     }
 }
 
-void Win32MainWindow::rebuildSurface() {
-    bitmapHeader.header.bV4Width = frameImage->width();
-    bitmapHeader.header.bV4Height = -frameImage->height();  // top-down rows
+void Win32MainWindow::rebuildSurface(const FrameView& view) {
+    bitmapHeader.header.bV4Width = view.width;
+    bitmapHeader.header.bV4Height = -view.height;  // top-down rows
     if (dibSection) DeleteObject(dibSection);
     void* bits = nullptr;
     dibSection = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS,
@@ -292,24 +289,25 @@ void Win32MainWindow::close() {
 void Win32MainWindow::paint() {
     PAINTSTRUCT paintStruct{};
     HDC target = BeginPaint(windowHandle, &paintStruct);
-    if (frameImage && frameImage->grid.elements) {
+    const FrameView view = frame.frameView();
+    if (view.pixels) {
         RECT client{};
         GetClientRect(windowHandle, &client);
-        const int width = frameImage->width();
-        const int height = frameImage->height();
-        const int x = (client.right - width - bar.barWidth()) / 2;
+        const int width = view.width;
+        const int height = view.height;
+        const int x = (client.right - width - barWidth()) / 2;
         const int y = (client.bottom - height) / 2;
         // The pixels come straight from the frame image; the header describes them.
         bitmapHeader.header.bV4Width = width;
         bitmapHeader.header.bV4Height = -height;
-        StretchDIBits(dc ? dc : target, x, y, width, height, 0, 0, width, height, frameImage->grid.elements,
+        StretchDIBits(dc ? dc : target, x, y, width, height, 0, 0, width, height, view.pixels,
                       reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
         const RECT& painted = paintStruct.rcPaint;
         if (painted.left <= x && painted.top <= y && painted.right >= x + width && painted.bottom >= y + height) {
             framePainted = true;
-            paintedSerial = frameImage->contentSerial();
+            paintedSerial = view.contentSerial;
         }
-        if (x != imageX || y != imageY) bar.moveAll(x, y);
+        if (x != imageX || y != imageY) moveBar(x, y);
         imageX = x;
         imageY = y;
     }
@@ -328,33 +326,30 @@ LRESULT CALLBACK Win32MainWindow::windowProcedure(HWND window, UINT message, WPA
 
 LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND self = windowHandle;
-    MouseDevice* mouse = systemContext ? &systemContext->mouse : nullptr;
     switch (msg) {
     case WM_PAINT:
         paint();
         return 0;
     case WM_COMMAND: {
-        uint16_t id = uint16_t(bar.commandFor(static_cast<WindowId>(lParam)));
+        uint16_t id = uint16_t(barCommandFor(static_cast<WindowId>(lParam)));
         if (id == 0) id = LOWORD(wParam);
         SetFocus(self);
         pendingCommand = id;
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (mouse) {
-            if (wParam == ExactlyLeftButton) mouse->primaryDown = 1;
-            else if (wParam == ExactlyRightButton) mouse->secondaryDown = 1;
-            mouse->x = uint16_t(LOWORD(lParam) - imageX);
-            mouse->y = uint16_t(HIWORD(lParam) - imageY);
-        }
+        if (wParam == ExactlyLeftButton) pointer.primaryDown = 1;
+        else if (wParam == ExactlyRightButton) pointer.secondaryDown = 1;
+        pointer.x = uint16_t(LOWORD(lParam) - imageX);
+        pointer.y = uint16_t(HIWORD(lParam) - imageY);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-        if (mouse) mouse->primaryDown = msg == WM_LBUTTONDOWN ? 1 : 0;
+        pointer.primaryDown = msg == WM_LBUTTONDOWN ? 1 : 0;
         return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-        if (mouse) mouse->secondaryDown = msg == WM_RBUTTONDOWN ? 1 : 0;
+        pointer.secondaryDown = msg == WM_RBUTTONDOWN ? 1 : 0;
         return 0;
     case WM_SYSCOMMAND:
         // wParam is compared whole: values whose low four bits the system has set for

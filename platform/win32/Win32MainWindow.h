@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/FrameView.h"
 #include "platform/MainWindow.h"
+#include "platform/PointerInput.h"
 #include "platform/win32/Win32Menu.h"
 
-class SystemContext;
-class FrameImage;
-
 // The game's one top-level window on Windows: a Win32 window of its own class that
-// paints the frame image 1:1 with StretchDIBits beside the button bar, writes the mouse
-// state of the SystemContext, keeps the pending command and the quit flag, and can
+// paints the frame 1:1 with StretchDIBits beside the button column, writes the pointer
+// record, keeps the pending command and the quit flag, and can
 // switch the display to 640 x 480 for full-screen play. Titles, class name and menu
 // texts go through the W functions in UTF-16.
 //
@@ -27,7 +26,7 @@ public:
     static constexpr int WindowX = 100;
     static constexpr int WindowY = 100;
 
-    Win32MainWindow(SystemContext* systemContext, HINSTANCE instance, const char* className);
+    Win32MainWindow(FrameSource& frame, PointerInput& pointer, HINSTANCE instance, const char* className);
     ~Win32MainWindow() override;
     Win32MainWindow(const Win32MainWindow&) = delete;
     Win32MainWindow& operator=(const Win32MainWindow&) = delete;
@@ -56,7 +55,8 @@ public:
         PALETTEENTRY entries[256];
     };
 
-    FrameImage* frameImage = nullptr;  // the SystemContext's; not owned
+    FrameSource& frame;     // not owned
+    PointerInput& pointer;  // not owned
     int32_t paletteCountSeen = 0;
     uint32_t surfacePalette[256] = {};  // the frame palette the DIB section was built for
     bool framePainted = false;         // a paint has put the frame image on the window
@@ -70,7 +70,6 @@ public:
     int32_t imageY = 0;
     BitmapInfo bitmapHeader{};
     Palette256 logicalPalette{};
-    SystemContext* systemContext = nullptr;  // not owned
     std::string className;                   // also the title; Windows Latin-1
     HINSTANCE instance = nullptr;
     HDC dc = nullptr;
@@ -89,7 +88,7 @@ private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
     void buildPalette();
-    void rebuildSurface();
+    void rebuildSurface(const FrameView& view);
     void enterFullScreen();
     void leaveFullScreen();
     bool setDisplayMode(int width, int height, int bits);

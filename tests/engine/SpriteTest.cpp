@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "app/InputDevice.h"
+#include "engine/InputDevice.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "tests/engine/EngineFixtures.h"

@@ -169,6 +169,16 @@ std::string starterName(const ::testing::TestParamInfo<int>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Starters, StartFromIntro, ::testing::Values(0, 1, 2, 3), starterName);
 
+TEST_F(AnswerGameSession, StartUpOpensTheSoundDeviceOnTheWindowAndShowsTheButtons) {
+    start();
+    EXPECT_TRUE(session->objects->context.soundDevice.ready);
+    EXPECT_EQ(session->platform.sound.openedOn, window().window());
+    // The shell's button column, beside the 400-pixel frame.
+    EXPECT_EQ(window().clientWidth(), 400 + 137);
+    ASSERT_EQ(session->platform.buttons.buttons.size(), 3u);
+    EXPECT_EQ(session->platform.buttons.buttons[0].parent, window().window());
+}
+
 TEST_F(AnswerGameSession, StartCommandOnTheQuestionScreenDoesNothing) {
     start();
     reachQuestion();

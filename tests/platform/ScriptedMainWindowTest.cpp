@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SystemContext.h"
-#include "platform/ButtonBar.h"
+#include "app/ButtonBar.h"
 #include "platform/scripted/ScriptedMainWindow.h"
 #include "platform/scripted/ScriptedPlatform.h"
 
@@ -10,11 +10,11 @@ namespace {
 // The window as the shell sets it up: menu 128, a 400 x 320 frame, three buttons.
 class ScriptedWindowTest : public ::testing::Test {
 protected:
-    ScriptedWindowTest() : window(context, platform) {
+    ScriptedWindowTest() : window(context.frameImage, context.mouse.pointer, platform) {
         window.setMenu(ScriptedMainWindow::MenuResource);
         window.setIcon(341);
         window.setFrameSize(400, 320);
-        ButtonBar& bar = window.buttonBar();
+        window.setButtonColumn(&bar);
         bar.init(402, 2, 135);
         bar.add(new BarButton("[bgrp_clientwww]", 40009), 38);
         bar.add(new BarButton("[bgrp_send]", 40031), 49);
@@ -24,18 +24,19 @@ protected:
 
     ScriptedPlatform platform;
     SystemContext context;
+    ButtonBar bar;
     ScriptedMainWindow window;
 };
 
-TEST_F(ScriptedWindowTest, CreateMakesButtonsOpensSoundAndSizesTheClient) {
+TEST_F(ScriptedWindowTest, CreateMakesButtonsAndSizesTheClient) {
     EXPECT_NE(window.window(), 0u);
     EXPECT_EQ(window.clientWidth(), 537);
     EXPECT_EQ(window.clientHeight(), 320);
     ASSERT_EQ(platform.buttons.buttons.size(), 3u);
     EXPECT_EQ(platform.buttons.buttons[1].y, 40);
     EXPECT_EQ(platform.buttons.buttons[1].parent, window.window());
-    EXPECT_TRUE(context.soundDevice.ready);
-    EXPECT_EQ(platform.sound.openedOn, window.window());
+    // The shell opens the sound device; the window leaves it alone.
+    EXPECT_FALSE(context.soundDevice.ready);
     EXPECT_EQ(window.iconResource(), 341);
     window.setFrameSize(10, 10);  // too late: the window exists
     EXPECT_EQ(context.frameImage.width(), 400);
@@ -73,27 +74,27 @@ TEST_F(ScriptedWindowTest, MenuAndButtonsPostOneCommandTheLaterWins) {
 TEST_F(ScriptedWindowTest, PointerIsRelativeToTheImageAndButtonsOnlySetFlags) {
     window.present();
     window.mouseMove(0, 0);
-    EXPECT_EQ(context.mouse.x, 0);
+    EXPECT_EQ(context.mouse.pointer.x, 0);
     window.setClientSize(600, 340);
     window.present();  // image now at (31, 10)
     EXPECT_EQ(window.imageOriginX(), 31);
     EXPECT_EQ(platform.buttons.buttons[0].x, 402 + 31);
     window.mouseMove(31 + 5, 10 + 7);
-    EXPECT_EQ(context.mouse.x, 5);
-    EXPECT_EQ(context.mouse.y, 7);
+    EXPECT_EQ(context.mouse.pointer.x, 5);
+    EXPECT_EQ(context.mouse.pointer.y, 7);
     window.mouseMove(30, 10);
-    EXPECT_EQ(context.mouse.x, 0xFFFF);  // left of the image: -1 in 16 bits
+    EXPECT_EQ(context.mouse.pointer.x, 0xFFFF);  // left of the image: -1 in 16 bits
 
     window.mouseDown(ScriptedMainWindow::Button::Left);
-    EXPECT_EQ(context.mouse.primaryDown, 1);
-    EXPECT_EQ(context.mouse.x, 0xFFFF);
+    EXPECT_EQ(context.mouse.pointer.primaryDown, 1);
+    EXPECT_EQ(context.mouse.pointer.x, 0xFFFF);
     window.mouseUp(ScriptedMainWindow::Button::Left);
-    EXPECT_EQ(context.mouse.primaryDown, 0);
+    EXPECT_EQ(context.mouse.pointer.primaryDown, 0);
 
     window.mouseMoveInFrame(1, 1, ScriptedMainWindow::LeftHeld | ScriptedMainWindow::RightHeld);
-    EXPECT_EQ(context.mouse.primaryDown, 0);  // only the exact flag counts
+    EXPECT_EQ(context.mouse.pointer.primaryDown, 0);  // only the exact flag counts
     window.mouseMoveInFrame(1, 1, ScriptedMainWindow::RightHeld);
-    EXPECT_EQ(context.mouse.secondaryDown, 1);
+    EXPECT_EQ(context.mouse.pointer.secondaryDown, 1);
 }
 
 TEST_F(ScriptedWindowTest, ClickThroughTheWindowReachesTheMouseDevice) {

@@ -10,7 +10,7 @@
 #include "game/AnswerGame.h"
 #include "game/TamperFlag.h"
 #include "engine/Sprite.h"
-#include "platform/ButtonBar.h"
+#include "app/ButtonBar.h"
 #include "platform/VirtualKeys.h"
 #include "platform/scripted/ScriptedMainWindow.h"
 #include "tests/reliability/SceneAudit.h"
@@ -112,7 +112,7 @@ void audit(ScriptedSession& session, uint32_t step) {
     SceneAudit lists;
     lists.addScene(game.intro, "intro");
     lists.addScene(game.question, "question");
-    lists.addList(session.window->buttonBar(), "buttonBar");
+    lists.addList(session.shell->buttonBar(), "buttonBar");
     lists.finish();
     for (const std::string& problem : lists.problems) ADD_FAILURE() << "step " << step << ": " << problem;
 

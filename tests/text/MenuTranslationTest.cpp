@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ButtonBar.h"
+#include "app/ButtonBar.h"
 #include "platform/scripted/ScriptedNativeButtons.h"
 #include "tests/text/TextFakes.h"
 #include "text/BuiltInTables.h"
@@ -15,7 +15,6 @@ namespace {
 class MenuTranslation : public ::testing::Test {
 protected:
     void SetUp() override {
-        ButtonBar& bar = window.buttonBar();
         bar.init(402, 2, 135);
         bar.add(new BarButton("[bgrp_clientwww]", 40009), 38);
         bar.add(new BarButton("[bgrp_send]", 40031), 49);
@@ -34,6 +33,7 @@ protected:
     FakeMenu menu;
     FakeWindow window{&menu};
     ScriptedNativeButtons natives;
+    ButtonBar bar;
     StringTable table;
 };
 
@@ -113,7 +113,7 @@ TEST_F(MenuTranslation, EmptyTranslationStillRestoresItsKey) {
 TEST_F(MenuTranslation, DestructionWritesNothingBack) {
     auto* own = new StringTable;
     own->attachWindow(&window);
-    own->setButtonBar(&window.buttonBar());
+    own->setButtonBar(&bar);
     table.setButtonBar(nullptr);
     own->load(builtInTable(LanguageDanish));
     const int writes = menu.writes;

@@ -4,7 +4,7 @@
 
 #include "platform/MainWindow.h"
 #include "platform/MenuAccess.h"
-#include "text/MenuDefinition.h"
+#include "platform/MenuDefinition.h"
 
 // An in-memory menu bar built from the program's menu definition.
 class FakeMenu : public MenuAccess {
@@ -47,7 +47,7 @@ public:
     int redraws = 0;
 };
 
-// A main window that only carries a menu (or none) and its button bar.
+// A main window that only carries a menu (or none).
 class FakeWindow : public MainWindow {
 public:
     explicit FakeWindow(FakeMenu* menuBar) : menuBar(menuBar) {}

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "platform/win32/Win32Menu.h"
-#include "text/MenuDefinition.h"
+#include "platform/MenuDefinition.h"
 
 namespace {
 

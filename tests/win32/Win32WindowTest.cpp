@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/ButtonBar.h"
 #include "app/SystemContext.h"
 #include "gfx/Palette.h"
 #include "platform/Services.h"
@@ -25,11 +26,12 @@ protected:
         services().buttons = &buttons;
         services().sound = nullptr;
         context = std::make_unique<SystemContext>();
-        window = std::make_unique<Win32MainWindow>(context.get(), GetModuleHandleW(nullptr), "Fråga Pellvik");
+        window = std::make_unique<Win32MainWindow>(context->frameImage, context->mouse.pointer,
+                                                   GetModuleHandleW(nullptr), "Fråga Pellvik");
         window->setMenu(128);
         window->setIcon(341);
         window->setFrameSize(FrameWidth, FrameHeight);
-        ButtonBar& bar = window->buttonBar();
+        window->setButtonColumn(&bar);
         bar.init(402, 2, 135);
         bar.add(new BarButton("[bgrp_clientwww]", 40009), 38);
         bar.add(new BarButton("[bgrp_send]", 40031), 49);
@@ -43,11 +45,7 @@ protected:
         services() = previous;
     }
 
-    BarButton* button(int index) {
-        DisplayObject* object = window->buttonBar().first();
-        for (int i = 0; i < index && object; ++i) object = window->buttonBar().next();
-        return static_cast<BarButton*>(object);
-    }
+    BarButton* button(int index) { return bar.button(index); }
     LRESULT send(UINT message, WPARAM wParam, LPARAM lParam) {
         return SendMessageW(window->handle(), message, wParam, lParam);
     }
@@ -55,6 +53,7 @@ protected:
     Services previous;
     Win32NativeButtons buttons;
     std::unique_ptr<SystemContext> context;
+    ButtonBar bar;
     std::unique_ptr<Win32MainWindow> window;
 };
 
@@ -127,8 +126,8 @@ TEST_F(Win32WindowTest, ButtonClickAndMenuCommandBecomeThePendingCommandLaterWin
     EXPECT_EQ(window->takeCommand(), 0);
 }
 
-TEST_F(Win32WindowTest, MouseMessagesWriteTheMouseDevice) {
-    MouseDevice& mouse = context->mouse;
+TEST_F(Win32WindowTest, MouseMessagesWriteThePointerRecord) {
+    PointerInput& mouse = context->mouse.pointer;
     send(WM_MOUSEMOVE, 0, MAKELPARAM(10, 20));
     EXPECT_EQ(mouse.x, 10);
     EXPECT_EQ(mouse.y, 20);
@@ -270,7 +269,7 @@ TEST_F(Win32WindowTest, DestroyingTheWindowRequestsQuit) {
 TEST_F(Win32WindowTest, StringTableTranslatesTheRealMenuAndButtons) {
     StringTable& table = context->stringTable;
     table.attachWindow(window.get());
-    table.setButtonBar(&window->buttonBar());
+    table.setButtonBar(&bar);
     table.load("|key|[mnu_game]|str|Fråga|key|[bgrp_send]|str|Skicka Pellvik\ntill en vän");
     wchar_t text[32] = {};
     GetMenuStringW(GetMenu(window->handle()), 0, text, 32, MF_BYPOSITION);

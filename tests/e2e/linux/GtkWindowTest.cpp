@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MouseDevice.h"
+#include "app/ButtonBar.h"
 #include "gfx/FrameImage.h"
+#include "platform/PointerInput.h"
 #include "platform/VirtualKeys.h"
 #include "platform/linux/GtkAccessibleFrame.h"
 #include "platform/linux/GtkForeground.h"
@@ -35,31 +36,31 @@ void pump()
 
 struct WindowFixture : ::testing::Test {
     FrameImage frame;
-    MouseDevice mouse;
+    PointerInput mouse;
     LinuxKeyState keys;
     GtkKeyInput keyInput{keys};
     GtkNativeButtons natives;
     GtkForeground foreground;
-    GtkMainWindow window{frame, mouse, nullptr, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
+    ButtonBar bar;
+    GtkMainWindow window{frame, mouse, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
 
     void SetUp() override
     {
         window.setMenu(GtkMainWindow::MenuResource);
         window.setFrameSize(FrameImage::Width, FrameImage::Height);
-        ButtonBar& bar = window.buttonBar();
+        window.setButtonColumn(&bar);
         bar.init(402, 2, 135);
         bar.add(new BarButton("[bgrp_clientwww]", 40009), 38);
         bar.add(new BarButton("[bgrp_send]", 40031), 49);
         bar.add(new BarButton("", 0), 261);
         window.create();
         pump();
-        mouse.reset();
+        mouse.clear();
     }
 
     std::vector<GtkWidget*> buttons()
     {
         std::vector<GtkWidget*> out;
-        ButtonBar& bar = window.buttonBar();
         for (DisplayObject* o = bar.first(); o; o = bar.next())
             out.push_back(reinterpret_cast<GtkWidget*>(static_cast<BarButton*>(o)->windowHandle()));
         return out;
@@ -216,7 +217,7 @@ TEST_F(WindowFixture, StringTableTranslatesMenuAndButtonsAndSwitchesLanguage)
 {
     StringTable table;
     table.attachWindow(&window);
-    table.setButtonBar(&window.buttonBar());
+    table.setButtonBar(&bar);
     table.load(builtInTable(0));
     MenuAccess* menu = window.menu();
     EXPECT_EQ(menu->text(0, -1), "Fr\xE5ga");
@@ -241,7 +242,7 @@ TEST_F(WindowFixture, PointerMotionWritesFramePixelsAndOnlyALoneButtonCounts)
     EXPECT_EQ(mouse.primaryDown, 1);
     EXPECT_EQ(mouse.secondaryDown, 0);
 
-    mouse.reset();
+    mouse.clear();
     motion(30.0, 40.0, GDK_BUTTON1_MASK | GDK_SHIFT_MASK);
     motion(31.0, 41.0, GDK_BUTTON1_MASK | GDK_BUTTON3_MASK);
     EXPECT_EQ(mouse.primaryDown, 0);
@@ -417,12 +418,12 @@ TEST(GtkAccessibleFrameTest, BuildsNothingUntilAskedThenReadsWhatItWasTold)
 {
     GtkAccessibleFrame accessible;
     FrameImage frame;
-    MouseDevice mouse;
+    PointerInput mouse;
     LinuxKeyState keys;
     GtkKeyInput keyInput{keys};
     GtkNativeButtons natives;
     GtkForeground foreground;
-    GtkMainWindow window{frame, mouse, nullptr, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
+    GtkMainWindow window{frame, mouse, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
     window.setAccessibleFrame(&accessible);
     window.setFrameSize(FrameImage::Width, FrameImage::Height);
     window.create();

@@ -1,4 +1,4 @@
-#include "text/MenuDefinition.h"
+#include "platform/MenuDefinition.h"
 
 const std::vector<MenuTopDefinition>& mainMenuDefinition() {
     static const std::vector<MenuTopDefinition> menu = {

@@ -3,6 +3,7 @@
 
 #include "engine/DisplayObject.h"
 #include "engine/ObjectList.h"
+#include "platform/ButtonColumn.h"
 #include "platform/NativeButtons.h"
 
 // One push button of the column beside the game view. It draws nothing and never joins
@@ -37,9 +38,9 @@ private:
     NativeButtons* natives = nullptr;  // set by createWindow; not owned
 };
 
-// The column of push buttons. Owned by the main window; owns its buttons through the
-// list's reference counts and deletes them with itself.
-class ButtonBar : public ObjectList {
+// The column of push buttons. Owned by the shell, which hands it to the main window;
+// owns its buttons through the list's reference counts and deletes them with itself.
+class ButtonBar : public ObjectList, public ButtonColumn {
 public:
     ButtonBar() = default;
     ~ButtonBar() override = default;
@@ -47,10 +48,17 @@ public:
     void init(int32_t x, int32_t y, int32_t width);
     // Takes the button (one list reference); does nothing before init.
     void add(BarButton* button, int32_t height);
-    int32_t barWidth() const { return columnWidth + 2; }
-    void createWindows(WindowId parent, NativeButtons& natives);
-    int32_t commandFor(WindowId sender);
-    void moveAll(int32_t dx, int32_t dy);
+    // The button at `index` in the column's order; null past the end.
+    BarButton* button(int index) const;
+
+    int32_t barWidth() const override { return columnWidth + 2; }
+    int buttonCount() const override { return count; }
+    const char* caption(int index) const override;
+    void setCaption(int index, const char* text) override;
+    WindowId buttonWindow(int index) const override;
+    void createWindows(WindowId parent, NativeButtons& natives) override;
+    int32_t commandFor(WindowId sender) override;
+    void moveAll(int32_t dx, int32_t dy) override;
 
     bool enabled = false;
     int32_t columnWidth = 0;

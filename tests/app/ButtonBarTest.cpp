@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ButtonBar.h"
+#include "app/ButtonBar.h"
 #include "platform/scripted/ScriptedNativeButtons.h"
 #include "text/StringTable.h"
 

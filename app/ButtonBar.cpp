@@ -1,4 +1,4 @@
-#include "platform/ButtonBar.h"
+#include "app/ButtonBar.h"
 
 #include <cstring>
 
@@ -85,4 +85,27 @@ void ButtonBar::moveAll(int32_t dx, int32_t dy) {
     for (DisplayObject* object = first(); object != nullptr; object = next()) {
         static_cast<BarButton*>(object)->moveWindowBy(dx, dy);
     }
+}
+
+BarButton* ButtonBar::button(int index) const {
+    if (index < 0) return nullptr;
+    // Walks the nodes, not the list's cursor, so a caller's walk is left alone.
+    for (const Node* node = head->next; node != tail; node = node->next, --index) {
+        if (index == 0) return static_cast<BarButton*>(node->item);
+    }
+    return nullptr;
+}
+
+const char* ButtonBar::caption(int index) const {
+    const BarButton* found = button(index);
+    return found ? found->currentCaption() : "";
+}
+
+void ButtonBar::setCaption(int index, const char* text) {
+    if (BarButton* found = button(index)) found->setCaption(text);
+}
+
+WindowId ButtonBar::buttonWindow(int index) const {
+    const BarButton* found = button(index);
+    return found ? found->windowHandle() : 0;
 }
