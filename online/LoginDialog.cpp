@@ -94,6 +94,10 @@ void LoginDialog::send(DialogView& view) {
         view.close();
         break;
     }
+    case StatisticsReport::NotAnAnswer:
+        // Something answered, but not the service: a failure, and the button says so.
+        view.setControlText(dialogs::Ok, find("[reg_again_btn]"));
+        break;
     default: break;  // the user may send again
     }
 }

@@ -12,6 +12,11 @@ struct ReportReply {
     int32_t nextPage = 0;  // 0 when there is no second line or it holds no number
 };
 
+// Whether a response is an answer of the service at all: an HTTP success (2xx) whose
+// trimmed body begins with a number. Anything else (an error page, an empty body, a
+// network's login page) is a failure, never the answer 0.
+bool isServiceAnswer(uint32_t httpStatus, const std::string& trimmed);
+
 // Reads the numbers of an already trimmed reply.
 ReportReply parseReply(const std::string& trimmed);
 

@@ -91,10 +91,18 @@ bool StatisticsReport::postReport(ServiceAccount& account) {
         // A zero byte ends the text, as it would for the server's C-string answer.
         text.resize(std::string_view(text.c_str()).size());
         trimReply(text);
-        ReportReply parsed = parseReply(text);
-        account.status = parsed.status;
-        account.nextPage = parsed.nextPage;
-        setAccountText(account.message, text.c_str(), ReplyMessageChars);
+        const uint32_t httpStatus = http->httpStatus(request);
+        if (isServiceAnswer(httpStatus, text)) {
+            ReportReply parsed = parseReply(text);
+            account.status = parsed.status;
+            account.nextPage = parsed.nextPage;
+            setAccountText(account.message, text.c_str(), ReplyMessageChars);
+        } else {
+            // nextPage keeps its previous value, as after any failed read.
+            account.status = NotAnAnswer;
+            const std::string failure = "Inget svar från tjänsten (HTTP " + std::to_string(httpStatus) + ")";
+            setAccountText(account.message, failure.c_str(), ReplyMessageChars);
+        }
     } else {
         internet.recordLastResponse(account);
     }

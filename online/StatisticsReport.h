@@ -19,6 +19,9 @@ public:
     static constexpr const char* Path = "/r0005.asp";
     static constexpr const char* FormHeader = "Content-Type: application/x-www-form-urlencoded";
     static constexpr uint32_t ReplyCapacity = 16383;  // read once, at most this much
+    // The status of a response that is no answer of the service (an HTTP error, an empty
+    // body, some other page): WinINet's "invalid server response", a refusal.
+    static constexpr int32_t NotAnAnswer = 12152;
 
     // None of the arguments is owned; all outlive the report. `facts` may be null.
     StatisticsReport(InternetLibrary& internet, ComputerId& computerId, const OnlineSettings& settings,

@@ -28,9 +28,13 @@ public:
     virtual HttpHandle connect(HttpHandle session, const char* host, uint16_t port) = 0;
     virtual HttpHandle openRequest(HttpHandle connection, const char* verb, const char* path) = 0;
     // Sends the request with one extra header line (`headerLength` bytes, no line end)
-    // and the body. True when a response arrived, whatever its HTTP status.
+    // and the body. True when a response arrived, whatever its HTTP status. The whole
+    // request, connecting and receiving included, ends within the session's connect plus
+    // receive timeouts, whatever the name servers and the server do; then it fails.
     virtual bool sendRequest(HttpHandle request, const char* header, uint32_t headerLength,
                              const char* body, uint32_t bodyLength) = 0;
+    // After a successful send: the response's HTTP status code; 0 when none is known.
+    virtual uint32_t httpStatus(HttpHandle request) = 0;
     // One read of the response body: at most `capacity` bytes into `buffer`.
     virtual bool readBody(HttpHandle request, char* buffer, uint32_t capacity,
                           uint32_t* bytesRead) = 0;

@@ -20,6 +20,11 @@ MessageAnswer GtkMessageBoxes::show(WindowId owner, const char* text, const char
     GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, kind, gtkButtons,
                                                "%s", body.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), textcodec::toUtf8(caption).c_str());
+    // Enter answers the first button, as on Windows: Yes, or OK.
+    const gint preferred = buttons == MessageButtons::YesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK;
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), preferred);
+    if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), preferred))
+        gtk_widget_grab_focus(button);
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
 

@@ -2,7 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 // WinINet's error numbers for the failures a report meets.
@@ -34,18 +39,43 @@ size_t keepBody(char* data, size_t size, size_t count, void* user) {
     return n;  // the rest is read and dropped, so the server is not cut off mid-answer
 }
 
-struct CurlRequest {
+// One transfer with everything libcurl reads while it runs. Shared between the caller
+// and the thread that performs it: a caller that stops waiting at its deadline leaves
+// the thread to finish (a resolver that never hears back holds it) and free it.
+struct Transfer {
     CURL* easy = curl_easy_init();
     curl_slist* headers = nullptr;
-    ~CurlRequest() {
+    std::string url;
+    std::string verb;
+    std::string body;
+    std::string agent;
+    std::string response;
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURLcode result = CURLE_OK;
+    long httpStatus = 0;
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+
+    ~Transfer() {
         curl_slist_free_all(headers);
         if (easy) curl_easy_cleanup(easy);
     }
 };
+
+void perform(const std::shared_ptr<Transfer>& transfer) {
+    transfer->result = curl_easy_perform(transfer->easy);
+    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &transfer->httpStatus);
+    std::lock_guard<std::mutex> lock(transfer->mutex);
+    transfer->done = true;
+    transfer->finished.notify_all();
+}
 }  // namespace
 
 LinuxHttpClient::~LinuxHttpClient() {
-    if (curlReady) curl_global_cleanup();
+    // A transfer given up at its deadline may still be running on its thread.
+    if (curlReady && abandoned == 0) curl_global_cleanup();
 }
 
 bool LinuxHttpClient::loadLibrary() {
@@ -126,47 +156,69 @@ bool LinuxHttpClient::sendRequest(HttpHandle request, const char* header, uint32
     Node* s = find(c->parent, Kind::Session);
     if (!s) return false;
 
-    CurlRequest curl;
-    if (!curl.easy) {
+    auto transfer = std::make_shared<Transfer>();
+    if (!transfer->easy) {
         fail(ErrorBase + uint32_t(CURLE_FAILED_INIT), "No request could be made");
         return false;
     }
-    std::string url = "http://" + c->host + ":" + std::to_string(c->port) + r->path;
-    if (header && headerLength > 0) curl.headers = curl_slist_append(curl.headers, std::string(header, headerLength).c_str());
+    transfer->url = "http://" + c->host + ":" + std::to_string(c->port) + r->path;
+    transfer->verb = r->verb;
+    transfer->body.assign(body ? body : "", body ? bodyLength : 0);
+    transfer->agent = s->agent;
+    if (header && headerLength > 0) {
+        transfer->headers = curl_slist_append(transfer->headers, std::string(header, headerLength).c_str());
+    }
     // Sent at once: no waiting for a "100 Continue" that a simple server never sends.
-    curl.headers = curl_slist_append(curl.headers, "Expect:");
+    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
     r->response.clear();
     r->readOffset = 0;
     r->sent = false;
+    r->httpStatus = 0;
 
-    CURL* e = curl.easy;
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r->verb.c_str());
-    if (r->verb == "POST") {
+    CURL* e = transfer->easy;
+    curl_easy_setopt(e, CURLOPT_URL, transfer->url.c_str());
+    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, transfer->verb.c_str());
+    if (transfer->verb == "POST") {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body ? body : "");
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, long(bodyLength));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, transfer->body.c_str());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, long(transfer->body.size()));
     }
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, curl.headers);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, s->agent.c_str());
+    const long totalMs = long(s->connectMs) + long(s->receiveMs);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, transfer->headers);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, transfer->agent.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s->connectMs));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(s->connectMs) + long(s->receiveMs));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, totalMs);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, keepBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &r->response);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer->response);
 
-    CURLcode result = curl_easy_perform(e);
-    if (result != CURLE_OK) {
-        fail(errorNumberFor(result), errorText[0] ? errorText : curl_easy_strerror(result));
-        r->response.clear();
+    // libcurl's timeouts do not bind its resolver: a name server that never answers
+    // holds curl_easy_perform for as long as the system resolver tries. The transfer
+    // runs on a thread of its own and the caller waits no longer than the total.
+    std::thread(perform, transfer).detach();
+    std::unique_lock<std::mutex> lock(transfer->mutex);
+    if (!transfer->finished.wait_for(lock, std::chrono::milliseconds(totalMs), [&] { return transfer->done; })) {
+        ++abandoned;
+        fail(ErrorTimeout, "The request did not finish in time");
         return false;
     }
+    if (transfer->result != CURLE_OK) {
+        fail(errorNumberFor(transfer->result),
+             transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(transfer->result));
+        return false;
+    }
+    r->response = std::move(transfer->response);
+    r->httpStatus = uint32_t(transfer->httpStatus);
     r->sent = true;
     return true;
+}
+
+uint32_t LinuxHttpClient::httpStatus(HttpHandle request) {
+    Node* r = find(request, Kind::Request);
+    return r && r->sent ? r->httpStatus : 0;
 }
 
 bool LinuxHttpClient::readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) {

@@ -8,7 +8,9 @@
 
 // The internet library on Linux: libcurl behind the same operations as WinINet. A
 // connection only remembers host and port; the request is carried out by sendRequest,
-// which keeps the response body for readBody. Failures carry WinINet's error numbers
+// which keeps the response body for readBody. The transfer runs on a thread of its own
+// and sendRequest waits for it no longer than the connect plus receive timeouts, since
+// libcurl's resolver does not keep to them. Failures carry WinINet's error numbers
 // (12002 timed out, 12007 name not resolved, 12029 cannot connect, 12030 connection
 // aborted, otherwise 12000 + the curl code), so that no failure can read like one of the
 // service's small answer numbers.
@@ -30,6 +32,7 @@ public:
     HttpHandle openRequest(HttpHandle connection, const char* verb, const char* path) override;
     bool sendRequest(HttpHandle request, const char* header, uint32_t headerLength, const char* body,
                      uint32_t bodyLength) override;
+    uint32_t httpStatus(HttpHandle request) override;
     // Fails on a request whose send failed, keeping that failure as the last one.
     bool readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) override;
     void lastResponseInfo(uint32_t* error, char* text, uint32_t capacity) override;
@@ -59,6 +62,7 @@ private:
         std::string path;
         bool sent = false;
         std::string response;
+        uint32_t httpStatus = 0;
         size_t readOffset = 0;
     };
     Node* find(HttpHandle handle, Kind kind);
@@ -71,4 +75,5 @@ private:
     HttpHandle nextHandle = 1;
     uint32_t lastError = 0;
     std::string lastText;
+    int abandoned = 0;  // transfers given up at their deadline, perhaps still running
 };

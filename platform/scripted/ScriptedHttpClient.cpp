@@ -48,6 +48,11 @@ bool ScriptedHttpClient::sendRequest(HttpHandle request, const char* header, uin
     return true;
 }
 
+uint32_t ScriptedHttpClient::httpStatus(HttpHandle request) {
+    auto it = handles.find(request);
+    return it != handles.end() && it->second.sent ? replyStatus : 0;
+}
+
 bool ScriptedHttpClient::readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) {
     lastReadCapacity = capacity;
     auto it = handles.find(request);

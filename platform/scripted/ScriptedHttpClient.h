@@ -20,6 +20,7 @@ public:
     HttpHandle openRequest(HttpHandle connection, const char* verb, const char* path) override;
     bool sendRequest(HttpHandle request, const char* header, uint32_t headerLength, const char* body,
                      uint32_t bodyLength) override;
+    uint32_t httpStatus(HttpHandle request) override;
     bool readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) override;
     void lastResponseInfo(uint32_t* error, char* text, uint32_t capacity) override;
     bool closeHandle(HttpHandle handle) override;
@@ -29,6 +30,7 @@ public:
     bool libraryPresent = true;
     std::set<std::string> missingFunctions;
     std::string reply = "0";
+    uint32_t replyStatus = 200;  // the reply's HTTP status
     bool failSend = false;
     // Like some WinINets: a read of an unanswered request succeeds with no bytes.
     bool emptyReadWhenUnsent = false;

@@ -9,6 +9,8 @@ MessageAnswer Win32MessageBoxes::show(WindowId owner, const char* text, const ch
     UINT style = MB_OK;
     if (buttons == MessageButtons::OkCancel) style = MB_OKCANCEL;
     if (buttons == MessageButtons::YesNo) style = MB_YESNO;
+    // Enter answers the first button: Yes, or OK.
+    style |= MB_DEFBUTTON1;
     std::wstring wideText = Win32Text::toWide(text ? text : "");
     std::wstring wideCaption = Win32Text::toWide(caption ? caption : "");
     int answer = MessageBoxW(reinterpret_cast<HWND>(owner), wideText.c_str(), wideCaption.c_str(), style);

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 namespace {
 // The WinINet declarations used here, so no WinINet header or import library is needed.
@@ -16,12 +18,17 @@ using HttpSendRequestAFn = BOOL(WINAPI*)(HINTERNET, LPCSTR, DWORD, LPVOID, DWORD
 using InternetCloseHandleFn = BOOL(WINAPI*)(HINTERNET);
 using InternetCanonicalizeUrlAFn = BOOL(WINAPI*)(LPCSTR, LPSTR, LPDWORD, DWORD);
 using InternetSetOptionAFn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, DWORD);
+using HttpQueryInfoAFn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, LPDWORD, LPDWORD);
 
 constexpr DWORD PreconfiguredAccess = 0;     // INTERNET_OPEN_TYPE_PRECONFIG
 constexpr DWORD ServiceHttp = 3;             // INTERNET_SERVICE_HTTP
 constexpr DWORD OptionConnectTimeout = 2;    // INTERNET_OPTION_CONNECT_TIMEOUT
 constexpr DWORD OptionSendTimeout = 5;       // INTERNET_OPTION_SEND_TIMEOUT
 constexpr DWORD OptionReceiveTimeout = 6;    // INTERNET_OPTION_RECEIVE_TIMEOUT
+constexpr DWORD QueryStatusCode = 19;          // HTTP_QUERY_STATUS_CODE
+constexpr DWORD QueryFlagNumber = 0x20000000;  // HTTP_QUERY_FLAG_NUMBER
+constexpr DWORD ErrorTimeout = 12002;          // ERROR_INTERNET_TIMEOUT
+constexpr DWORD ReadChunk = 4096;
 constexpr DWORD InternetErrorBase = 12000;
 constexpr DWORD InternetErrorLast = 12175;
 
@@ -33,6 +40,61 @@ Fn as(void* p) {
 HINTERNET handleOf(HttpHandle h) { return reinterpret_cast<HINTERNET>(h); }
 HttpHandle idOf(HINTERNET h) { return reinterpret_cast<HttpHandle>(h); }
 }  // namespace
+
+// One request's send and the reading of its whole response, carried out on a thread of
+// its own so the caller can stop waiting at the deadline: WinINet's receive timeout is
+// per read, and a server that sends a byte now and then never trips it.
+struct Win32WinInet::Transfer {
+    HINTERNET request = nullptr;
+    std::string header;
+    std::string body;
+    HttpSendRequestAFn send = nullptr;
+    InternetReadFileFn read = nullptr;
+    HttpQueryInfoAFn query = nullptr;
+
+    std::mutex mutex;
+    bool abandoned = false;  // the caller gave up and closed the request
+    bool sent = false;
+    bool readOk = false;
+    DWORD error = 0;
+    DWORD httpStatus = 0;
+    std::string response;
+
+    bool stillWanted() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !abandoned;
+    }
+    void run() {
+        BOOL ok = send(request, header.c_str(), DWORD(header.size()), body.data(), DWORD(body.size()));
+        if (!ok) {
+            error = GetLastError();
+            return;
+        }
+        sent = true;
+        if (query && stillWanted()) {
+            DWORD length = sizeof httpStatus;
+            if (!query(request, QueryStatusCode | QueryFlagNumber, &httpStatus, &length, nullptr)) httpStatus = 0;
+        }
+        char chunk[ReadChunk];
+        while (stillWanted()) {
+            DWORD n = 0;
+            if (!read(request, chunk, sizeof chunk, &n)) {
+                error = GetLastError();
+                return;
+            }
+            if (n == 0) break;
+            size_t room = MaxBody - response.size();
+            response.append(chunk, n < room ? n : room);
+        }
+        readOk = true;
+    }
+    static DWORD WINAPI thread(LPVOID param) {
+        auto* self = static_cast<std::shared_ptr<Transfer>*>(param);
+        (*self)->run();
+        delete self;
+        return 0;
+    }
+};
 
 Win32WinInet::Win32WinInet(const wchar_t* name) : dllName(name ? name : L"wininet.dll") {}
 
@@ -62,6 +124,7 @@ bool Win32WinInet::hasFunction(const char* name) {
     }
     if (p && std::strcmp(name, "InternetOpenA") == 0) {
         setOption = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), "InternetSetOptionA"));
+        queryInfo = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), "HttpQueryInfoA"));
     }
     return p != nullptr;
 }
@@ -110,24 +173,68 @@ HttpHandle Win32WinInet::openRequest(HttpHandle connection, const char* verb, co
 
 bool Win32WinInet::sendRequest(HttpHandle request, const char* header, uint32_t headerLength, const char* body,
                                uint32_t bodyLength) {
-    if (!httpSendRequest) return false;
-    BOOL ok = as<HttpSendRequestAFn>(httpSendRequest)(handleOf(request), header, headerLength,
-                                                      const_cast<char*>(body), bodyLength);
-    if (!ok) {
+    if (!httpSendRequest || !internetReadFile) return false;
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = handleOf(request);
+    transfer->header.assign(header ? header : "", header ? headerLength : 0);
+    transfer->body.assign(body ? body : "", body ? bodyLength : 0);
+    transfer->send = as<HttpSendRequestAFn>(httpSendRequest);
+    transfer->read = as<InternetReadFileFn>(internetReadFile);
+    transfer->query = as<HttpQueryInfoAFn>(queryInfo);
+    transfers.erase(request);
+
+    auto* forThread = new std::shared_ptr<Transfer>(transfer);
+    HANDLE thread = CreateThread(nullptr, 0, &Transfer::thread, forThread, 0, nullptr);
+    if (!thread) {
+        delete forThread;
         rememberFailure();
         failedRequest = request;
+        return false;
     }
-    return ok != FALSE;
+    const DWORD totalMs = timeoutConnectMs + timeoutReceiveMs;
+    const bool finished = WaitForSingleObject(thread, totalMs ? totalMs : INFINITE) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    if (!finished) {
+        {
+            std::lock_guard<std::mutex> lock(transfer->mutex);
+            transfer->abandoned = true;
+        }
+        // Closing the request cancels the call the thread is blocked in.
+        if (internetCloseHandle) as<InternetCloseHandleFn>(internetCloseHandle)(transfer->request);
+        abandoned.insert(request);
+        failedCallError = ErrorTimeout;
+        failedRequest = request;
+        return false;
+    }
+    if (!transfer->sent) {
+        failedCallError = transfer->error;
+        failedRequest = request;
+        return false;
+    }
+    transfers[request] = transfer;
+    return true;
+}
+
+uint32_t Win32WinInet::httpStatus(HttpHandle request) {
+    auto it = transfers.find(request);
+    return it == transfers.end() ? 0 : it->second->httpStatus;
 }
 
 bool Win32WinInet::readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) {
-    if (!internetReadFile) return false;
-    DWORD read = 0;
-    BOOL ok = as<InternetReadFileFn>(internetReadFile)(handleOf(request), buffer, capacity, &read);
+    *bytesRead = 0;
+    auto it = transfers.find(request);
     // After a failed send, the send's failure stays the one reported.
-    if (!ok && request != failedRequest) rememberFailure();
-    *bytesRead = read;
-    return ok != FALSE;
+    if (it == transfers.end()) return false;
+    Transfer& transfer = *it->second;
+    if (!transfer.readOk) {
+        failedCallError = transfer.error;
+        return false;
+    }
+    size_t n = transfer.response.size() < capacity ? transfer.response.size() : capacity;
+    std::memcpy(buffer, transfer.response.data(), n);
+    transfer.response.erase(0, n);
+    *bytesRead = DWORD(n);
+    return true;
 }
 
 void Win32WinInet::lastResponseInfo(uint32_t* error, char* text, uint32_t capacity) {
@@ -159,6 +266,9 @@ void Win32WinInet::lastResponseInfo(uint32_t* error, char* text, uint32_t capaci
 
 bool Win32WinInet::closeHandle(HttpHandle handle) {
     if (!internetCloseHandle || !handle) return false;
+    transfers.erase(handle);
+    // A request given up at its deadline was closed then.
+    if (abandoned.erase(handle) == 1) return true;
     return as<InternetCloseHandleFn>(internetCloseHandle)(handleOf(handle)) != FALSE;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "platform/HttpClient.h"
@@ -11,6 +14,10 @@
 // lastResponseInfo gives InternetGetLastResponseInfoA's answer; when that holds no error
 // number (it often does not for a failure below HTTP), the error code of the failed call
 // stands in, so a failure never reads as the service's answer 0.
+//
+// sendRequest sends and reads the whole response on a thread of its own and waits for it
+// no longer than the connect plus receive timeouts (a timeout, 12002, after that);
+// readBody then reads from what arrived.
 class Win32WinInet : public HttpClient {
 public:
     // `dllName` lets a test load a library that does not exist.
@@ -27,12 +34,17 @@ public:
     HttpHandle openRequest(HttpHandle connection, const char* verb, const char* path) override;
     bool sendRequest(HttpHandle request, const char* header, uint32_t headerLength, const char* body,
                      uint32_t bodyLength) override;
+    uint32_t httpStatus(HttpHandle request) override;
     bool readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) override;
+
+    // The largest response kept; the report reads far less.
+    static constexpr size_t MaxBody = 1 << 20;
     void lastResponseInfo(uint32_t* error, char* text, uint32_t capacity) override;
     bool closeHandle(HttpHandle handle) override;
     bool canonicalizeUrl(const char* url, char* out, uint32_t capacity) override;
 
 private:
+    struct Transfer;
     void rememberFailure();
     void applyTimeouts(HttpHandle handle);
 
@@ -47,8 +59,11 @@ private:
     void* internetCloseHandle = nullptr;
     void* canonicalize = nullptr;
     void* setOption = nullptr;  // optional: only the timeouts need it
+    void* queryInfo = nullptr;  // optional: without it no HTTP status is known
     uint32_t failedCallError = 0;
     uint32_t timeoutConnectMs = 0;
     uint32_t timeoutReceiveMs = 0;
     HttpHandle failedRequest = 0;  // the request whose send failed last
+    std::map<HttpHandle, std::shared_ptr<Transfer>> transfers;  // sent requests
+    std::set<HttpHandle> abandoned;  // requests closed at their deadline
 };

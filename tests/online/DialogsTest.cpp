@@ -219,6 +219,46 @@ TEST_F(LoginFlow, AnswersOfTheServiceDecideWhatHappens) {
     }
 }
 
+// Only an HTTP success whose body begins with a number is the service's answer; an
+// error page, an empty body or a network's login page is a failure, never "accepted".
+TEST_F(LoginFlow, RepliesThatAreNoAnswerAreFailures) {
+    struct Case {
+        const char* reply;
+        uint32_t httpStatus;
+    } cases[] = {
+        {"<html><body>Log in to the hotel network</body></html>", 200},
+        {"", 200},
+        {" \r\n\t", 200},
+        {"0", 404},
+        {"0\n5", 302},
+        {"1", 500},
+        {"OK 0", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reply) + " / HTTP " + std::to_string(c.httpStatus));
+        bestRecord = score = 12;
+        storedLogins.clear();
+        platform.browser.urls.clear();
+        account.nextPage = 1;
+        http.reply = c.reply;
+        http.replyStatus = c.httpStatus;
+        auto run = sendOnce();
+        EXPECT_EQ(account.status, StatisticsReport::NotAnAnswer);
+        EXPECT_EQ(account.nextPage, 1);
+        EXPECT_FALSE(run.closedByLogic);
+        EXPECT_EQ(run.texts.at(Ok), "[reg_again_btn]");
+        EXPECT_TRUE(platform.browser.urls.empty());
+        EXPECT_EQ(bestRecord, 12);
+        EXPECT_TRUE(storedLogins.empty());
+        EXPECT_TRUE(run.boxes.empty());
+    }
+    // Blanks before the number and any 2xx status are still answers.
+    http.reply = "\r\n  0";
+    http.replyStatus = 203;
+    sendOnce();
+    EXPECT_EQ(account.status, 0);
+}
+
 TEST_F(LoginFlow, AcceptedWithAPageOpensThePageAndOffersTheUserPage) {
     http.reply = "0\n5";
     host.answers = {MessageAnswer::Ok};

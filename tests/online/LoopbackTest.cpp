@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "online/ComputerId.h"
@@ -19,6 +27,7 @@
 #include "tests/online/OnlineStack.h"
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/online/ServiceServer.h"
+#include "tests/posix/ChildProcess.h"
 
 namespace {
 
@@ -161,13 +170,40 @@ TEST_F(Loopback, SilentServerTimesOut) {
     EXPECT_EQ(account.nextPage, 1);
 }
 
-TEST_F(Loopback, GarbageReplyHoldsNoNumber) {
-    ServiceServer server({"--mode", "garbage"});
+// Replies that are no answer of the service, over real HTTP: failures, never status 0.
+TEST_F(Loopback, RepliesThatAreNoAnswerAreFailures) {
+    const std::vector<std::vector<std::string>> servers = {
+        {"--mode", "garbage"},
+        {"--mode", "raw", "--reply", ""},
+        {"--mode", "raw", "--reply", "<html>Welcome to the guest network</html>"},
+        {"--mode", "raw", "--reply", "0", "--http-status", "404"},
+        {"--mode", "close"},
+    };
+    for (const auto& arguments : servers) {
+        SCOPED_TRACE(arguments.back());
+        ServiceServer server(arguments);
+        useServer(server);
+        ServiceAccount account;
+        account.nextPage = 1;
+        EXPECT_EQ(report.sendReport(account), -2);
+        EXPECT_NE(account.status, 0);
+        EXPECT_NE(account.status, 1);
+        EXPECT_EQ(account.nextPage, 1);
+    }
+}
+
+// A server that sends its reply a byte at a time never trips a per-read timeout; the
+// whole request still ends at the connect plus receive total.
+TEST_F(Loopback, TricklingServerMeetsTheWholeRequestDeadline) {
+    ServiceServer server({"--mode", "trickle", "--trickle-seconds", "0.3"});
     useServer(server);
     ServiceAccount account;
-    report.sendReport(account);
-    EXPECT_EQ(account.status, 0);  // a first line without a number reads as 0
-    EXPECT_EQ(account.nextPage, 0);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(report.sendReport(account), -2);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(account.status, 12002);
+    // The reply would take over 20 s; the connect plus receive total is 2 s.
+    EXPECT_LT(took, std::chrono::seconds(10));
 }
 
 TEST_F(Loopback, NoServerListeningIsAConnectFailure) {
@@ -236,6 +272,71 @@ TEST(LinuxIdentity, SharedFileSurvivesAndIsReplacedWhenDamaged) {
     std::remove((home + "/vorra/ComputerID").c_str());
     ::rmdir((home + "/vorra").c_str());
     ::rmdir(home.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int SkipExit = 77;
+
+// In a network namespace of the child's own: loopback only, and name servers on it that
+// take every query and never answer. Returns false when the namespace cannot be made.
+bool enterSilentNameServers(std::vector<int>* sockets) {
+    if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0) return false;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    if (std::system("ip link set lo up 2>/dev/null") != 0) return false;
+    char resolv[] = "/tmp/pellvik-resolv-XXXXXX";
+    const int fd = ::mkstemp(resolv);
+    if (fd < 0) return false;
+    const std::string text = "nameserver 127.0.0.1\nnameserver 127.0.0.2\noptions timeout:30 attempts:3\n";
+    const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ::close(fd);
+    const bool mounted = written && ::mount(resolv, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;
+    ::unlink(resolv);
+    if (!mounted) return false;
+    for (const char* address : {"127.0.0.1", "127.0.0.2"}) {
+        for (int type : {SOCK_DGRAM, SOCK_STREAM}) {
+            const int s = ::socket(AF_INET, type, 0);
+            sockaddr_in at{};
+            at.sin_family = AF_INET;
+            at.sin_port = htons(53);
+            ::inet_pton(AF_INET, address, &at.sin_addr);
+            if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) return false;
+            if (type == SOCK_STREAM) ::listen(s, 8);
+            sockets->push_back(s);
+        }
+    }
+    return true;
+}
+
+// A host whose name servers never answer: libcurl's resolver ignores its timeouts, but
+// the caller is given back its thread when the connect plus receive total has passed.
+TEST(LinuxHttpDeadline, NameServersThatNeverAnswerDoNotHoldTheCaller) {
+    const int result = runInChild(
+        [] {
+            std::vector<int> nameServers;
+            if (!enterSilentNameServers(&nameServers)) return SkipExit;
+            LinuxHttpClient http;
+            if (!http.loadLibrary()) return 2;
+            HttpHandle session = http.openSession("SpelHttp");
+            http.setTimeouts(session, 1000, 1000);
+            HttpHandle connection = http.connect(session, "report.never-answers.example", 80);
+            HttpHandle request = http.openRequest(connection, "POST", "/r0005.asp");
+            const auto start = std::chrono::steady_clock::now();
+            const bool sent = http.sendRequest(request, "", 0, "f1=", 3);
+            const auto took = std::chrono::steady_clock::now() - start;
+            uint32_t error = 0;
+            char text[128];
+            http.lastResponseInfo(&error, text, sizeof text);
+            if (sent) return 3;
+            if (error != 12002 && error != 12007) return 4;
+            // 2 s stated; the system resolver would keep trying for 90 s.
+            return took < std::chrono::seconds(4) ? 0 : 5;
+        },
+        20);
+    if (result == SkipExit) GTEST_SKIP() << "no network namespace can be made here";
+    EXPECT_EQ(0, result);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include <windows.h>
+
 #include "online/ComputerId.h"
 #include "online/ExecutableIntegrity.h"
 #include "online/InternetLibrary.h"
@@ -20,7 +22,10 @@
 // Real reports through WinINet to the reference server, which wine_report_test.py starts
 // on loopback before it runs this program: PELLVIK_ANSWER_PORT answers "1" and page 3,
 // PELLVIK_SILENT_PORT never answers, PELLVIK_CLOSED_PORT has no server,
-// PELLVIK_RECORD_FILE is the answering server's record file.
+// PELLVIK_DROPPING_PORT closes every connection without a byte, PELLVIK_TRICKLE_PORT
+// sends its answer a byte at a time, PELLVIK_LOGIN_PAGE_PORT answers with an HTML page,
+// PELLVIK_NOT_FOUND_PORT with "0" under HTTP 404, and PELLVIK_RECORD_FILE is the
+// answering server's record file.
 namespace {
 
 int portFrom(const char* name) {
@@ -86,6 +91,37 @@ TEST_F(WinInet, SilentServerTimesOut) {
     EXPECT_NE(account.status, 0);
     EXPECT_NE(account.status, 1);
     EXPECT_EQ(account.nextPage, 1);
+}
+
+// Servers that answer with something that is no answer of the service: a closed
+// connection (which WinINet reads as an empty success), a page, an HTTP error.
+TEST_F(WinInet, RepliesThatAreNoAnswerAreFailures) {
+    for (const char* name : {"PELLVIK_DROPPING_PORT", "PELLVIK_LOGIN_PAGE_PORT", "PELLVIK_NOT_FOUND_PORT"}) {
+        SCOPED_TRACE(name);
+        const int port = portFrom(name);
+        ASSERT_GT(port, 0) << "run through wine_report_test.py";
+        settings.reportPort = uint16_t(port);
+        ServiceAccount account;
+        account.nextPage = 1;
+        EXPECT_EQ(report.sendReport(account), -2);
+        EXPECT_NE(account.status, 0);
+        EXPECT_NE(account.status, 1);
+        EXPECT_EQ(account.nextPage, 1);
+    }
+}
+
+// WinINet's receive timeout is per read: a byte now and then never trips it. The whole
+// request still ends at the connect plus receive total.
+TEST_F(WinInet, TricklingServerMeetsTheWholeRequestDeadline) {
+    settings.reportPort = uint16_t(portFrom("PELLVIK_TRICKLE_PORT"));
+    ASSERT_GT(settings.reportPort, 0) << "run through wine_report_test.py";
+    ServiceAccount account;
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(report.sendReport(account), -2);
+    const DWORD took = GetTickCount() - start;
+    EXPECT_EQ(account.status, 12002) << account.message;
+    // The answer would take over 20 s; the connect plus receive total is 2 s.
+    EXPECT_LT(took, 12000u);
 }
 
 TEST_F(WinInet, NoServerIsAFailureNotAnAnswer) {

@@ -33,17 +33,27 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         answer_record = os.path.join(tmp, "answer.jsonl")
         answering, answer_port = start(script, answer_record, "--status", "1", "--page", "3")
-        silent, silent_port = start(script, os.path.join(tmp, "silent.jsonl"), "--mode", "silent")
+        servers = [answering]
+        env = dict(os.environ)
+        others = {
+            "PELLVIK_SILENT_PORT": ["--mode", "silent"],
+            "PELLVIK_DROPPING_PORT": ["--mode", "close"],
+            "PELLVIK_TRICKLE_PORT": ["--mode", "trickle", "--trickle-seconds", "0.3"],
+            "PELLVIK_LOGIN_PAGE_PORT": ["--mode", "raw", "--reply", "<html>Log in first</html>"],
+            "PELLVIK_NOT_FOUND_PORT": ["--mode", "raw", "--reply", "0", "--http-status", "404"],
+        }
+        for name, args in others.items():
+            proc, port = start(script, os.path.join(tmp, name + ".jsonl"), *args)
+            servers.append(proc)
+            env[name] = str(port)
         try:
-            env = dict(os.environ)
             env["PELLVIK_ANSWER_PORT"] = str(answer_port)
-            env["PELLVIK_SILENT_PORT"] = str(silent_port)
             env["PELLVIK_CLOSED_PORT"] = str(closed_port())
             env["PELLVIK_RECORD_FILE"] = "Z:" + answer_record.replace("/", "\\")
             env["WINEDEBUG"] = env.get("WINEDEBUG", "-all")
             return subprocess.call([wine, exe], env=env, timeout=240)
         finally:
-            for proc in (answering, silent):
+            for proc in servers:
                 proc.terminate()
                 proc.wait()
 

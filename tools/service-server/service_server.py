@@ -10,12 +10,17 @@ answer is chosen on the command line:
   raw     the text of --reply as it stands
   silent  accept the request and never answer
   garbage bytes that hold no number
+  close   read the request and close the connection without a byte
+  trickle the answer, one byte every --trickle-seconds
+
+--http-status sets the HTTP status line of the answer (200 unless given).
 
 The first line on standard output is "PORT <n>", the port it listens on (--port 0
 picks a free one). Runs until killed.
 """
 import argparse
 import json
+import socket
 import socketserver
 import sys
 import threading
@@ -83,6 +88,10 @@ class ReportHandler(BaseHTTPRequestHandler):
         if cfg.mode == "silent":
             time.sleep(cfg.silent_seconds)
             return
+        if cfg.mode == "close":
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
         if cfg.mode == "garbage":
             reply = b"\x00\xff<html>no numbers here</html>"
         elif cfg.mode == "raw":
@@ -92,7 +101,18 @@ class ReportHandler(BaseHTTPRequestHandler):
             if cfg.page is not None:
                 text += "\r\n" + str(cfg.page)
             reply = (text + "\r\n").encode("ascii")
-        self.send_response(200)
+        if cfg.mode == "trickle":
+            whole = (b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: %d\r\n\r\n"
+                     % len(reply)) + reply
+            try:
+                for i in range(len(whole)):
+                    self.wfile.write(whole[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(cfg.trickle_seconds)
+            except OSError:
+                pass  # the client gave up
+            return
+        self.send_response(cfg.http_status)
         self.send_header("Content-Type", "text/plain")
         self.send_header("Content-Length", str(len(reply)))
         self.end_headers()
@@ -109,7 +129,10 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--key", default=DEFAULT_KEY, help="16 hex digits")
-    parser.add_argument("--mode", choices=["answer", "raw", "silent", "garbage"], default="answer")
+    parser.add_argument("--mode", choices=["answer", "raw", "silent", "garbage", "close", "trickle"],
+                        default="answer")
+    parser.add_argument("--http-status", type=int, default=200)
+    parser.add_argument("--trickle-seconds", type=float, default=1.0)
     parser.add_argument("--status", type=int, default=0)
     parser.add_argument("--page", type=int)
     parser.add_argument("--reply", default="", help="raw mode; backslash escapes allowed")

@@ -412,6 +412,59 @@ TEST_F(WindowFixture, MessageBoxesShowLatin1TextsAndReportTheButton)
     }
 }
 
+// Presses Enter in the first message dialog that appears, as the keyboard would.
+struct DialogEnter {
+    bool pressed = false;
+
+    static gboolean look(void* self)
+    {
+        auto* e = static_cast<DialogEnter*>(self);
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* dialog = nullptr;
+        for (GList* w = windows; w; w = w->next)
+            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+                dialog = GTK_WIDGET(w->data);
+        g_list_free(windows);
+        if (!dialog)
+            return G_SOURCE_CONTINUE;
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                          GDK_KEY_Return, &keys, &count);
+        for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+            GdkEvent* event = gdk_event_new(type);
+            event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
+            event->key.send_event = TRUE;
+            event->key.keyval = GDK_KEY_Return;
+            event->key.hardware_keycode = count > 0 ? guint16(keys[0].keycode) : 0;
+            gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(
+                                            gdk_display_get_default())));
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+        }
+        g_free(keys);
+        e->pressed = true;
+        return G_SOURCE_REMOVE;
+    }
+};
+
+TEST_F(WindowFixture, EnterAnswersYesOrOk)
+{
+    const std::pair<MessageButtons, MessageAnswer> cases[] = {
+        {MessageButtons::YesNo, MessageAnswer::Yes},
+        {MessageButtons::OkCancel, MessageAnswer::Ok},
+        {MessageButtons::Ok, MessageAnswer::Ok},
+    };
+    GtkMessageBoxes boxes;
+    for (const auto& [buttons, expected] : cases) {
+        DialogEnter enter;
+        g_timeout_add(20, &DialogEnter::look, &enter);
+        const MessageAnswer answer = boxes.show(window.window(), "Skicka spelet?", "Fr\xE5ga Pellvik", buttons);
+        EXPECT_TRUE(enter.pressed);
+        EXPECT_EQ(answer, expected) << int(buttons);
+    }
+}
+
 // The game view's accessible tree is GTK's to make when assistive technology asks;
 // what the frame was told before that is there once it exists, in UTF-8.
 TEST(GtkAccessibleFrameTest, BuildsNothingUntilAskedThenReadsWhatItWasTold)

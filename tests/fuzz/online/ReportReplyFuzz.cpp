@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ServiceAccount account;
     const int result = report.sendReport(account);
     fail(result != 0 && result != -2);
+    // What is no answer of the service never reads as one.
+    const bool answer = isServiceAnswer(200, text.substr(0, std::string(text.c_str()).size()));
+    fail(!answer && account.status != StatisticsReport::NotAnAnswer);
     fail(std::memchr(account.message, '\0', sizeof account.message) == nullptr);
     fail(http.openHandles() != 0);
     return 0;
