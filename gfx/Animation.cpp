@@ -4,21 +4,10 @@
 #include <string>
 #include "gfx/DataFile.h"
 #include "gfx/Image.h"
-#include "platform/Resources.h"
-#include "platform/Services.h"
 
 namespace {
 constexpr const char* AnimationSuffix = ".ani";
 constexpr const char* MaskSuffix = "_a.ani";
-
-// True when the program has a data resource of that name.
-bool isResource(const char* name)
-{
-    Resources* resources = services().resources;
-    const uint8_t* data = nullptr;
-    int32_t size = 0;
-    return resources && resources->findNamed(name, &data, &size);
-}
 
 // The mask file's name: the first ".ani" becomes "_a.ani", anything after it dropped.
 // Empty when the name has no ".ani".
@@ -40,7 +29,7 @@ bool Animation::load(const char* name)
         return false;
     DataFile maskFile;
     int32_t maskCount = 0;
-    if (!isResource(name)) {
+    if (!DataFile::isBuiltIn(name)) {
         const std::string mask = maskName(name);
         if (!mask.empty() && maskFile.open(mask.c_str()))
             maskCount = maskFile.readU16BE();

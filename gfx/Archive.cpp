@@ -1,7 +1,6 @@
 #include "gfx/Archive.h"
 #include <cstring>
 #include "platform/Resources.h"
-#include "platform/Services.h"
 
 namespace {
 // Fixed part of a local file header, signature included.
@@ -20,7 +19,7 @@ Archive& archive()
 bool Archive::mount(int resourceId)
 {
     unmount();
-    Resources* resources = services().resources;
+    Resources* resources = DataFile::resources();
     const uint8_t* bytes = nullptr;
     int32_t count = 0;
     if (!resources || !resources->findNumbered(resourceId, &bytes, &count))
@@ -28,13 +27,22 @@ bool Archive::mount(int resourceId)
     return mountBytes(bytes, count);
 }
 
+// Only the process-wide archive answers for the names of every DataFile.
 bool Archive::mountBytes(const uint8_t* bytes, int32_t count)
 {
     useBytes(bytes, count);
+    if (this == &archive())
+        DataFile::setFinder(isMounted() ? this : nullptr);
     return isMounted();
 }
 
-void Archive::unmount() { release(); rewind(); }
+void Archive::unmount()
+{
+    release();
+    rewind();
+    if (DataFile::finder() == this)
+        DataFile::setFinder(nullptr);
+}
 
 bool Archive::find(const char* name, DataFile& target)
 {

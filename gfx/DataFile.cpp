@@ -2,13 +2,14 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include "gfx/Archive.h"
 #include "platform/Resources.h"
-#include "platform/Services.h"
 
 DataFile::~DataFile() { release(); }
 
 namespace {
+
+Resources* builtInResources = nullptr;
+DataFinder* installedFinder = nullptr;
 
 // Reads a whole regular file into a new block. False for a missing, empty or
 // unreadable file; the file is closed on every path once it is open.
@@ -35,17 +36,26 @@ bool readWholeFile(const char* name, uint8_t** bytes, int32_t* count)
 
 }  // namespace
 
+void DataFile::setResources(Resources* resources) { builtInResources = resources; }
+Resources* DataFile::resources() { return builtInResources; }
+void DataFile::setFinder(DataFinder* finder) { installedFinder = finder; }
+DataFinder* DataFile::finder() { return installedFinder; }
+
+bool DataFile::isBuiltIn(const char* name)
+{
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    return name && builtInResources && builtInResources->findNamed(name, &data, &size);
+}
+
 bool DataFile::open(const char* name)
 {
     if (!name)
         return false;
-    Archive& shared = archive();
-    if (shared.isMounted()) {
-        if (this == &shared)
-            return false;
-        return shared.find(name, *this);
-    }
-    Resources* resources = services().resources;
+    // The finder refuses to fill itself.
+    if (installedFinder)
+        return installedFinder->find(name, *this);
+    Resources* resources = builtInResources;
     const uint8_t* resource = nullptr;
     int32_t resourceSize = 0;
     if (resources && resources->findNamed(name, &resource, &resourceSize)) {

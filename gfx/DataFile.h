@@ -1,11 +1,25 @@
 #pragma once
 #include <cstdint>
 
-// A named data file held in memory and read through a cursor. While the archive is
-// mounted every name is looked up there only; otherwise as a data resource of the
-// program, then as a file relative to the current directory. Loaders keep one as a
-// local object for the duration of one load. Readers never read past the end: missing
-// bytes count as 0 and set atEnd.
+class DataFile;
+class Resources;
+
+// A place that holds named data files and answers for every name while it is installed
+// (the mounted archive installs itself).
+class DataFinder {
+public:
+    // False when the name is not there; `target` is then unchanged.
+    virtual bool find(const char* name, DataFile& target) = 0;
+
+protected:
+    ~DataFinder() = default;
+};
+
+// A named data file held in memory and read through a cursor. While a finder is
+// installed (the archive is mounted) every name is looked up there only; otherwise as a
+// data resource of the program, then as a file relative to the current directory.
+// Loaders keep one as a local object for the duration of one load. Readers never read
+// past the end: missing bytes count as 0 and set atEnd.
 class DataFile {
 public:
     static constexpr uint32_t RiffTag = 0x52494646;       // "RIFF"
@@ -16,6 +30,16 @@ public:
     DataFile(const DataFile&) = delete;
     DataFile& operator=(const DataFile&) = delete;
     virtual ~DataFile();
+
+    // The program's built-in data resources, handed over by the caller that owns the
+    // process-wide objects (the SystemContext) or by a test; null: files only. Not owned.
+    static void setResources(Resources* resources);
+    static Resources* resources();
+    // The finder that answers for every name; null when none (the archive's business).
+    static void setFinder(DataFinder* finder);
+    static DataFinder* finder();
+    // True when the program has a built-in data resource of that name.
+    static bool isBuiltIn(const char* name);
 
     // Replaces the content with the named file and rewinds. False when it is found
     // nowhere or cannot be read.

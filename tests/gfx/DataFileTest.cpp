@@ -149,10 +149,10 @@ TEST(DataFile, WithoutResourceTableFilesAreStillFound)
 {
     ScratchDirectory folder;
     folder.write("loose.pal", {1, 2});
-    Resources* saved = services().resources;
-    services().resources = nullptr;
+    Resources* saved = DataFile::resources();
+    DataFile::setResources(nullptr);
     DataFile file;
     EXPECT_TRUE(file.open("loose.pal"));
-    services().resources = saved;
+    DataFile::setResources(saved);
     EXPECT_EQ(file.size(), 2);
 }

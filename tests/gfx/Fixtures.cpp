@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstdio>
-#include "platform/Services.h"
+#include "gfx/DataFile.h"
 
 std::vector<uint8_t> fixture(const std::string& name)
 {
@@ -13,9 +13,9 @@ std::vector<uint8_t> fixture(const std::string& name)
     return {};
 }
 
-TestResources::TestResources() : previous(services().resources) { services().resources = this; }
+TestResources::TestResources() : previous(DataFile::resources()) { DataFile::setResources(this); }
 
-TestResources::~TestResources() { services().resources = previous; }
+TestResources::~TestResources() { DataFile::setResources(previous); }
 
 bool TestResources::findNamed(const char* name, const uint8_t** data, int32_t* size)
 {

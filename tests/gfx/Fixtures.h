@@ -17,7 +17,7 @@ extern const FixtureFile fixtureFiles[];
 // The bytes of a fixture file; fails the test when there is none.
 std::vector<uint8_t> fixture(const std::string& name);
 
-// Data resources by name and id, installed into services().resources for the life of
+// Data resources by name and id, handed to the data files for the life of
 // the object (the previous table entry is restored).
 class TestResources : public Resources {
 public:

@@ -6,7 +6,6 @@
 #include "gfx/DataFile.h"
 #include "gfx/Palette.h"
 #include "platform/Resources.h"
-#include "platform/Services.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > INT32_MAX)
         return 0;
     static InputResource resource;
-    services().resources = &resource;
+    DataFile::setResources(&resource);
     resource.bytes = data;
     resource.count = int32_t(size);
     Palette palette;
