@@ -401,11 +401,15 @@ void AnswerGame::scanKeys() {
             keys.asyncKeyState(k);
             continue;
         }
+        // The layout's character of the key's press is looked at before the key is
+        // read, which forgets it.
         const auto c = static_cast<uint8_t>(keys.unshiftedChar(k) & 0xFF);
-        if (!questionkeys::accepts(c)) {
+        const uint32_t pressChar = keys.typedChar(k);
+        const auto layoutChar = static_cast<uint8_t>(pressChar <= 0xFF ? pressChar : 0);
+        const uint8_t typed = questionkeys::entered(c, layoutChar, shift);
+        if (typed == 0) {
             continue;
         }
-        const uint8_t typed = questionkeys::typed(c, shift);
         if ((keys.asyncKeyState(k) & 1) == 0) {
             continue;
         }

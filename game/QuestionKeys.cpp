@@ -1,6 +1,9 @@
 #include "game/QuestionKeys.h"
 
+#include <cstring>
+
 #include "engine/FontLetters.h"
+#include "engine/TextObject.h"
 
 namespace questionkeys {
 
@@ -64,6 +67,24 @@ bool accepts(uint8_t c) {
 
 uint8_t typed(uint8_t c, bool shift) {
     return fontletters::standIn(shift ? shifted(c) : lowered(c));
+}
+
+bool takesLayoutChar(uint8_t c) {
+    if (fontletters::standIn(c) != c) {
+        return true;  // æ ø Æ Ø
+    }
+    // The blank, and the characters whose glyphs show æ ø Æ Ø.
+    if (c == 0 || c == ' ' || fontletters::letter(c) != c) {
+        return false;
+    }
+    return std::strchr(TextObject::CharacterOrder, c) != nullptr;
+}
+
+uint8_t entered(uint8_t unshifted, uint8_t layoutChar, bool shift) {
+    if (takesLayoutChar(layoutChar)) {
+        return fontletters::standIn(layoutChar);
+    }
+    return accepts(unshifted) ? typed(unshifted, shift) : 0;
 }
 
 }  // namespace questionkeys

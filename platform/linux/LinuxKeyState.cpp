@@ -19,9 +19,13 @@ constexpr int Oem7 = 0xDE;  // Ä (Swedish), Ø (Danish), Æ (Norwegian)
 constexpr int Tab = 0x09;
 constexpr int Escape = 0x1B;
 
-// OEM keys none of the characters above prefers; they take a character whose preferred
-// key another physical key already has (a layout with both Ö and Æ, for instance).
-constexpr int SpareKeys[] = {0xBA, 0xDB, 0xDC, 0xDF, 0xE2};
+// Keys none of the characters above prefers: the OEM keys the Nordic layouts leave to
+// dead keys and symbols, then codes Windows leaves unassigned. They take the characters
+// without a key of their own (the US layout's / ; = [ ], for instance), and a character
+// whose preferred key another physical key already has (a layout with both Ö and Æ).
+constexpr int SpareKeys[] = {0xBA, 0xDB, 0xDC, 0xDF, 0xE2, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5,
+                             0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,
+                             0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA};
 
 constexpr uint8_t UpperAe = 0xC6;
 constexpr uint8_t UpperAring = 0xC5;
@@ -43,10 +47,16 @@ constexpr NamedKey NamedKeys[] = {
     {"F1", vk::F1},           {"Tab", Tab},             {"Escape", Escape},
 };
 
-// Latin-1 upper case of a level-0 character; 0 for characters outside Latin-1.
+// A character as the Windows Latin-1 code page has it, where it agrees with Unicode; 0
+// for the rest (the code page puts other characters on 0x80 to 0x9F).
+uint8_t latin1(char32_t c) {
+    if (c > 0xFF || (c >= 0x80 && c < 0xA0)) return 0;
+    return static_cast<uint8_t>(c);
+}
+
+// Latin-1 upper case of a character; 0 for characters outside Latin-1.
 uint8_t upperLatin1(char32_t c) {
-    if (c > 0xFF) return 0;
-    auto byte = static_cast<uint8_t>(c);
+    const uint8_t byte = latin1(c);
     if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 0x20);
     if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return static_cast<uint8_t>(byte - 0x20);
     return byte;
@@ -104,8 +114,7 @@ int LinuxKeyState::virtualKeyForName(const char* keysymName) {
 
 int LinuxKeyState::assign(uint32_t keycode, uint8_t c) {
     const int preferred = preferredVirtualKey(c);
-    if (preferred == 0) return 0;
-    if (!isOem(preferred)) return preferred;  // letters, digits, space: fixed
+    if (preferred != 0 && !isOem(preferred)) return preferred;  // letters, digits, space: fixed
 
     const auto slot = [](int k) { return static_cast<size_t>(k); };
     int chosen = 0;
@@ -115,7 +124,7 @@ int LinuxKeyState::assign(uint32_t keycode, uint8_t c) {
     }
     // The layout's own key, unless another physical key already types another
     // character on it.
-    if (chosen == 0) {
+    if (chosen == 0 && preferred != 0) {
         const uint32_t owner = characterKeycode[slot(preferred)];
         if (owner == NoKeycode || owner == keycode || characters[slot(preferred)] == c) {
             chosen = preferred;
@@ -128,23 +137,24 @@ int LinuxKeyState::assign(uint32_t keycode, uint8_t c) {
     for (int k : SpareKeys) {
         if (chosen == 0 && characterKeycode[slot(k)] == NoKeycode) chosen = k;
     }
-    if (chosen == 0) chosen = preferred;
+    if (chosen == 0) chosen = preferred != 0 ? preferred : SpareKeys[0];
     characters[slot(chosen)] = c;
     characterKeycode[slot(chosen)] = keycode;
     return chosen;
 }
 
-bool LinuxKeyState::characterKey(uint32_t keycode, char32_t unshifted, Edge edge) {
+bool LinuxKeyState::characterKey(uint32_t keycode, char32_t unshifted, char32_t typed, Edge edge) {
+    uint8_t c = upperLatin1(unshifted);
+    if (c == 0) c = upperLatin1(typed);
     if (edge == Edge::Release) {
-        if (held.count(keycode) == 0) return preferredVirtualKey(upperLatin1(unshifted)) != 0;
+        if (held.count(keycode) == 0) return false;
         release(keycode);
         return true;
     }
-    const uint8_t c = upperLatin1(unshifted);
-    if (c == 0) return false;
+    if (c < ' ' || c == 0x7F) return false;  // nothing typed, or a control character
     const int virtualKey = assign(keycode, c);
     if (virtualKey == 0) return false;
-    press(keycode, virtualKey);
+    press(keycode, virtualKey, latin1(typed));
     return true;
 }
 
@@ -154,14 +164,15 @@ bool LinuxKeyState::namedKey(uint32_t keycode, const char* keysymName, Edge edge
     if (edge == Edge::Release) {
         release(keycode);
     } else {
-        press(keycode, virtualKey);
+        press(keycode, virtualKey, 0);
     }
     return true;
 }
 
-void LinuxKeyState::press(uint32_t keycode, int virtualKey) {
+void LinuxKeyState::press(uint32_t keycode, int virtualKey, uint8_t typed) {
     held[keycode] = virtualKey;
     pressed[static_cast<size_t>(virtualKey)] = true;
+    typedCharacters[static_cast<size_t>(virtualKey)] = typed;
 }
 
 void LinuxKeyState::release(uint32_t keycode) { held.erase(keycode); }
@@ -176,6 +187,7 @@ bool LinuxKeyState::isDown(int virtualKey) const {
 void LinuxKeyState::focusLost() {
     held.clear();
     pressed.fill(false);
+    typedCharacters.fill(0);
 }
 
 int16_t LinuxKeyState::asyncKeyState(int virtualKey) {
@@ -185,10 +197,16 @@ int16_t LinuxKeyState::asyncKeyState(int virtualKey) {
     const uint16_t state = static_cast<uint16_t>((isDown(virtualKey) ? 0x8000u : 0u) |
                                                  (pressed[k] ? 1u : 0u));
     pressed[k] = false;
+    typedCharacters[k] = 0;
     return static_cast<int16_t>(state);
 }
 
 uint32_t LinuxKeyState::unshiftedChar(int virtualKey) {
     if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
     return characters[static_cast<size_t>(virtualKey)];
+}
+
+uint32_t LinuxKeyState::typedChar(int virtualKey) {
+    if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
+    return typedCharacters[static_cast<size_t>(virtualKey)];
 }

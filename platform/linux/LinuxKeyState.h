@@ -11,21 +11,25 @@
 // Keys that type a character get the virtual key a Swedish, Danish or Norwegian Windows
 // layout gives that character (letters and digits the same on every layout), so the
 // question entry reads å, ä, ö, æ, ø and its punctuation on those layouts and letters
-// on any layout. unshiftedChar answers, for every key seen, the character it last typed
-// (upper case, Latin-1), as MapVirtualKeyA(k, 2) does on Windows.
+// on any layout; keys of other characters get spare virtual keys. unshiftedChar
+// answers, for every key seen, the character it last typed without modifiers (upper
+// case, Latin-1), as MapVirtualKeyA(k, 2) does on Windows; typedChar the character its
+// latest press typed with the modifiers of that moment, until the key is read.
 //
 // The GTK window feeds it: characterKey for a key that types a character (the hardware
-// keycode's unshifted character, level 0, of the active layout), namedKey for Return,
-// BackSpace, Shift, space, the arrows and F1, and focusLost when the window loses the
-// keyboard focus, which lets go of every key.
+// keycode's unshifted character, level 0, of the active layout, and the character of
+// the event itself), namedKey for Return, BackSpace, Shift, space, the arrows and F1,
+// and focusLost when the window loses the keyboard focus, which lets go of every key.
 class LinuxKeyState : public KeyState {
 public:
     enum class Edge { Press, Release };
 
     LinuxKeyState();
 
-    // False when the character has no virtual key here; the event is then ignored.
-    bool characterKey(uint32_t keycode, char32_t unshifted, Edge edge);
+    // `typed` is what the press typed with its modifiers (0: nothing); a key whose
+    // unshifted character is unknown goes by it. False when neither character has a
+    // virtual key here; the event is then ignored.
+    bool characterKey(uint32_t keycode, char32_t unshifted, char32_t typed, Edge edge);
     // `keysymName` as GDK names it ("Return", "Shift_L", "space", "Left", "F1", ...).
     // False when the name has no virtual key here.
     bool namedKey(uint32_t keycode, const char* keysymName, Edge edge);
@@ -33,6 +37,7 @@ public:
 
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;
+    uint32_t typedChar(int virtualKey) override;
 
     // The virtual key a Swedish/Danish/Norwegian Windows layout gives this (upper-case
     // Latin-1) character; 0 for none.
@@ -45,12 +50,13 @@ private:
     static constexpr uint32_t NoKeycode = 0xFFFFFFFFu;
 
     int assign(uint32_t keycode, uint8_t upperChar);
-    void press(uint32_t keycode, int virtualKey);
+    void press(uint32_t keycode, int virtualKey, uint8_t typed);
     void release(uint32_t keycode);
     bool isDown(int virtualKey) const;
 
     std::array<bool, KeyCount> pressed = {};
     std::array<uint8_t, KeyCount> characters = {};
+    std::array<uint8_t, KeyCount> typedCharacters = {};  // of the press not yet read
     std::array<uint32_t, KeyCount> characterKeycode = {};
     // The keys held now: hardware keycode to the virtual key it was pressed as, so the
     // release matches the press even if the layout changed in between.

@@ -2,12 +2,12 @@
 #include "platform/Services.h"
 #include "platform/linux/GtkAccessibleFrame.h"
 #include "platform/linux/GtkDialogHost.h"
+#include "platform/linux/GtkEventClock.h"
 #include "platform/linux/GtkForeground.h"
 #include "platform/linux/GtkKeyInput.h"
 #include "platform/linux/GtkMessageBoxes.h"
 #include "platform/linux/GtkNativeButtons.h"
 #include "platform/linux/LinuxBrowser.h"
-#include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxGuids.h"
 #include "platform/linux/LinuxHttpClient.h"
 #include "platform/linux/LinuxIdentityStore.h"
@@ -27,7 +27,7 @@ public:
     LinuxPlatform(const LinuxPlatform&) = delete;
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-    LinuxClock clock;
+    GtkEventClock clock;
     LinuxKeyState keys;
     GtkKeyInput keyInput{keys};
     GtkForeground foreground;

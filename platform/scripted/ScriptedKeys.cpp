@@ -29,6 +29,7 @@ int16_t ScriptedKeys::asyncKeyState(int virtualKey) {
     if (down[virtualKey]) state = int16_t(state | DownBit);
     if (pressedSinceRead[virtualKey]) state = int16_t(state | PressedBit);
     pressedSinceRead[virtualKey] = false;
+    typedSinceRead[virtualKey] = 0;
     ++reads[virtualKey];
     return state;
 }
@@ -37,9 +38,16 @@ uint32_t ScriptedKeys::unshiftedChar(int virtualKey) {
     return inRange(virtualKey) ? charMap[virtualKey] & 0xFFu : 0;
 }
 
-void ScriptedKeys::press(int virtualKey) {
+uint32_t ScriptedKeys::typedChar(int virtualKey) {
+    return inRange(virtualKey) ? typedSinceRead[virtualKey] : 0;
+}
+
+void ScriptedKeys::press(int virtualKey, uint32_t typed) {
     if (!inRange(virtualKey)) return;
-    if (!down[virtualKey]) pressedSinceRead[virtualKey] = true;
+    if (!down[virtualKey]) {
+        pressedSinceRead[virtualKey] = true;
+        typedSinceRead[virtualKey] = typed;
+    }
     down[virtualKey] = true;
 }
 
@@ -47,8 +55,8 @@ void ScriptedKeys::release(int virtualKey) {
     if (inRange(virtualKey)) down[virtualKey] = false;
 }
 
-void ScriptedKeys::tap(int virtualKey) {
-    press(virtualKey);
+void ScriptedKeys::tap(int virtualKey, uint32_t typed) {
+    press(virtualKey, typed);
     release(virtualKey);
 }
 

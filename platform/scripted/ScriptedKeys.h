@@ -17,13 +17,15 @@ public:
 
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;
+    uint32_t typedChar(int virtualKey) override;
 
-    // A press of a key that is up sets its pressed-since-last-read state; pressing a key
-    // that is already down changes nothing.
-    void press(int virtualKey);
+    // A press of a key that is up sets its pressed-since-last-read state, and the
+    // character the layout typed with it (0: none seen, as a backend that sees no
+    // characters reports); pressing a key that is already down changes nothing.
+    void press(int virtualKey, uint32_t typed = 0);
     void release(int virtualKey);
     // Press and release between two reads: the next read reports only bit 0.
-    void tap(int virtualKey);
+    void tap(int virtualKey, uint32_t typed = 0);
     void releaseAll();
     bool isDown(int virtualKey) const;
     // How often the key has been read since construction.
@@ -39,6 +41,7 @@ private:
 
     bool down[KeyCount] = {};
     bool pressedSinceRead[KeyCount] = {};
+    uint32_t typedSinceRead[KeyCount] = {};
     uint32_t reads[KeyCount] = {};
     uint32_t charMap[KeyCount] = {};
 };

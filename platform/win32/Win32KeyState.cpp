@@ -8,7 +8,34 @@ namespace {
 constexpr uint32_t CharacterBits = 0xFFFF;  // the UTF-16 unit; bit 31 flags a dead key
 }
 
-int16_t Win32KeyState::asyncKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
+int16_t Win32KeyState::asyncKeyState(int virtualKey) {
+    if (virtualKey > 0 && virtualKey <= 0xFF) typedCharacters[virtualKey] = 0;
+    return GetAsyncKeyState(virtualKey);
+}
+
+uint32_t Win32KeyState::typedChar(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
+    return typedCharacters[virtualKey];
+}
+
+void Win32KeyState::noteMessage(uint32_t message, uintptr_t wParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        lastKeyDown = int(wParam & 0xFF);
+        typedCharacters[lastKeyDown] = 0;  // until its character message, if any, comes
+        break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        // Control characters (Enter, Backspace, Ctrl with a letter) type nothing here; a
+        // dead key's own character followed by the next one leaves the latter.
+        if (lastKeyDown != 0 && wParam >= 0x20)
+            typedCharacters[lastKeyDown] = Win32Text::toCp1252Char(uint32_t(wParam & CharacterBits));
+        break;
+    default:
+        break;
+    }
+}
 
 uint32_t Win32KeyState::unshiftedChar(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFF) return 0;

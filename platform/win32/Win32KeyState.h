@@ -14,10 +14,20 @@
 // The characters of all 256 keys are kept for the thread's keyboard layout and mapped
 // again whenever that layout differs from the one they were mapped for: the question
 // screen asks for every key each step, and a lookup is far cheaper than the call.
+//
+// typedChar comes from the messages themselves: the main window's message pump shows
+// every message it takes to noteMessage before translating it, and the character
+// message that the layout makes of a key-down (Shift, Caps Lock, AltGr and dead keys
+// applied) is kept for that key until the key is next read.
 class Win32KeyState : public KeyState {
 public:
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;
+    uint32_t typedChar(int virtualKey) override;
+
+    // One message as the pump took it (its number and wParam); only key-down and
+    // character messages count.
+    void noteMessage(uint32_t message, uintptr_t wParam);
 
     // The conversion of one MapVirtualKeyW result, apart for the tests.
     static uint32_t charFromMapped(uint32_t mapped);
@@ -35,4 +45,6 @@ private:
 
     uintptr_t layout = 0;
     uint8_t characters[256] = {};
+    uint8_t typedCharacters[256] = {};  // of the press not yet read
+    int lastKeyDown = 0;                // the key the next character message belongs to
 };

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <utility>
 
 #include "app/ProcessObjects.h"
 #include "app/Shell.h"
@@ -19,8 +20,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The backend first: the process-wide objects use it while they are built.
     Win32Platform platform;
     ProcessObjects objects;
-    Shell shell(objects, [instance](FrameSource& frame, PointerInput& pointer, const char* className) {
-        return std::unique_ptr<MainWindow>(new Win32MainWindow(frame, pointer, instance, className));
+    Shell shell(objects, [instance, &platform](FrameSource& frame, PointerInput& pointer, const char* className) {
+        auto window = std::make_unique<Win32MainWindow>(frame, pointer, instance, className);
+        window->setKeyState(&platform.keys);
+        return std::unique_ptr<MainWindow>(std::move(window));
     });
     return shell.run();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/NativeButtons.h"
 #include "platform/Services.h"
+#include "platform/win32/Win32KeyState.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
@@ -276,6 +277,7 @@ void Win32MainWindow::placeWindow(int x, int y, int width, int height) {
 void Win32MainWindow::pumpMessages() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
         if (GetMessageW(&message, nullptr, 0, 0) <= 0) return;
+        if (keyState) keyState->noteMessage(message.message, message.wParam);
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -11,6 +11,8 @@
 #include "platform/PointerInput.h"
 #include "platform/win32/Win32Menu.h"
 
+class Win32KeyState;
+
 // The game's one top-level window on Windows: a Win32 window of its own class that
 // paints the frame 1:1 with StretchDIBits beside the button column, writes the pointer
 // record, keeps the pending command and the quit flag, and can
@@ -42,6 +44,9 @@ public:
     MenuAccess* menu() override { return menuAccess.get(); }
 
     HWND handle() const { return windowHandle; }
+    // The key table that sees every message the pump takes (the characters of key
+    // presses); none by default.
+    void setKeyState(Win32KeyState* keys) { keyState = keys; }
     // The window procedure's work, apart from the static entry that finds the object.
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -70,6 +75,7 @@ public:
     int32_t imageY = 0;
     BitmapInfo bitmapHeader{};
     Palette256 logicalPalette{};
+    Win32KeyState* keyState = nullptr;       // not owned
     std::string className;                   // also the title; Windows Latin-1
     HINSTANCE instance = nullptr;
     HDC dc = nullptr;

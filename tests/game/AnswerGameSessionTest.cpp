@@ -441,6 +441,40 @@ TEST_F(AnswerGameSession, KeysTypeTheirCharactersWithAndWithoutShift) {
     }
 }
 
+// Keys as a layout other than the Nordic ones types them: the press's own character
+// wins where the font has it, whatever Shift reads at the scan.
+TEST_F(AnswerGameSession, KeysEnterTheCharacterTheirPressTyped) {
+    constexpr int KeySlash = 0xBF;  // / and ? on a US keyboard
+    constexpr int SpareKey = 0xC1;  // a key an input tool maps to æ for one character
+    start();
+    keys().setChar(KeySlash, '/');
+    keys().setChar(SpareKey, 0xC6);
+    reachQuestion();
+    keys().press(vk::Shift);
+    keys().tap(KeySlash, '?');
+    keys().tap('2', '@');
+    keys().release(vk::Shift);
+    step();
+    EXPECT_EQ("@?", question());
+    // Shift went down and up again between two scans, for Å only: a stays small.
+    keys().tap('A', 'a');
+    keys().press(vk::Shift);
+    keys().tap(KeyAring, 0xC5);
+    keys().release(vk::Shift);
+    step();
+    EXPECT_EQ("@?a\xC5", question());
+    keys().tap(SpareKey, 0xE6);
+    step();
+    keys().tap(KeyOdiaeresis, 0xF8);  // ø typed with AltGr on the ö key
+    step();
+    // Shift with 4 types the currency sign, which the font lacks: the key's own rule.
+    keys().press(vk::Shift);
+    keys().tap('4', 0xA4);
+    step();
+    keys().release(vk::Shift);
+    EXPECT_EQ("@?a\xC5><4", question());
+}
+
 TEST_F(AnswerGameSession, SeveralKeysInOneStepAreAppendedInIncreasingKeyOrder) {
     start();
     reachQuestion();

@@ -23,46 +23,46 @@ constexpr uint32_t RightShift = 62;
 
 TEST(LinuxKeyState, PressReadRelease) {
     LinuxKeyState keys;
-    keys.characterKey(KeyA, U'a', Edge::Press);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x41));
     EXPECT_EQ(Down, keys.asyncKeyState(0x41));
-    keys.characterKey(KeyA, U'a', Edge::Release);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Release);
     EXPECT_EQ(0, keys.asyncKeyState(0x41));
 }
 
 TEST(LinuxKeyState, APressBetweenReadsIsNotLost) {
     LinuxKeyState keys;
-    keys.characterKey(KeyA, U'a', Edge::Press);
-    keys.characterKey(KeyA, U'a', Edge::Release);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Press);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Release);
     EXPECT_EQ(PressedOnly, keys.asyncKeyState(0x41));
     EXPECT_EQ(0, keys.asyncKeyState(0x41));
 }
 
 TEST(LinuxKeyState, ReadingOneKeyLeavesTheOthers) {
     LinuxKeyState keys;
-    keys.characterKey(KeyA, U'a', Edge::Press);
-    keys.characterKey(39, U's', Edge::Press);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Press);
+    keys.characterKey(39, U's', U's', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x41));
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x53));
 }
 
 TEST(LinuxKeyState, AutoRepeatPressesAgain) {
     LinuxKeyState keys;
-    keys.characterKey(KeyA, U'a', Edge::Press);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     keys.asyncKeyState(0x41);
-    keys.characterKey(KeyA, U'a', Edge::Press);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x41));
 }
 
 TEST(LinuxKeyState, FocusLossLetsGoOfEverything) {
     LinuxKeyState keys;
-    keys.characterKey(KeyA, U'a', Edge::Press);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     keys.namedKey(LeftShift, "Shift_L", Edge::Press);
     keys.focusLost();
     EXPECT_EQ(0, keys.asyncKeyState(0x41));
     EXPECT_EQ(0, keys.asyncKeyState(vk::Shift));
     // The release that arrives later, if any, changes nothing.
-    keys.characterKey(KeyA, U'a', Edge::Release);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Release);
     EXPECT_EQ(0, keys.asyncKeyState(0x41));
 }
 
@@ -90,18 +90,78 @@ const CharacterCase CharacterCases[] = {
 TEST(LinuxKeyState, CharactersGetTheNordicVirtualKeys) {
     for (const CharacterCase& c : CharacterCases) {
         LinuxKeyState keys;
-        EXPECT_TRUE(keys.characterKey(100, c.typed, Edge::Press)) << int(c.typed);
+        EXPECT_TRUE(keys.characterKey(100, c.typed, c.typed, Edge::Press)) << int(c.typed);
         EXPECT_EQ(DownAndPressed, keys.asyncKeyState(c.virtualKey)) << int(c.typed);
         EXPECT_EQ(c.unshifted, keys.unshiftedChar(c.virtualKey)) << int(c.typed);
     }
 }
 
-TEST(LinuxKeyState, UnmappedCharactersAreIgnored) {
-    for (char32_t c : {U'§', U'€', U';', U'<', char32_t(0)}) {
+TEST(LinuxKeyState, KeysTypingNothingOrCharactersOutsideLatin1AreIgnored) {
+    for (char32_t c : {U'€', U'ж', U'\t', char32_t(0x7F), char32_t(0x85), char32_t(0)}) {
         LinuxKeyState keys;
-        EXPECT_FALSE(keys.characterKey(100, c, Edge::Press));
+        EXPECT_FALSE(keys.characterKey(100, c, c, Edge::Press));
         for (int k = 0; k < 256; ++k) EXPECT_EQ(0, keys.asyncKeyState(k)) << int(c);
     }
+}
+
+// The US layout's punctuation has no Nordic key: each physical key gets a spare one of
+// its own that keeps its character.
+TEST(LinuxKeyState, CharactersWithoutANordicKeyGetSpareKeysOfTheirOwn) {
+    LinuxKeyState keys;
+    const char32_t us[] = {U'`', U'=', U'[', U']', U'\\', U';', U'/', U'§', U'<'};
+    std::vector<int> seen;
+    for (size_t i = 0; i < std::size(us); ++i) {
+        const uint32_t keycode = 200 + uint32_t(i);
+        ASSERT_TRUE(keys.characterKey(keycode, us[i], us[i], Edge::Press)) << int(us[i]);
+        keys.characterKey(keycode, us[i], us[i], Edge::Release);
+        int found = 0;
+        for (int k = 0xBA; k < 256; ++k) {
+            if (keys.asyncKeyState(k) & 1) found = k;
+        }
+        ASSERT_NE(0, found) << int(us[i]);
+        EXPECT_EQ(uint32_t(us[i]), keys.unshiftedChar(found));
+        for (int earlier : seen) EXPECT_NE(earlier, found) << int(us[i]);
+        seen.push_back(found);
+    }
+}
+
+TEST(LinuxKeyState, ThePressesCharacterIsKeptUntilTheKeyIsRead) {
+    LinuxKeyState keys;
+    keys.namedKey(LeftShift, "Shift_L", Edge::Press);
+    keys.characterKey(RightOfP, U'å', U'Å', Edge::Press);
+    keys.characterKey(RightOfP, U'å', U'Å', Edge::Release);
+    keys.namedKey(LeftShift, "Shift_L", Edge::Release);
+    EXPECT_EQ(0xC5u, keys.typedChar(0xDD));
+    EXPECT_EQ(0xC5u, keys.unshiftedChar(0xDD));
+    EXPECT_EQ(PressedOnly, keys.asyncKeyState(0xDD));
+    EXPECT_EQ(0u, keys.typedChar(0xDD));
+    // AltGr on the ä key of a Swedish layout types æ; the key stays the ä key.
+    keys.characterKey(TwoRightOfL, U'ä', U'æ', Edge::Press);
+    EXPECT_EQ(0xE6u, keys.typedChar(0xDE));
+    EXPECT_EQ(0xC4u, keys.unshiftedChar(0xDE));
+    keys.focusLost();
+    EXPECT_EQ(0u, keys.typedChar(0xDE));
+    EXPECT_EQ(0u, keys.typedChar(-1));
+    EXPECT_EQ(0u, keys.typedChar(256));
+}
+
+// An input tool maps a spare key to the character for one press and takes the mapping
+// back at once: the key then goes by the character the press typed.
+TEST(LinuxKeyState, AKeyWithoutUnshiftedCharacterGoesByWhatItTyped) {
+    LinuxKeyState keys;
+    constexpr uint32_t SpareKeycode = 8;
+    for (char32_t c : {U'æ', U'ø', U'Ö', U'?'}) {
+        ASSERT_TRUE(keys.characterKey(SpareKeycode, c, c, Edge::Press));
+        keys.characterKey(SpareKeycode, 0, 0, Edge::Release);
+        int found = 0;
+        for (int k = 8; k < 256; ++k) {
+            if (keys.typedChar(k) != 0 && (keys.asyncKeyState(k) & 1)) found = k;
+        }
+        ASSERT_NE(0, found) << int(c);
+        EXPECT_EQ(0, keys.asyncKeyState(found) & 0x8000) << "released";
+    }
+    keys.characterKey(SpareKeycode, 0, U'1', Edge::Press);
+    EXPECT_EQ(DownAndPressed, keys.asyncKeyState('1'));
 }
 
 TEST(LinuxKeyState, WindowsAnswersBeforeAnyKey) {
@@ -147,8 +207,8 @@ TEST(LinuxKeyState, EitherShiftHoldsShift) {
 
 TEST(LinuxKeyState, ReleaseMatchesThePressAfterALayoutSwitch) {
     LinuxKeyState keys;
-    keys.characterKey(RightOfL, U'ö', Edge::Press);
-    keys.characterKey(RightOfL, U'æ', Edge::Release);
+    keys.characterKey(RightOfL, U'ö', U'ö', Edge::Press);
+    keys.characterKey(RightOfL, U'æ', U'æ', Edge::Release);
     keys.asyncKeyState(0xC0);
     EXPECT_EQ(0, keys.asyncKeyState(0xC0));
 }
@@ -156,8 +216,8 @@ TEST(LinuxKeyState, ReleaseMatchesThePressAfterALayoutSwitch) {
 // What the question entry relies on: the key that was pressed is found by its virtual
 // key, and that key's unshifted character is the character typed.
 uint32_t typeOnce(LinuxKeyState& keys, uint32_t keycode, char32_t c) {
-    keys.characterKey(keycode, c, Edge::Press);
-    keys.characterKey(keycode, c, Edge::Release);
+    keys.characterKey(keycode, c, c, Edge::Press);
+    keys.characterKey(keycode, c, c, Edge::Release);
     std::vector<int> pressed;
     for (int k = 8; k < 256; ++k) {
         if (keys.asyncKeyState(k) & 1) pressed.push_back(k);
@@ -205,9 +265,9 @@ TEST(LinuxKeyState, SwitchingToNorwegianGivesItsOwnKeys) {
     LinuxKeyState keys;
     typeOnce(keys, RightOfL, U'ö');
     typeOnce(keys, TwoRightOfL, U'ä');
-    keys.characterKey(RightOfL, U'ø', Edge::Press);
+    keys.characterKey(RightOfL, U'ø', U'ø', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0xC0));
-    keys.characterKey(TwoRightOfL, U'æ', Edge::Press);
+    keys.characterKey(TwoRightOfL, U'æ', U'æ', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0xDE));
     EXPECT_EQ(0xD8u, keys.unshiftedChar(0xC0));
     EXPECT_EQ(0xC6u, keys.unshiftedChar(0xDE));

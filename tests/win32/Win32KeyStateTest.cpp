@@ -91,3 +91,45 @@ TEST(Win32KeyState, KeptCharactersAreThoseOfTheActiveLayout) {
             << "key " << key;
     EXPECT_EQ(keys.mappedLayout(), reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)));
 }
+
+// The pump shows each message to the table: the character message after a key-down
+// belongs to that key until the key is read.
+TEST(Win32KeyState, TheCharacterMessageOfAPressIsKeptForItsKeyUntilRead) {
+    Win32KeyState keys;
+    keys.noteMessage(WM_KEYDOWN, VK_OEM_2);
+    keys.noteMessage(WM_CHAR, L'?');
+    keys.noteMessage(WM_KEYUP, VK_OEM_2);
+    EXPECT_EQ(keys.typedChar(VK_OEM_2), uint32_t('?'));
+    keys.asyncKeyState(VK_OEM_2);
+    EXPECT_EQ(keys.typedChar(VK_OEM_2), 0u);
+
+    // AltGr comes as Ctrl and Alt: its characters arrive as ordinary character messages.
+    keys.noteMessage(WM_KEYDOWN, VK_CONTROL);
+    keys.noteMessage(WM_KEYDOWN, VK_MENU);
+    keys.noteMessage(WM_KEYDOWN, '2');
+    keys.noteMessage(WM_CHAR, L'@');
+    EXPECT_EQ(keys.typedChar('2'), uint32_t('@'));
+    EXPECT_EQ(keys.typedChar(VK_CONTROL), 0u);
+
+    // A dead key and a letter it does not combine with: the letter's own character last.
+    keys.noteMessage(WM_KEYDOWN, 'S');
+    keys.noteMessage(WM_CHAR, 0xB4);
+    keys.noteMessage(WM_CHAR, L's');
+    EXPECT_EQ(keys.typedChar('S'), uint32_t('s'));
+
+    // Control characters and characters outside 1252 type nothing; a key-down without
+    // a character message forgets the previous press's character.
+    keys.noteMessage(WM_KEYDOWN, VK_BACK);
+    keys.noteMessage(WM_CHAR, 8);
+    EXPECT_EQ(keys.typedChar(VK_BACK), 0u);
+    keys.noteMessage(WM_KEYDOWN, 'Q');
+    keys.noteMessage(WM_CHAR, 0x0416);
+    EXPECT_EQ(keys.typedChar('Q'), 0u);
+    keys.noteMessage(WM_KEYDOWN, 'S');
+    EXPECT_EQ(keys.typedChar('S'), 0u);
+    keys.noteMessage(WM_SYSKEYDOWN, 'E');
+    keys.noteMessage(WM_SYSCHAR, 0x20AC);
+    EXPECT_EQ(keys.typedChar('E'), 0x80u);
+    EXPECT_EQ(keys.typedChar(0), 0u);
+    EXPECT_EQ(keys.typedChar(256), 0u);
+}

@@ -8,6 +8,7 @@
 #include "gfx/Palette.h"
 #include "platform/Services.h"
 #include "platform/win32/Win32Foreground.h"
+#include "platform/win32/Win32KeyState.h"
 #include "platform/win32/Win32MainWindow.h"
 #include "platform/win32/Win32NativeButtons.h"
 #include "platform/win32/Win32Sound.h"
@@ -142,6 +143,23 @@ TEST_F(Win32WindowTest, MouseMessagesWriteThePointerRecord) {
     EXPECT_EQ(mouse.secondaryDown, 0);
     send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(0, 0));
     EXPECT_EQ(mouse.primaryDown, 1);
+}
+
+// Messages the pump takes reach the key table, also those for the buttons, which get
+// the keys while one of them has the focus. (F13 and F14 translate to no character of
+// their own, so only the posted character messages count.)
+TEST_F(Win32WindowTest, ThePumpShowsKeyMessagesToTheKeyTable) {
+    Win32KeyState keys;
+    window->setKeyState(&keys);
+    PostMessageW(window->handle(), WM_KEYDOWN, VK_F13, 0);
+    PostMessageW(window->handle(), WM_CHAR, L'?', 0);
+    HWND firstButton = reinterpret_cast<HWND>(button(0)->windowHandle());
+    PostMessageW(firstButton, WM_KEYDOWN, VK_F14, 0);
+    PostMessageW(firstButton, WM_CHAR, 0xE6, 0);
+    window->pumpMessages();
+    EXPECT_EQ(keys.typedChar(VK_F13), uint32_t('?'));
+    EXPECT_EQ(keys.typedChar(VK_F14), 0xE6u);
+    window->setKeyState(nullptr);
 }
 
 TEST_F(Win32WindowTest, MaximiseTogglesFullScreenWishAndIsNeverAMaximise) {

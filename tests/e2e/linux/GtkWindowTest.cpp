@@ -96,6 +96,48 @@ struct WindowFixture : ::testing::Test {
         send(event, window.clientArea());
     }
 
+    // A key event as GDK made it: the physical key, the modifiers and the key symbol
+    // GDK found for them when the event arrived.
+    void rawKey(GdkEventType type, guint16 keycode, guint state, guint keyval)
+    {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = keycode;
+        event->key.state = state;
+        send(event, reinterpret_cast<GtkWidget*>(window.window()));
+    }
+
+    static guint16 keycodeOf(guint keyval)
+    {
+        GdkKeymapKey* entries = nullptr;
+        gint count = 0;
+        guint16 keycode = 0;
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                              keyval, &entries, &count))
+            for (gint i = 0; i < count && keycode == 0; ++i)
+                if (entries[i].level == 0)
+                    keycode = guint16(entries[i].keycode);
+        g_free(entries);
+        return keycode;
+    }
+
+    // The key whose press is waiting to be read, its typed character in lastTyped; 0
+    // when none or several.
+    int pressedKey()
+    {
+        int found = 0, count = 0;
+        for (int k = 8; k < 256; ++k) {
+            const uint32_t typed = keys.typedChar(k);
+            if (keys.asyncKeyState(k) & 1) {
+                found = k;
+                lastTyped = typed;
+                ++count;
+            }
+        }
+        return count == 1 ? found : 0;
+    }
+    uint32_t lastTyped = 0;
+
     // A key event for the physical key that types `keyval` at level 0 of the layout.
     void key(GdkEventType type, guint keyval, guint shownKeyval = 0)
     {
@@ -308,6 +350,42 @@ TEST_F(WindowFixture, KeysReachTheTableByUnshiftedCharacterOrByName)
     keyInput.focusLost();
     EXPECT_EQ(keys.asyncKeyState(vk::Return), 0);
     EXPECT_EQ(keys.asyncKeyState(vk::Space), 0);
+}
+
+// The desktop of these tests has the Swedish layout: AltGr (Mod5) with the ä key types
+// æ. The key stays the ä key; its press carries the æ.
+TEST_F(WindowFixture, APressCarriesTheCharacterItsModifiersTyped)
+{
+    const guint16 adiaeresis = keycodeOf(GDK_KEY_adiaeresis);
+    ASSERT_NE(adiaeresis, 0);
+    rawKey(GDK_KEY_PRESS, adiaeresis, GDK_MOD5_MASK, GDK_KEY_ae);
+    rawKey(GDK_KEY_RELEASE, adiaeresis, GDK_MOD5_MASK, GDK_KEY_ae);
+    const int key = pressedKey();
+    ASSERT_NE(key, 0);
+    EXPECT_EQ(keys.unshiftedChar(key), 0xC4u);
+    EXPECT_EQ(lastTyped, 0xE6u);
+}
+
+// An input tool mapped a key without symbols to ø for the press and took the mapping
+// back before GTK handed the event on: the key goes by the event's own character.
+TEST_F(WindowFixture, AKeyMappedOnlyForItsPressTypesTheEventsCharacter)
+{
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    guint16 spare = 0;
+    for (guint16 code = 8; code < 256 && spare == 0; ++code) {
+        guint* keyvals = nullptr;
+        gint count = 0;
+        if (!gdk_keymap_get_entries_for_keycode(keymap, code, nullptr, &keyvals, &count) || count == 0)
+            spare = code;
+        g_free(keyvals);
+    }
+    ASSERT_NE(spare, 0) << "no key code without symbols";
+    rawKey(GDK_KEY_PRESS, spare, 0, GDK_KEY_oslash);
+    rawKey(GDK_KEY_RELEASE, spare, 0, GDK_KEY_VoidSymbol);
+    const int key = pressedKey();
+    ASSERT_NE(key, 0);
+    EXPECT_EQ(keys.unshiftedChar(key), 0xD8u);
+    EXPECT_EQ(lastTyped, 0xF8u);
 }
 
 TEST_F(WindowFixture, MaximiseRequestTogglesFullScreenAndCloseLeavesIt)

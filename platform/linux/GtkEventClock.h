@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/linux/LinuxClock.h"
+
+// The program's clock on the GTK desktop: its sleeps run GTK's main loop until they end,
+// so the window's events are handled as they arrive rather than at the next pump. A key
+// press is only known by its key code; GDK finds its character in the keyboard mapping
+// of the moment it reads the event, and input tools that map a spare key for one
+// character (on-screen keyboards, xdotool) take the mapping back right after the press.
+// Read at the end of a sleep, such a press would type nothing.
+class GtkEventClock : public LinuxClock {
+public:
+    void sleepMs(uint32_t ms) override;
+};

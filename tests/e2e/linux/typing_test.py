@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Typing as input tools and keyboards send it, on one keyboard layout: `xdotool type`
+of a text with the Nordic letters and punctuation, which xdotool types with Shift, with
+AltGr or on a spare key it maps for that one character and maps back at once. The text
+must arrive whole every time; between rounds F1 and Enter start an empty question.
+Then single keys typed with Shift as the layout's key caps show them.
+
+    typing_test.py <path of the program> <layout> [--rounds N] [--shots <folder>]
+"""
+
+import argparse
+import os
+import sys
+import time
+
+import frame_text
+from desktop import Desktop, Failure, check
+from game_test import Game, SWEDISH_WORLD
+
+# A whole question: the Nordic letters in both cases, punctuation of every layout, no
+# character twice in a row (a key pressed twice within one game step counts once).
+TEXT = "Åsa: æøå ÄÖ äö? Ære, Ørn (ja)!"
+# Capitals the layout has no key for: xdotool maps a spare key to the letter alone,
+# which X reads as the small letter at the key's first level (xev shows the same), and
+# presses it without Shift. They arrive small.
+NOT_ON_LAYOUT = {"se": "", "dk": "ÄÖ", "no": "ÄÖ", "us": "ÅÄÖÆØ", "de": "Å"}
+# The font draws æ ø Æ Ø with the glyphs of > < ] [.
+STAND_INS = str.maketrans({"æ": ">", "ø": "<", "Æ": "]", "Ø": "["})
+
+# Keys typed with Shift held, as the key caps of each layout show them: (key, what the
+# question shows).
+SHIFTED_KEYS = {
+    "se": [("2", '"'), ("plus", "?"), ("7", "/"), ("4", "4")],
+    "dk": [("2", '"'), ("plus", "?"), ("ae", "]"), ("oslash", "[")],
+    "no": [("2", '"'), ("plus", "?"), ("oslash", "["), ("ae", "]")],
+    "us": [("2", "@"), ("slash", "?"), ("7", "&"), ("semicolon", ":")],
+    "de": [("2", '"'), ("ssharp", "?"), ("3", "#"), ("numbersign", "'")],
+}
+
+# Xdotool waits this long between two characters; the game scans the keys once per
+# 40-millisecond step and keys pressed within one step go in by key order, so each
+# character needs a step of its own with room to spare.
+DELAY_MS = 90
+
+
+def expected(text, layout):
+    lowered = "".join(c.lower() if c in NOT_ON_LAYOUT[layout] else c for c in text)
+    return lowered.translate(STAND_INS)
+
+
+def new_question(game):
+    game.desktop.key("F1")
+    game.wait_for_text(160, 283, "Tryck Enter")
+    game.desktop.key("Return")
+    game.expect_line(5, 205, SWEDISH_WORLD, "the question screen")
+    shot, (ox, oy) = game.shot()
+    check(frame_text.read_cell(shot, ox + 8, oy + 243) in (None, " "),
+          "the new question is not empty")
+
+
+def wait_for_question(game, want, what):
+    """Waits until the question reads `want` with nothing after it."""
+    deadline = time.monotonic() + 5
+    while True:
+        shot, (ox, oy) = game.shot()
+        spot = frame_text.find_text(shot, ox + 8, oy + 243, want)
+        if spot:
+            after = frame_text.read_cell(shot, spot[0] + frame_text.GLYPH_W * len(want), spot[1])
+            if after in (None, " "):
+                return
+        if time.monotonic() > deadline:
+            seen = frame_text.read_text(shot, ox + 8, oy + 243, len(want) + 2)
+            raise Failure(f"{what}: expected {want!r}, the screen shows {seen!r}")
+        time.sleep(0.1)
+
+
+def main(program, layout, rounds, shots):
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+    desktop = Desktop()
+    try:
+        desktop.run(["setxkbmap", layout])
+        check(f"layout:     {layout}" in desktop.run(["setxkbmap", "-query"]),
+              f"the {layout} layout did not take")
+        desktop.start_program(program)
+        game = Game(desktop)
+        game.wait_for_text(160, 283, "Tryck Enter")
+        desktop.key("Return")
+        game.expect_line(5, 205, SWEDISH_WORLD, "the question screen")
+
+        want = expected(TEXT, layout)
+        for round_number in range(1, rounds + 1):
+            if round_number > 1:
+                new_question(game)
+            desktop.run(["xdotool", "type", "--delay", str(DELAY_MS), TEXT])
+            wait_for_question(game, want, f"{layout}, round {round_number}")
+        if shots:
+            game.save(os.path.join(shots, f"typed-{layout}.png"))
+        print(f"{layout}: {TEXT!r} arrived whole as {want!r}, {rounds} times in a row")
+
+        new_question(game)
+        shown = ""
+        for key, character in SHIFTED_KEYS[layout]:
+            desktop.run(["xdotool", "keydown", "Shift_L"])
+            time.sleep(0.1)
+            desktop.key(key)
+            time.sleep(0.1)
+            desktop.run(["xdotool", "keyup", "Shift_L"])
+            time.sleep(0.1)
+            shown += character
+        shot, (ox, oy) = game.shot()
+        seen = frame_text.read_text(shot, ox + 8, oy + 243, len(shown))
+        check(seen == shown, f"{layout}: Shift with the keys {[k for k, _ in SHIFTED_KEYS[layout]]}"
+                             f" shows {seen!r}, not {shown!r}")
+        print(f"{layout}: Shift with its key caps types {shown!r}")
+        print("1 passed, 0 failed")
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        if shots:
+            try:
+                game.save(os.path.join(shots, f"typing-failure-{layout}.png"))
+            except Exception:
+                pass
+        print("0 passed, 1 failed")
+        return 1
+    finally:
+        desktop.close()
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("layout")
+    parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--shots", help="folder for a screenshot of the typed question")
+    args = parser.parse_args()
+    sys.exit(main(args.program, args.layout, args.rounds, args.shots))
