@@ -71,15 +71,12 @@ void GameBase::step() {
     }
     update();
     ++stepCount;
-    steppedSinceRender = true;
 }
 
 void GameBase::render() {
     if (!activeScene) return;
     if (context) context->frameImage.setPalette(activeScene->palette);
     activeScene->render();
-    if (steppedSinceRender && context) context->frameImage.markContentChanged();
-    steppedSinceRender = false;
 }
 
 void GameBase::resetForNewQuestion() {

@@ -25,8 +25,8 @@ public:
     virtual void update() = 0;
 
     // One pass of the main loop: the play timer, then sleep when early or take every
-    // step that is due when late, then render the current scene (every pass). A render
-    // after a step bumps the frame image's content serial.
+    // step that is due when late, then render the current scene (every pass; the scene
+    // draws only what changed and reports it to the frame image).
     void runSteps();
     void setStepLength(uint32_t ms);
     // Drops the steps that fell due meanwhile: time spent outside the loop (a modal
@@ -52,9 +52,6 @@ public:
     Scene* activeScene = nullptr;     // not owned; null until the first switch
     Scene* requestedScene = nullptr;  // not owned
     uint32_t playSegmentStart = 0;    // 0: no segment runs
-    // A step was taken since the last render. A scene's pixels change only in steps: a
-    // render without one repeats the previous frame.
-    bool steppedSinceRender = false;
 
 private:
     void step();

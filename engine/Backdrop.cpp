@@ -17,3 +17,8 @@ void Backdrop::draw()
         return;
     target->blit(*image, px, py);
 }
+
+DrawTrace Backdrop::trace() const
+{
+    return imageTrace(DrawTraceTag::Backdrop, image, target, px, py, visible);
+}

@@ -11,6 +11,7 @@ public:
     explicit Backdrop(Image* image);
 
     void draw() override;
+    DrawTrace trace() const override;
 
     Image* image = nullptr;
 };

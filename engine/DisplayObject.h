@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "engine/DrawTrace.h"
 #include "engine/Vec3.h"
 
 class Image;
@@ -39,6 +40,9 @@ public:
     virtual void expire();
     // Paints the object into `target`; the base draws nothing.
     virtual void draw() {}
+    // What draw would paint now, for the scene's partial renders. The base answers
+    // Unknown, so a class that overrides draw but not trace is always redrawn whole.
+    virtual DrawTrace trace() const { return DrawTrace{}; }
     // Called once for each collision involving this object; the base records the
     // other object's group in `hitGroups`.
     virtual void onCollision(DisplayObject* other);

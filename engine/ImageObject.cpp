@@ -78,3 +78,9 @@ void ImageObject::draw()
         return;
     target->blit(*image, px - hotX, py - hotY);
 }
+
+DrawTrace ImageObject::trace() const
+{
+    return imageTrace(DrawTraceTag::ImageObject, image, target, px - hotX, py - hotY,
+                      visible && !dead);
+}

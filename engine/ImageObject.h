@@ -30,6 +30,7 @@ public:
     void refreshBounds();
 
     void draw() override;
+    DrawTrace trace() const override;
 
     Image* image = nullptr;
     Box hitBox;       // collision box in frame coordinates

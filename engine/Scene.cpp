@@ -2,6 +2,7 @@
 #include "engine/Collision.h"
 #include "engine/DisplayObject.h"
 #include "engine/Sprite.h"
+#include "gfx/FrameImage.h"
 
 namespace {
 constexpr uint32_t GroupBits = 0xFFFFu;
@@ -82,7 +83,27 @@ void Scene::update()
 void Scene::render()
 {
     displayList.sortByDepth();
-    displayList.drawAll();
+    FrameImage* frame = frameImage();
+    if (!frame) {
+        displayList.drawAll();
+        return;
+    }
+    const ChangeTracker::Changes changed = changes.compare(displayList, *frame);
+    if (changed.whole) {
+        displayList.drawAll();
+        frame->markContentChanged();
+    } else if (changed.count > 0) {
+        for (int32_t a = 0; a < changed.count; ++a) {
+            const PixelRect& area = changed.areas[a];
+            frame->setDrawClip(area);
+            for (int32_t i = 0; i < changes.tracedCount(); ++i)
+                if (changes.tracedArea(i).overlaps(area))
+                    changes.tracedObject(i)->draw();
+        }
+        frame->clearDrawClip();
+        frame->markContentChanged(changed.areas, changed.count);
+    }
+    changes.finish(*frame);
 }
 
 void Scene::hold(int32_t steps)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "engine/ChangeTracker.h"
 #include "engine/ObjectList.h"
 #include "gfx/Palette.h"
 
@@ -43,7 +44,9 @@ public:
     void reset();
     void update();
     // Sorts the display list by depth and draws it back to front; looks at neither
-    // `held` nor `frozen`.
+    // `held` nor `frozen`. Into the frame image it draws only where the frame would
+    // change (see ChangeTracker), and nothing when it would stay the same; what it
+    // drew it reports to the frame image (markContentChanged).
     void render();
     void hold(int32_t steps);
     // First object (in joining order) of that kind and group; null outside the table.
@@ -65,6 +68,8 @@ public:
     int32_t holdCount = 0;
 
 private:
+    ChangeTracker changes;
+
     static bool fitsTable(const DisplayObject* object);
     void join(DisplayObject* object);
     // Step 8 of update: the sprite row of the table against the matrix. Objects filed

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 #include "gfx/Animation.h"
+#include "gfx/FrameImage.h"
 #include "gfx/Image.h"
 
 namespace {
@@ -76,6 +77,7 @@ void TextObject::setColour(uint32_t colour)
         for (int32_t p = 0; p < glyph->grid.elementCount; ++p)
             if (glyph->grid.elements[p] >> 24 != 0)
                 glyph->grid.elements[p] = solid;
+        glyph->touch();
         // A run table built from the old alphas would blend the now solid pixels.
         if (glyph->runTable)
             glyph->buildRunTable();
@@ -165,4 +167,58 @@ void TextObject::draw()
             if (row[c] != Space)
                 glyphs->drawFrame(px + c * cellWidth - scrollOffset, y, glyphOf[row[c]]);
     }
+}
+
+DrawTrace TextObject::trace() const
+{
+    DrawTrace trace;
+    if (!glyphs || !visible || grid.elementCount == 0) {
+        trace.kind = DrawTrace::Kind::Nothing;
+        return trace;
+    }
+    if (!frameImage())
+        return trace;
+    // Every glyph fits in the largest one; the sum of the glyphs' revisions changes
+    // whenever one of them does (each only ever goes up).
+    int32_t glyphWidth = 0, glyphHeight = 0;
+    uint64_t glyphRevisions = 0;
+    for (int32_t i = 0; i < glyphs->frameCount; ++i) {
+        if (const Image* glyph = glyphs->frames[i]) {
+            glyphWidth = std::max(glyphWidth, glyph->width());
+            glyphHeight = std::max(glyphHeight, glyph->height());
+            glyphRevisions += glyph->revision();
+        }
+    }
+    int32_t firstColumn = columns, lastColumn = -1, firstRow = rows, lastRow = -1;
+    for (int32_t r = 0; r < rows; ++r) {
+        const uint8_t* row = grid.row(r);
+        for (int32_t c = 0; c < columns; ++c) {
+            if (row[c] == Space)
+                continue;
+            firstColumn = std::min(firstColumn, c);
+            lastColumn = std::max(lastColumn, c);
+            firstRow = std::min(firstRow, r);
+            lastRow = std::max(lastRow, r);
+        }
+    }
+    if (lastRow < 0) {
+        trace.kind = DrawTrace::Kind::Nothing;
+        return trace;
+    }
+    trace.kind = DrawTrace::Kind::Known;
+    const int64_t left = int64_t(px) + int64_t(firstColumn) * cellWidth - scrollOffset;
+    const int64_t top = int64_t(py) + int64_t(firstRow) * cellHeight;
+    trace.area = rectAt(left, top, int64_t(lastColumn - firstColumn) * cellWidth + glyphWidth,
+                        int64_t(lastRow - firstRow) * cellHeight + glyphHeight);
+    trace.state[0] = uint64_t(DrawTraceTag::Text);
+    trace.state[1] = uint64_t(reinterpret_cast<uintptr_t>(glyphs));
+    trace.state[2] = glyphRevisions + (uint64_t(glyphs->frameListChanges()) << 40);
+    trace.state[3] = uint64_t(uint32_t(px)) | uint64_t(uint32_t(py)) << 32;
+    trace.state[4] = uint64_t(uint32_t(cellWidth)) | uint64_t(uint32_t(cellHeight)) << 32;
+    trace.state[5] = uint64_t(uint32_t(scrollOffset)) | uint64_t(uint32_t(columns)) << 32;
+    trace.bytes[0] = grid.elements;
+    trace.byteCount[0] = grid.elementCount;
+    trace.bytes[1] = glyphOf;
+    trace.byteCount[1] = int32_t(sizeof glyphOf);
+    return trace;
 }

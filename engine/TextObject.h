@@ -53,6 +53,7 @@ public:
     // left by one cell.
     void move() override;
     void draw() override;
+    DrawTrace trace() const override;
 
     uint8_t cell(int32_t column, int32_t row) const { return grid.row(row)[column]; }
 

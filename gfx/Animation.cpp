@@ -51,6 +51,7 @@ bool Animation::load(const char* name)
 
 void Animation::clear()
 {
+    ++listChanges;
     for (int32_t i = 0; i < frameCount; ++i)
         delete frames[i];
     delete[] frames;
@@ -80,6 +81,7 @@ Image* Animation::appendBlank(int32_t width, int32_t height)
 
 bool Animation::addFrame(Image* image)
 {
+    ++listChanges;
     // The block grows geometrically: a file may declare 65535 frames, and growing by
     // one each time would copy the array quadratically often.
     if (frameCount == capacity) {

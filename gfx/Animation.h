@@ -32,6 +32,10 @@ public:
     void draw(int32_t x, int32_t y) const;
     void drawFrame(int32_t x, int32_t y, int32_t index);
 
+    // Goes up whenever frames are added or the list is cleared: with the frames' own
+    // revisions it tells whether the pictures may have changed.
+    uint32_t frameListChanges() const { return listChanges; }
+
     Image* current = nullptr;
     int32_t currentIndex = 0;
     int32_t frameCount = 0;
@@ -42,4 +46,5 @@ private:
     bool addFrame(Image* image);
 
     int32_t capacity = 0;
+    uint32_t listChanges = 0;
 };

@@ -26,3 +26,37 @@ FrameView FrameImage::frameView() const
     view.contentSerial = serial;
     return view;
 }
+
+void FrameImage::markContentChanged()
+{
+    const PixelRect whole{0, 0, grid.width, grid.height};
+    markContentChanged(&whole, 1);
+}
+
+void FrameImage::markContentChanged(const PixelRect* areas, int32_t count)
+{
+    const PixelRect whole{0, 0, grid.width, grid.height};
+    changedCount = 0;
+    for (int32_t i = 0; i < count && changedCount < MaxChangedAreas; ++i) {
+        const PixelRect inside = areas[i].intersection(whole);
+        if (!inside.empty())
+            changed[changedCount++] = inside;
+    }
+    // More areas than the record holds: their bounds stand for them all.
+    if (count > MaxChangedAreas) {
+        PixelRect bounds;
+        for (int32_t i = 0; i < count; ++i)
+            bounds = bounds.unite(areas[i].intersection(whole));
+        changed[0] = bounds;
+        changedCount = bounds.empty() ? 0 : 1;
+    }
+    ++serial;
+}
+
+PixelRect FrameImage::changedBounds() const
+{
+    PixelRect bounds;
+    for (int32_t i = 0; i < changedCount; ++i)
+        bounds = bounds.unite(changed[i]);
+    return bounds;
+}

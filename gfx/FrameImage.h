@@ -22,10 +22,21 @@ public:
     int32_t paletteChangeCount() const { return changeCount; }
     uint32_t paletteEntry(int32_t index) const { return framePalette[uint32_t(index) & 0xFF]; }
 
+    static constexpr int32_t MaxChangedAreas = 4;
+
     // Changes whenever the pixels may have changed; the same serial as at the last
-    // paint means the window still shows this frame. The runner bumps it.
+    // paint means the window still shows this frame. A scene's render bumps it when it
+    // drew something.
     uint32_t contentSerial() const { return serial; }
-    void markContentChanged() { ++serial; }
+    // The whole frame may have changed.
+    void markContentChanged();
+    // Only these areas changed (at most MaxChangedAreas, disjoint, inside the image):
+    // a window that shows the frame of the previous serial need put only them.
+    void markContentChanged(const PixelRect* areas, int32_t count);
+    // What changed from serial - 1 to serial.
+    const PixelRect* changedAreas() const { return changed; }
+    int32_t changedAreaCount() const { return changedCount; }
+    PixelRect changedBounds() const;
 
     FrameView frameView() const override;
     void resizeFrame(int32_t width, int32_t height) override { resize(width, height); }
@@ -33,6 +44,10 @@ public:
     uint32_t framePalette[FrameView::PaletteEntries] = {};          // all 0 until the first palette
     int32_t changeCount = 0;
     uint32_t serial = 0;
+
+private:
+    PixelRect changed[MaxChangedAreas];
+    int32_t changedCount = 0;
 };
 
 // The process-wide frame image. The SystemContext registers the FrameImage it owns

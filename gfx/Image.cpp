@@ -27,6 +27,7 @@ Image::~Image() { discardDerived(); }
 
 void Image::resize(int32_t width, int32_t height)
 {
+    touch();
     discardDerived();
     // Allocation failure leaves an empty 0 x 0 image, which draws nothing.
     grid.resize(width, height);
@@ -61,12 +62,17 @@ void Image::discardRunTable()
     runChunks = nullptr;
 }
 
-void Image::fill(uint32_t colour) { std::fill_n(grid.elements, grid.elementCount, colour); }
+void Image::fill(uint32_t colour)
+{
+    touch();
+    std::fill_n(grid.elements, grid.elementCount, colour);
+}
 
 void Image::drawHLine(int32_t x0, int32_t y, int32_t x1, uint32_t colour)
 {
     if (y < 0 || y >= grid.height || grid.width == 0)
         return;
+    touch();
     if (x0 > x1)
         std::swap(x0, x1);
     x0 = std::clamp(x0, 0, grid.width - 1);
@@ -78,6 +84,7 @@ void Image::drawVLine(int32_t x, int32_t y0, int32_t y1, uint32_t colour)
 {
     if (x < 0 || x >= grid.width || grid.height == 0)
         return;
+    touch();
     if (y0 > y1)
         std::swap(y0, y1);
     y0 = std::clamp(y0, 0, grid.height - 1);
@@ -94,21 +101,35 @@ void Image::drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour
     drawHLine(x, y, x + w - 1, colour);
 }
 
+void Image::setDrawClip(const PixelRect& area)
+{
+    drawClip = area;
+    drawClipActive = true;
+}
+
 bool Image::blit(const Image& source, int32_t x, int32_t y)
 {
     const int64_t sw = source.grid.width, sh = source.grid.height;
-    const int64_t dw = grid.width, dh = grid.height;
-    if (y + sh < 0 || x + sw < 0 || y >= dh || x >= dw)
+    // The destination window: the whole image, or the part of it inside the draw clip.
+    int64_t left = 0, top = 0, right = grid.width, bottom = grid.height;
+    if (drawClipActive) {
+        left = std::max<int64_t>(left, drawClip.left);
+        top = std::max<int64_t>(top, drawClip.top);
+        right = std::min<int64_t>(right, drawClip.right);
+        bottom = std::min<int64_t>(bottom, drawClip.bottom);
+    }
+    if (y + sh <= top || x + sw <= left || y >= bottom || x >= right)
         return false;
-    const bool clippedLeft = x < 0, clippedRight = x + sw > dw, clippedTop = y < 0;
-    clip.firstColumn = clippedLeft ? -x : 0;
-    clip.endColumn = int32_t(clippedRight ? dw - x : sw);
-    clip.firstRow = clippedTop ? -y : 0;
-    clip.endRow = int32_t(y + sh > dh ? dh - y : sh);
+    const bool clippedLeft = x < left, clippedRight = x + sw > right, clippedTop = y < top;
+    clip.firstColumn = int32_t(clippedLeft ? left - x : 0);
+    clip.endColumn = int32_t(clippedRight ? right - x : sw);
+    clip.firstRow = int32_t(clippedTop ? top - y : 0);
+    clip.endRow = int32_t(y + sh > bottom ? bottom - y : sh);
     const int32_t columns = clip.endColumn - clip.firstColumn;
     const int32_t rows = clip.endRow - clip.firstRow;
     if (columns <= 0 || rows <= 0)
         return false;
+    touch();
     clip.sourceOffset = clip.firstRow * source.grid.width + clip.firstColumn;
     clip.destOffset = (y + clip.firstRow) * grid.width + x + clip.firstColumn;
     uint32_t* dst = grid.elements + clip.destOffset;
@@ -133,6 +154,7 @@ void Image::drawToFrame(int32_t x, int32_t y) const
 
 void Image::updateTransparency()
 {
+    touch();
     hasTransparency = std::any_of(grid.elements, grid.elements + grid.elementCount,
                                   [](uint32_t pixel) { return alphaOf(pixel) != 255; });
 }
@@ -177,6 +199,7 @@ void Image::buildMasks()
 
 void Image::buildRunTable()
 {
+    touch();
     discardRunTable();
     if (grid.elementCount == 0)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "gfx/PixelClass.h"
+#include "gfx/PixelRect.h"
 #include "gfx/PixelSurface.h"
 
 class DataFile;
@@ -31,8 +32,19 @@ public:
     void drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
 
     // Called on the destination: draws `source` with its top-left pixel at (x, y),
-    // clipped to this image. True when some part was visible (no caller needs it).
+    // clipped to this image and to the draw clip. True when some part was visible (no
+    // caller needs it).
     bool blit(const Image& source, int32_t x, int32_t y);
+    // Limits every blit into this image to `area` until clearDrawClip; a scene's partial
+    // render sets it around each changed area. Painting calls (fill, lines) ignore it.
+    void setDrawClip(const PixelRect& area);
+    void clearDrawClip() { drawClipActive = false; }
+
+    // Counts changes of the pixels and of how they draw: every call below that writes
+    // pixels, the transparency flag or the run table raises it, and so must code that
+    // writes `grid.elements` directly (touch). Equal revisions mean an unchanged picture.
+    uint32_t revision() const { return revisionCount; }
+    void touch() { ++revisionCount; }
     // Blit of this image into the process-wide frame image (see FrameImage.h); does
     // nothing while no frame image is registered.
     void drawToFrame(int32_t x, int32_t y) const;
@@ -60,5 +72,8 @@ public:
 
 private:
     void discardMasks();
+    uint32_t revisionCount = 0;
+    PixelRect drawClip;
+    bool drawClipActive = false;
     void discardRunTable();
 };

@@ -7,8 +7,11 @@
 #include "app/PlayTime.h"
 #include "app/SystemContext.h"
 #include "engine/DisplayObject.h"
+#include "engine/ImageObject.h"
 #include "engine/Scene.h"
 #include "game/TamperFlag.h"
+#include "gfx/FrameImage.h"
+#include "gfx/Image.h"
 #include "platform/VirtualKeys.h"
 #include "platform/scripted/ScriptedPlatform.h"
 
@@ -192,18 +195,27 @@ TEST_F(GameBaseTest, RenderAppliesTheScenePaletteToTheFrameImage) {
     EXPECT_EQ(context.frameImage.paletteChangeCount(), changes + 1);
 }
 
-TEST_F(GameBaseTest, ContentSerialChangesOnlyWithARenderAfterSteps) {
-    startOnIntro();
+TEST_F(GameBaseTest, ContentSerialChangesOnlyWhenARenderDrawsSomething) {
+    Image picture(4, 4);
+    picture.fill(0xFF00FF00u);
+    auto* shown = new ImageObject(&picture);
+    shown->setXY(8, 8);
+    Scene plain;
+    plain.addMember(shown);
+    game.requestScene(&plain);
+    platform.clock.advance(GameBase::DefaultStepMs);
+    game.runSteps();                           // the switch and the first, whole frame
     const uint32_t serial = context.frameImage.contentSerial();
+    platform.clock.advance(3 * GameBase::DefaultStepMs);
+    game.runSteps();                           // three steps, nothing changed
     game.runSteps();                           // on time: no step
     EXPECT_EQ(context.frameImage.contentSerial(), serial);
-    platform.clock.advance(3 * GameBase::DefaultStepMs);
-    game.runSteps();                           // three steps, one render
+    shown->setXY(9, 8);
+    game.runSteps();
     EXPECT_EQ(context.frameImage.contentSerial(), serial + 1);
-    platform.clock.advance(15);
-    game.runSteps();                           // one step
-    game.runSteps();                           // early: sleeps, renders the same frame
-    EXPECT_EQ(context.frameImage.contentSerial(), serial + 2);
+    EXPECT_EQ(context.frameImage.changedBounds(), (PixelRect{6, 6, 11, 10}));
+    game.runSteps();
+    EXPECT_EQ(context.frameImage.contentSerial(), serial + 1);
 }
 
 TEST_F(GameBaseTest, NoSceneYetRendersNothing) {
