@@ -40,12 +40,14 @@ void GameBase::runSteps() {
     if (playing) startPlayTimer();
     else stopPlayTimer();
 
-    const int32_t behind = lag();
-    if (behind < 0) {
+    const int32_t ahead = -lag();
+    if (ahead > 0) {
         // Wake one millisecond past the due time: waking on the due millisecond itself
         // finds the step neither early nor late, and the loop would spin through it.
-        if (Clock* clock = services().clock) clock->sleepMs(uint32_t(-int64_t(behind)) + WakeMarginMs);
-    } else if (behind > 0 && stepLength > 0) {
+        if (Clock* clock = services().clock) clock->sleepMs(uint32_t(ahead) + WakeMarginMs);
+    }
+    if (beforeSteps && !beforeSteps()) return;
+    if (lag() > 0 && stepLength > 0) {
         do {
             step();
         } while (lag() > 0);

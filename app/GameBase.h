@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class Scene;
 class SystemContext;
@@ -24,9 +25,11 @@ public:
     // One fixed step of the concrete game's logic; runs after the scene's own update.
     virtual void update() = 0;
 
-    // One pass of the main loop: the play timer, then sleep when early or take every
-    // step that is due when late, then render the current scene (every pass; the scene
-    // draws only what changed and reports it to the frame image).
+    // One pass of the main loop: the play timer; a sleep when the next step is not yet
+    // due; then `beforeSteps` (the window's messages); then every step that is due; then
+    // the render of the current scene (every pass; the scene draws only what changed and
+    // reports it to the frame image). A pass that sleeps thus takes the step it slept
+    // for, with the input that arrived meanwhile: one wake-up per step.
     void runSteps();
     void setStepLength(uint32_t ms);
     // Drops the steps that fell due meanwhile: time spent outside the loop (a modal
@@ -40,6 +43,11 @@ public:
     void resetForNewQuestion();
     void startPlayTimer();
     void stopPlayTimer();
+
+    // Run once in every pass, after the sleep and before the steps; the shell pumps the
+    // window's messages here. False ends the pass at once (no step, no render): the
+    // window is closing. Unset, the pass goes straight on.
+    std::function<bool()> beforeSteps;
 
     bool startRequested = false;  // set by the shell when a start is granted
     bool startAllowed = false;    // set by the game while its start screen accepts one

@@ -90,6 +90,11 @@ void Shell::startUp() {
 
 void Shell::attachServiceShell() {
     AnswerGame* game = answerGame.get();
+    MainWindow* window = mainWindowOwned.get();
+    game->beforeSteps = [window] {
+        window->pumpMessages();
+        return !window->quitRequested();
+    };
     ServiceShell::Game hooks;
     hooks.idle = [game] { return game->idle; };
     hooks.currentSceneHeld = [game] { return game->currentScene() && game->currentScene()->held; };
@@ -131,11 +136,11 @@ void Shell::chooseLanguage(uint32_t language) {
 
 bool Shell::runPass() {
     MainWindow& window = *mainWindowOwned;
-    window.pumpMessages();
+    // The game pumps the window's messages once per pass, after its sleep.
+    answerGame->runSteps();
     if (window.quitRequested()) {
         return false;
     }
-    answerGame->runSteps();
     if (AccessibleFrame* accessible = services().accessible) {
         accessibleFeed.update(*answerGame, objects.context.stringTable, Title, *accessible);
     }

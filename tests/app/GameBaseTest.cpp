@@ -73,15 +73,29 @@ protected:
     LoggingGame game{&context, log};
 };
 
-TEST_F(GameBaseTest, PassWithNoStepDueSleepsAndStillRenders) {
+TEST_F(GameBaseTest, EarlyPassSleepsThenPumpsAndTakesTheStepItSleptFor) {
     startOnIntro();
     platform.clock.advance(15);  // the next step is taken at once, due at 80 ms
     game.runSteps();
+    game.beforeSteps = [this] {
+        log.push_back("pump at " + std::to_string(platform.clock.nowMs() - Start));
+        return true;
+    };
     log.clear();
-    game.runSteps();             // 55 ms of 80: nothing due
+    game.runSteps();             // 55 ms of 80: sleeps to 81 ms, then the step
     EXPECT_EQ(platform.clock.sleepCount, 1u);
     EXPECT_EQ(platform.clock.lastSleepMs, 25u + GameBase::WakeMarginMs);
-    EXPECT_EQ(log, (Log{"draw intro"}));
+    EXPECT_EQ(log, (Log{"pump at 81", "update", "draw intro"}));
+}
+
+TEST_F(GameBaseTest, PassEndsWithoutStepOrRenderWhenThePumpSaysStop) {
+    startOnIntro();
+    game.beforeSteps = [] { return false; };
+    platform.clock.advance(3 * GameBase::DefaultStepMs);
+    const uint32_t steps = game.stepCount;
+    game.runSteps();
+    EXPECT_EQ(game.stepCount, steps);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(GameBaseTest, PassExactlyOnTimeNeitherSleepsNorSteps) {
@@ -116,10 +130,10 @@ TEST_F(GameBaseTest, LateByPartOfAStepCatchesUpPastNow) {
     platform.clock.advance(50);
     game.runSteps();
     EXPECT_EQ(count(log, "update"), 2);  // 90 ms elapsed: steps to 80 and 120 ms
-    platform.clock.advance(10);          // 100 of 120: early
+    platform.clock.advance(10);          // 100 of 120: early, sleeps for the step at 120
     log.clear();
     game.runSteps();
-    EXPECT_EQ(count(log, "update"), 0);
+    EXPECT_EQ(count(log, "update"), 1);
     EXPECT_EQ(platform.clock.lastSleepMs, 20u + GameBase::WakeMarginMs);
 }
 
@@ -134,8 +148,8 @@ TEST_F(GameBaseTest, ClockWrapIsHarmless) {
     nearWrap.clock.advance(30);
     wrapped.runSteps();
     EXPECT_EQ(count(wrapLog, "update"), 11);
-    wrapped.runSteps();  // 430 ms of 440: early
-    EXPECT_EQ(count(wrapLog, "update"), 11);
+    wrapped.runSteps();  // 430 ms of 440: early, sleeps for the step at 440
+    EXPECT_EQ(count(wrapLog, "update"), 12);
     EXPECT_EQ(nearWrap.clock.lastSleepMs, 10u + GameBase::WakeMarginMs);
 }
 

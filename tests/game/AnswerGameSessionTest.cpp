@@ -546,8 +546,10 @@ TEST_F(AnswerGameSession, TheFramePaletteIsThatOfTheCurrentScreen) {
     keys().tap(vk::Return);
     steps(3);
     EXPECT_TRUE(frameHas(questionPalette));
-    keys().tap(vk::F1);
+    // Held across a pass, as a real key is: the step's key scan may read it first.
+    keys().press(vk::F1);
     step();
+    keys().release(vk::F1);
     step();
     EXPECT_EQ(&game().intro, game().currentScene());
     EXPECT_TRUE(frameHas(introPalette));

@@ -155,7 +155,7 @@ TEST(Faults, FocusLostMidAnswerHoldsTheAnswerAndDropsTheKeysTypedElsewhere) {
         EXPECT_FALSE(game.answerShown);
         EXPECT_EQ(game.spinning, !coinStopped);
         EXPECT_STREQ(game.questionBuffer, "regnar det");
-        EXPECT_GT(session.window->presentedFrames(), framesBefore + 100);  // it keeps drawing
+        EXPECT_GE(session.window->presentedFrames(), framesBefore + 90);  // it keeps presenting, once a step
 
         session.window->setForeground(true);
         // In front again: the coin stops, or the looping answer reaches its last frame.
