@@ -24,6 +24,9 @@ FrameView FrameImage::frameView() const
     view.palette = framePalette;
     view.paletteChanges = changeCount;
     view.contentSerial = serial;
+    for (int32_t i = 0; i < changedCount; ++i)
+        view.changed[i] = FrameView::Area{changed[i].left, changed[i].top, changed[i].right, changed[i].bottom};
+    view.changedCount = changedCount;
     return view;
 }
 

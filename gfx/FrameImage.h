@@ -22,7 +22,7 @@ public:
     int32_t paletteChangeCount() const { return changeCount; }
     uint32_t paletteEntry(int32_t index) const { return framePalette[uint32_t(index) & 0xFF]; }
 
-    static constexpr int32_t MaxChangedAreas = 4;
+    static constexpr int32_t MaxChangedAreas = FrameView::MaxChangedAreas;
 
     // Changes whenever the pixels may have changed; the same serial as at the last
     // paint means the window still shows this frame. A scene's render bumps it when it

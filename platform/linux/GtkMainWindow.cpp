@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -231,10 +232,24 @@ void GtkMainWindow::present()
     refreshSurface();
     if (surface)
         cairo_surface_mark_dirty(surface);
-    // Only the frame's own rectangle: the buttons beside it need no repaint, and their
-    // themed drawing would cost more than the frame itself.
-    if (!putDirect())
-        gtk_widget_queue_draw_area(drawingArea, imageX, imageY, surfaceWidth, surfaceHeight);
+    if (putDirect())
+        return;
+    // Only the changed part of the frame's own rectangle: the buttons beside it need no
+    // repaint, and their themed drawing would cost more than the frame itself.
+    const FrameView view = frame.frameView();
+    FrameView::Area changed{0, 0, surfaceWidth, surfaceHeight};
+    if (view.contentSerial == paintedSerial + 1 && view.changedCount > 0) {
+        changed = view.changed[0];
+        for (int32_t i = 1; i < view.changedCount; ++i) {
+            changed.left = std::min(changed.left, view.changed[i].left);
+            changed.top = std::min(changed.top, view.changed[i].top);
+            changed.right = std::max(changed.right, view.changed[i].right);
+            changed.bottom = std::max(changed.bottom, view.changed[i].bottom);
+        }
+    }
+    gtk_widget_queue_draw_area(drawingArea, imageX + changed.left, imageY + changed.top,
+                               changed.right - changed.left, changed.bottom - changed.top);
+    paintedSerial = view.contentSerial;
     // Paint now rather than at the next pump, which may come after the runner's sleep.
     // Called from a dialog's event handler, GTK is already dispatching: the loop that
     // runs the dialog paints the frame, and pumping here would re-enter it.
@@ -246,8 +261,7 @@ bool GtkMainWindow::putDirect()
 {
     if (!surface || !direct.usable() || !gtk_widget_get_realized(drawingArea))
         return false;
-    return direct.put(gtk_widget_get_window(drawingArea), surfacePixels, surfaceWidth,
-                      surfaceHeight, imageX, imageY, frame.frameView().contentSerial);
+    return direct.put(gtk_widget_get_window(drawingArea), frame.frameView(), imageX, imageY);
 }
 
 void GtkMainWindow::pumpMessages()
@@ -307,6 +321,8 @@ void GtkMainWindow::keysLost()
 int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self)
 {
     auto* w = static_cast<GtkMainWindow*>(self);
+    // The window now shows what GTK paints; the next direct put starts from that.
+    w->direct.forget();
     // Black around the frame, never under it: each pixel is written once.
     cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);

@@ -113,6 +113,8 @@ private:
     // The cheap way to show a frame, where the display allows it; GTK's paint otherwise
     // and for every expose.
     X11FramePresenter direct;
+    // The frame serial up to which GTK has been asked to paint.
+    uint32_t paintedSerial = 0;
 
     int32_t clientWidth = 0;
     int32_t clientHeight = 0;

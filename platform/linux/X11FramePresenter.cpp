@@ -3,6 +3,7 @@
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <X11/Xlib.h>
@@ -35,11 +36,58 @@ bool visualTakesFramePixels(Display* display, GdkVisual* visual)
     return (ImageByteOrder(display) == LSBFirst) == littleEndian();
 }
 
+GdkFilterReturn filterCompletions(GdkXEvent* xevent, GdkEvent*, gpointer self)
+{
+    return static_cast<X11FramePresenter*>(self)->takeEvent(xevent) ? GDK_FILTER_REMOVE
+                                                                   : GDK_FILTER_CONTINUE;
+}
+
+// Request numbers wrap: the later of two is the one a short step ahead.
+bool notBefore(unsigned long request, unsigned long reference)
+{
+    return long(request - reference) >= 0;
+}
+
 }  // namespace
 
 X11FramePresenter::~X11FramePresenter()
 {
     release();
+    if (filtering)
+        gdk_window_remove_filter(nullptr, filterCompletions, this);
+}
+
+bool X11FramePresenter::takeEvent(const void* xevent)
+{
+    const auto* event = static_cast<const XEvent*>(xevent);
+    if (completionType < 0 || event->type != completionType)
+        return false;
+    const auto* done = reinterpret_cast<const XShmCompletionEvent*>(event);
+    if (done->drawable != drawable)
+        return false;
+    if (unread && notBefore(done->serial, lastPutRequest))
+        unread = false;
+    return true;
+}
+
+void X11FramePresenter::waitUntilRead()
+{
+    if (!unread)
+        return;
+    // Completions GDK has not read yet wait in Xlib's queue.
+    XEvent event;
+    while (unread && XCheckTypedEvent(display, completionType, &event)) {
+        if (!takeEvent(&event)) {
+            // Another window's: left for GDK, and the queue is not searched past it.
+            XPutBackEvent(display, &event);
+            break;
+        }
+    }
+    if (!unread)
+        return;
+    // Still unread: one round trip, after which the server has handled every put.
+    XSync(display, False);
+    unread = false;
 }
 
 void X11FramePresenter::release()
@@ -60,6 +108,7 @@ void X11FramePresenter::release()
     }
     segment = nullptr;
     attached = false;
+    unread = false;
     if (image)
         XDestroyImage(image);
     image = nullptr;
@@ -85,6 +134,11 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
         if (!XShmQueryExtension(xDisplay)) {
             failed = true;
             return false;
+        }
+        completionType = XShmGetEventBase(xDisplay) + ShmCompletion;
+        if (!filtering) {
+            gdk_window_add_filter(nullptr, filterCompletions, this);
+            filtering = true;
         }
         auto* info = new XShmSegmentInfo{};
         info->shmaddr = nullptr;
@@ -133,10 +187,12 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
     return true;
 }
 
-bool X11FramePresenter::put(GdkWindow* window, const uint32_t* pixels, int32_t width,
-                            int32_t height, int32_t x, int32_t y, uint32_t serial)
+bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x, int32_t y)
 {
-    if (failed || !window || !pixels || width <= 0 || height <= 0)
+    const int32_t width = frame.width;
+    const int32_t height = frame.height;
+    const uint32_t serial = frame.contentSerial;
+    if (failed || !window || !frame.pixels || width <= 0 || height <= 0)
         return false;
     if (!gdk_window_is_viewable(window)) {
         // Nothing to show; the window's expose brings GTK's paint when it appears.
@@ -156,36 +212,42 @@ bool X11FramePresenter::put(GdkWindow* window, const uint32_t* pixels, int32_t w
     if (!native || !prepare(native, width, height))
         return false;
 
-    // Only the rows that differ from the frame put last travel: a spinning coin is a
-    // band of the frame, and a frame shown already costs one comparison.
-    if (havePut && x == lastX && y == lastY && serial == lastSerial)
+    const bool samePlace = havePut && x == lastX && y == lastY;
+    if (samePlace && serial == lastSerial)
         return true;
-    const size_t rowBytes = size_t(width) * sizeof(uint32_t);
-    const auto* shown = reinterpret_cast<const unsigned char*>(image->data);
-    const auto* next = reinterpret_cast<const unsigned char*>(pixels);
-    int32_t top = 0;
-    int32_t bottom = height;
-    if (havePut && x == lastX && y == lastY) {
-        while (top < bottom && std::memcmp(shown + size_t(top) * rowBytes,
-                                           next + size_t(top) * rowBytes, rowBytes) == 0)
-            ++top;
-        while (bottom > top && std::memcmp(shown + size_t(bottom - 1) * rowBytes,
-                                           next + size_t(bottom - 1) * rowBytes, rowBytes) == 0)
-            --bottom;
-        if (top == bottom) {
-            lastSerial = serial;
-            return true;
-        }
+    waitUntilRead();
+    if (samePlace && serial == lastSerial + 1) {
+        for (int32_t i = 0; i < frame.changedCount && i < FrameView::MaxChangedAreas; ++i)
+            putArea(frame, frame.changed[i], x, y);
+    } else {
+        putArea(frame, FrameView::Area{0, 0, width, height}, x, y);
     }
-    std::memcpy(image->data + size_t(top) * rowBytes, next + size_t(top) * rowBytes,
-                size_t(bottom - top) * rowBytes);
-    XShmPutImage(display, drawable, static_cast<GC>(gc), image, 0, top, x, y + top,
-                 unsigned(width), unsigned(bottom - top), False);
-    // The server has read the segment before the next frame is copied into it.
-    XSync(display, False);
+    // Sent now, not at the next pump; the completion comes back by itself.
+    XFlush(display);
     havePut = true;
     lastX = x;
     lastY = y;
     lastSerial = serial;
     return true;
+}
+
+void X11FramePresenter::putArea(const FrameView& frame, const FrameView::Area& area, int32_t x,
+                                int32_t y)
+{
+    // Clipped to the frame: an area reported past its edge must not read outside it.
+    const int32_t left = std::max(area.left, 0);
+    const int32_t top = std::max(area.top, 0);
+    const int32_t right = std::min(area.right, frame.width);
+    const int32_t bottom = std::min(area.bottom, std::min(frame.height, image->height));
+    if (right <= left || bottom <= top)
+        return;
+    const size_t rowBytes = size_t(image->bytes_per_line);
+    const size_t spanBytes = size_t(right - left) * sizeof(uint32_t);
+    for (int32_t row = top; row < bottom; ++row)
+        std::memcpy(image->data + size_t(row) * rowBytes + size_t(left) * sizeof(uint32_t),
+                    frame.pixels + size_t(row) * size_t(frame.width) + size_t(left), spanBytes);
+    lastPutRequest = NextRequest(display);
+    XShmPutImage(display, drawable, static_cast<GC>(gc), image, left, top, x + left, y + top,
+                 unsigned(right - left), unsigned(bottom - top), True);
+    unread = true;
 }
