@@ -393,6 +393,12 @@ void AnswerGame::appendCharacter(char c) {
 
 void AnswerGame::scanKeys() {
     KeyState& keys = *services().keys;
+    // A key's pressed bit is set only by a press: without one since the last scan there
+    // is nothing to type, unless the scan must read the keys to swallow them.
+    const bool pressesPossible = keys.pressesPossible();
+    if (!swallowKeys && !pressesPossible) {
+        return;
+    }
     // Shift is read once for the whole scan: reading it per key gives the same answer
     // within one scan and costs a round trip per key on some systems.
     const bool shift = !swallowKeys && keys.asyncKeyState(vk::Shift) != 0;

@@ -47,8 +47,15 @@ void ScriptedKeys::press(int virtualKey, uint32_t typed) {
     if (!down[virtualKey]) {
         pressedSinceRead[virtualKey] = true;
         typedSinceRead[virtualKey] = typed;
+        pressedSinceAsked = true;
     }
     down[virtualKey] = true;
+}
+
+bool ScriptedKeys::pressesPossible() {
+    const bool pressed = pressedSinceAsked;
+    pressedSinceAsked = false;
+    return pressed;
 }
 
 void ScriptedKeys::release(int virtualKey) {

@@ -18,6 +18,9 @@ public:
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;
     uint32_t typedChar(int virtualKey) override;
+    // As a window sees key-down messages: true when a key went down since the previous
+    // call (and at the first call).
+    bool pressesPossible() override;
 
     // A press of a key that is up sets its pressed-since-last-read state, and the
     // character the layout typed with it (0: none seen, as a backend that sees no
@@ -44,4 +47,5 @@ private:
     uint32_t typedSinceRead[KeyCount] = {};
     uint32_t reads[KeyCount] = {};
     uint32_t charMap[KeyCount] = {};
+    bool pressedSinceAsked = true;
 };

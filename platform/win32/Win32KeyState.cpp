@@ -6,6 +6,31 @@
 
 namespace {
 constexpr uint32_t CharacterBits = 0xFFFF;  // the UTF-16 unit; bit 31 flags a dead key
+constexpr LPARAM KeyUpFlag = LPARAM(1) << 31;  // transition state: 1 for a key release
+
+// Written by the hook, read and cleared by pressesPossible, both on the window's thread.
+bool keyDownSeen = true;
+
+LRESULT CALLBACK noteKeyDown(int code, WPARAM key, LPARAM flags) {
+    if (code >= 0 && (flags & KeyUpFlag) == 0) keyDownSeen = true;
+    return CallNextHookEx(nullptr, code, key, flags);
+}
+}  // namespace
+
+Win32KeyState::~Win32KeyState() {
+    if (hook) UnhookWindowsHookEx(static_cast<HHOOK>(hook));
+}
+
+bool Win32KeyState::pressesPossible() {
+    if (!hookTried) {
+        hookTried = true;
+        hook = SetWindowsHookExW(WH_KEYBOARD, noteKeyDown, nullptr, GetCurrentThreadId());
+        keyDownSeen = true;
+    }
+    if (!hook) return true;
+    const bool seen = keyDownSeen;
+    keyDownSeen = false;
+    return seen;
 }
 
 int16_t Win32KeyState::asyncKeyState(int virtualKey) {

@@ -19,8 +19,19 @@
 // every message it takes to noteMessage before translating it, and the character
 // message that the layout makes of a key-down (Shift, Caps Lock, AltGr and dead keys
 // applied) is kept for that key until the key is next read.
+//
+// A key's pressed bit is set only by a key press, and every key press reaches the
+// thread that owns the focused window as a key-down message: a keyboard hook of this
+// thread notes each one (in the main loop and in modal dialogs alike), so that the
+// question screen scans the keys only after one. Under Wine every GetAsyncKeyState is
+// a look at the X event queue.
 class Win32KeyState : public KeyState {
 public:
+    Win32KeyState() = default;
+    Win32KeyState(const Win32KeyState&) = delete;
+    Win32KeyState& operator=(const Win32KeyState&) = delete;
+    ~Win32KeyState() override;
+
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;
     uint32_t typedChar(int virtualKey) override;
@@ -28,6 +39,9 @@ public:
     // One message as the pump took it (its number and wParam); only key-down and
     // character messages count.
     void noteMessage(uint32_t message, uintptr_t wParam);
+    // True at the first call (and always when the hook cannot be set), then only when a
+    // key-down message has reached this thread since the previous call.
+    bool pressesPossible() override;
 
     // The conversion of one MapVirtualKeyW result, apart for the tests.
     static uint32_t charFromMapped(uint32_t mapped);
@@ -47,4 +61,6 @@ private:
     uint8_t characters[256] = {};
     uint8_t typedCharacters[256] = {};  // of the press not yet read
     int lastKeyDown = 0;                // the key the next character message belongs to
+    void* hook = nullptr;  // the HHOOK, set at the first pressesPossible
+    bool hookTried = false;
 };

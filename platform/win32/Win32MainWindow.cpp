@@ -1,5 +1,6 @@
 #include "platform/win32/Win32MainWindow.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/NativeButtons.h"
@@ -181,13 +182,25 @@ void Win32MainWindow::present() {
         }
         paletteCountSeen = view.paletteChanges;
     }
-    // The window already shows this frame unless it was moved or the pixels changed;
-    // exposed parts are still painted by WM_PAINT.
-    const bool unchanged = framePainted && view.contentSerial == paintedSerial;
-    if (!quit && (placed || !unchanged)) {
+    if (quit) return;
+    // The window shows the frame of `paintedSerial` (or is about to: invalid areas are
+    // painted from the frame as it is then). The next frame needs only the areas its
+    // render changed; anything else, or a moved window, the whole client area. Exposed
+    // parts are still painted by WM_PAINT.
+    const uint32_t serial = view.contentSerial;
+    if (placed || !framePainted || (serial != paintedSerial && serial != paintedSerial + 1)) {
         InvalidateRgn(windowHandle, nullptr, FALSE);
-        UpdateWindow(windowHandle);
+    } else if (serial == paintedSerial + 1) {
+        for (int32_t i = 0; i < view.changedCount && i < FrameView::MaxChangedAreas; ++i) {
+            const FrameView::Area& area = view.changed[i];
+            const RECT rect{imageX + area.left, imageY + area.top, imageX + area.right, imageY + area.bottom};
+            InvalidateRect(windowHandle, &rect, FALSE);
+        }
+    } else {
+        return;
     }
+    paintedSerial = serial;
+    UpdateWindow(windowHandle);
 }
 
 void Win32MainWindow::rebuildSurface(const FrameView& view) {
@@ -299,16 +312,22 @@ void Win32MainWindow::paint() {
         const int height = view.height;
         const int x = (client.right - width - barWidth()) / 2;
         const int y = (client.bottom - height) / 2;
-        // The pixels come straight from the frame image; the header describes them.
-        bitmapHeader.header.bV4Width = width;
-        bitmapHeader.header.bV4Height = -height;
-        StretchDIBits(dc ? dc : target, x, y, width, height, 0, 0, width, height, view.pixels,
-                      reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
+        // Only the rows and columns asked for, straight from the frame's pixels: the
+        // header describes the band of rows from `top` on, so its source is never
+        // counted from the bottom.
         const RECT& painted = paintStruct.rcPaint;
-        if (painted.left <= x && painted.top <= y && painted.right >= x + width && painted.bottom >= y + height) {
-            framePainted = true;
-            paintedSerial = view.contentSerial;
+        const int left = std::max(int(painted.left) - x, 0);
+        const int top = std::max(int(painted.top) - y, 0);
+        const int right = std::min(int(painted.right) - x, width);
+        const int bottom = std::min(int(painted.bottom) - y, height);
+        if (right > left && bottom > top) {
+            bitmapHeader.header.bV4Width = width;
+            bitmapHeader.header.bV4Height = -(bottom - top);
+            StretchDIBits(dc ? dc : target, x + left, y + top, right - left, bottom - top, left, 0, right - left,
+                          bottom - top, view.pixels + size_t(top) * size_t(width),
+                          reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
         }
+        if (left == 0 && top == 0 && right == width && bottom == height) framePainted = true;
         if (x != imageX || y != imageY) moveBar(x, y);
         imageX = x;
         imageY = y;

@@ -65,7 +65,7 @@ public:
     int32_t paletteCountSeen = 0;
     uint32_t surfacePalette[256] = {};  // the frame palette the DIB section was built for
     bool framePainted = false;         // a paint has put the frame image on the window
-    uint32_t paintedSerial = 0;        // the frame image's content serial at that paint
+    uint32_t paintedSerial = 0;        // the content serial the window has been brought up to
     bool fullScreenWanted = false;
     bool fullScreenActive = false;
     bool fullScreenBeforeMinimize = false;

@@ -508,6 +508,33 @@ TEST_F(AnswerGameSession, WhileKeysAreSwallowedEveryKeyIsReadAndWhatWasPressedIs
     EXPECT_EQ("b", question());
 }
 
+// The scan reads the keys only when a press can have set a pressed bit (the window saw a
+// key go down) or when it must swallow them; what is typed stays the same.
+TEST_F(AnswerGameSession, KeysAreScannedOnlyAfterAPressOrWhileSwallowed) {
+    start();
+    reachQuestion();
+    const uint32_t quiet = keys().readCount('A');
+    steps(5);
+    EXPECT_EQ(quiet, keys().readCount('A'));
+    typeKey('A');
+    EXPECT_EQ(quiet + 1, keys().readCount('A'));
+    EXPECT_EQ("a", question());
+    steps(3);
+    EXPECT_EQ(quiet + 1, keys().readCount('A'));
+
+    // A press the window never heard of (made in another window) and a swallow: the
+    // scan still runs, and the press is lost.
+    keys().tap('B');
+    keys().pressesPossible();
+    game().swallowKeys = true;
+    const uint32_t beforeSwallow = keys().readCount('B');
+    step();
+    EXPECT_EQ(beforeSwallow + 1, keys().readCount('B'));
+    EXPECT_FALSE(game().swallowKeys);
+    typeKey('C');
+    EXPECT_EQ("ac", question());
+}
+
 TEST_F(AnswerGameSession, DanishAndNorwegianLettersBecomeTheFontsStandIns) {
     start();
     keys().setChar(KeyOdiaeresis, 0xD8);  // Ø

@@ -236,6 +236,60 @@ TEST_F(Win32WindowTest, UnchangedFrameIsNotRepaintedButAnExposeShowsTheImage) {
     ReleaseDC(window->handle(), dc);
 }
 
+TEST_F(Win32WindowTest, TheNextFrameRepaintsOnlyTheAreasItsRenderChanged) {
+    FrameImage& frame = context->frameImage;
+    frame.fill(0xFF204080u);
+    frame.markContentChanged();
+    window->present();
+    // Every pixel differs now, but the render reports only two areas.
+    frame.fill(0xFF00FF00u);
+    const PixelRect areas[] = {{10, 20, 30, 25}, {390, 300, 400, 320}};
+    frame.markContentChanged(areas, 2);
+    window->present();
+    HDC dc = GetDC(window->handle());
+    EXPECT_EQ(GetPixel(dc, 10, 20), RGB(0, 0xFF, 0));
+    EXPECT_EQ(GetPixel(dc, 29, 24), RGB(0, 0xFF, 0));
+    EXPECT_EQ(GetPixel(dc, 399, 319), RGB(0, 0xFF, 0));
+    EXPECT_EQ(GetPixel(dc, 30, 24), RGB(0x20, 0x40, 0x80));
+    EXPECT_EQ(GetPixel(dc, 200, 100), RGB(0x20, 0x40, 0x80));
+    // A serial skipped (a change this window never saw): the whole frame again.
+    frame.markContentChanged(areas, 1);
+    frame.markContentChanged(areas, 1);
+    window->present();
+    EXPECT_EQ(GetPixel(dc, 200, 100), RGB(0, 0xFF, 0));
+    ReleaseDC(window->handle(), dc);
+}
+
+TEST_F(Win32WindowTest, KeyScanIsNeededOnlyAfterAKeyDownReachedTheWindowsThread) {
+    Win32KeyState keys;
+    EXPECT_TRUE(keys.pressesPossible());  // nothing known yet
+    window->pumpMessages();
+    EXPECT_FALSE(keys.pressesPossible());
+    SetForegroundWindow(window->handle());
+    SetFocus(window->handle());
+    INPUT input[2] = {};
+    for (INPUT& key : input) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = 0x7E;  // F15: on no ordinary keyboard, so no person interferes
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &input[0], sizeof(INPUT));
+    bool seen = false;
+    for (int tries = 0; tries < 50 && !seen; ++tries) {
+        window->pumpMessages();
+        seen = keys.pressesPossible();
+        if (!seen) Sleep(10);
+    }
+    EXPECT_TRUE(seen);
+    SendInput(1, &input[1], sizeof(INPUT));
+    for (int tries = 0; tries < 5; ++tries) {
+        window->pumpMessages();
+        Sleep(5);
+    }
+    // A release sets no pressed bit.
+    EXPECT_FALSE(keys.pressesPossible());
+}
+
 TEST_F(Win32WindowTest, SurfaceFollowsThePaletteEntriesNotTheChangeCount) {
     FrameImage& frame = context->frameImage;
     Palette palette;
