@@ -362,15 +362,15 @@ int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self)
         return FALSE;
     case GDK_BUTTON_PRESS:
         if (event->button.button == GDK_BUTTON_PRIMARY)
-            pointer.primaryDown = 1;
+            pointer.buttonDown(PointerInput::Button::Primary);
         else if (event->button.button == GDK_BUTTON_SECONDARY)
-            pointer.secondaryDown = 1;
+            pointer.buttonDown(PointerInput::Button::Secondary);
         return TRUE;
     case GDK_BUTTON_RELEASE:
         if (event->button.button == GDK_BUTTON_PRIMARY)
-            pointer.primaryDown = 0;
+            pointer.buttonUp(PointerInput::Button::Primary);
         else if (event->button.button == GDK_BUTTON_SECONDARY)
-            pointer.secondaryDown = 0;
+            pointer.buttonUp(PointerInput::Button::Secondary);
         return TRUE;
     default:
         return FALSE;

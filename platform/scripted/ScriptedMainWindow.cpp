@@ -83,11 +83,11 @@ void ScriptedMainWindow::mouseMoveInFrame(int32_t frameX, int32_t frameY, uint32
 }
 
 void ScriptedMainWindow::mouseDown(Button button) {
-    (button == Button::Left ? pointer.primaryDown : pointer.secondaryDown) = 1;
+    pointer.buttonDown(button == Button::Left ? PointerInput::Button::Primary : PointerInput::Button::Secondary);
 }
 
 void ScriptedMainWindow::mouseUp(Button button) {
-    (button == Button::Left ? pointer.primaryDown : pointer.secondaryDown) = 0;
+    pointer.buttonUp(button == Button::Left ? PointerInput::Button::Primary : PointerInput::Button::Secondary);
 }
 
 bool ScriptedMainWindow::chooseMenu(uint16_t commandId) {

@@ -365,12 +365,16 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         pointer.y = uint16_t(HIWORD(lParam) - imageY);
         return 0;
     case WM_LBUTTONDOWN:
+        pointer.buttonDown(PointerInput::Button::Primary);
+        return 0;
     case WM_LBUTTONUP:
-        pointer.primaryDown = msg == WM_LBUTTONDOWN ? 1 : 0;
+        pointer.buttonUp(PointerInput::Button::Primary);
         return 0;
     case WM_RBUTTONDOWN:
+        pointer.buttonDown(PointerInput::Button::Secondary);
+        return 0;
     case WM_RBUTTONUP:
-        pointer.secondaryDown = msg == WM_RBUTTONDOWN ? 1 : 0;
+        pointer.buttonUp(PointerInput::Button::Secondary);
         return 0;
     case WM_SYSCOMMAND:
         // wParam is compared whole: values whose low four bits the system has set for

@@ -690,6 +690,41 @@ TEST_F(AnswerGameSession, ALogoClickOpensTheMakersPageOncePerClick) {
     EXPECT_EQ(2u, urls.size());
 }
 
+// A click whose press and release both come between two steps (a touchpad tap) works
+// as one held over a step does, in the same steps: the logo's page opens and the ask
+// button asks.
+TEST_F(AnswerGameSession, AClickBetweenTwoStepsActsInTheStepsOfAClickHeldOverOne) {
+    // Steps from the press until the logo page opens, and until the coin spins.
+    auto stepsUntil = [&](bool held, int32_t x, int32_t y, auto reached) {
+        window().mouseMoveInFrame(x, y);
+        window().mouseDown(ScriptedMainWindow::Button::Left);
+        if (!held) window().mouseUp(ScriptedMainWindow::Button::Left);
+        int taken = 0;
+        for (; taken < 10 && !reached(); ++taken) {
+            step();
+            if (held && taken == 0) window().mouseUp(ScriptedMainWindow::Button::Left);
+        }
+        steps(3);
+        return taken;
+    };
+    int logo[2] = {}, ask[2] = {};
+    for (bool held : {true, false}) {
+        session.reset();  // one program at a time
+        start();
+        reachIntro();
+        const std::vector<std::string>& urls = session->platform.browser.urls;
+        logo[held] = stepsUntil(held, 115, 115, [&] { return !urls.empty(); });
+        EXPECT_EQ(1u, urls.size()) << (held ? "held" : "short");
+        reachQuestion();
+        typeKey('A');
+        ask[held] = stepsUntil(held, 377, 250, [&] { return game().spinning || game().answerSprite->visible; });
+    }
+    EXPECT_EQ(logo[true], logo[false]);
+    EXPECT_EQ(2, logo[false]);
+    EXPECT_EQ(ask[true], ask[false]);
+    EXPECT_EQ(1, ask[false]);
+}
+
 TEST_F(AnswerGameSession, ThePressEnterTextBlinksNineStepsOnSevenOff) {
     start();
     reachIntro();
