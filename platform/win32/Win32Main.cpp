@@ -23,6 +23,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Shell shell(objects, [instance, &platform](FrameSource& frame, PointerInput& pointer, const char* className) {
         auto window = std::make_unique<Win32MainWindow>(frame, pointer, instance, className);
         window->setKeyState(&platform.keys);
+        window->setAccessibleFrame(&platform.accessible);
         return std::unique_ptr<MainWindow>(std::move(window));
     });
     return shell.run();

@@ -5,6 +5,7 @@
 
 #include "platform/NativeButtons.h"
 #include "platform/Services.h"
+#include "platform/win32/Win32AccessibleFrame.h"
 #include "platform/win32/Win32KeyState.h"
 #include "platform/win32/Win32Text.h"
 
@@ -117,6 +118,7 @@ void Win32MainWindow::create() {
     if (!windowHandle) return;
     ShowWindow(windowHandle, SW_SHOWDEFAULT);
     SetWindowLongPtrW(windowHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (accessibleFrame) accessibleFrame->attach(windowHandle);
     fitClientArea();
 
     if (HMENU menuBar = GetMenu(windowHandle)) menuAccess = std::make_unique<Win32Menu>(menuBar, window());
@@ -417,11 +419,17 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY:
         // The handles die with the window; nothing is presented or destroyed again.
         SetWindowLongPtrW(self, GWLP_USERDATA, 0);
+        if (accessibleFrame) accessibleFrame->attach(nullptr);
         windowHandle = nullptr;
         dc = nullptr;
         break;
     case WM_QUERYNEWPALETTE:
         return 0;
+    case WM_GETOBJECT: {
+        LRESULT answer = 0;
+        if (accessibleFrame && accessibleFrame->answerGetObject(wParam, lParam, answer)) return answer;
+        break;
+    }
     default:
         break;
     }

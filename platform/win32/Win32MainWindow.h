@@ -11,6 +11,7 @@
 #include "platform/PointerInput.h"
 #include "platform/win32/Win32Menu.h"
 
+class Win32AccessibleFrame;
 class Win32KeyState;
 
 // The game's one top-level window on Windows: a Win32 window of its own class that
@@ -36,6 +37,10 @@ public:
     void setMenu(int resourceId) override;
     void setIcon(int resourceId) override;
     void setFrameSize(int32_t width, int32_t height) override;
+    // Before create(): the client area answers screen readers through this frame.
+    void setAccessibleFrame(Win32AccessibleFrame* frame) {
+        if (!windowHandle) accessibleFrame = frame;
+    }
     void create() override;
     void present() override;
     void pumpMessages() override;
@@ -104,6 +109,7 @@ private:
     void fitClientArea();
 
     HWND windowHandle = nullptr;
+    Win32AccessibleFrame* accessibleFrame = nullptr;  // not owned
     std::wstring wideClassName;
     std::unique_ptr<Win32Menu> menuAccess;
     bool classRegistered = false;

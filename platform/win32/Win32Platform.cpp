@@ -17,6 +17,7 @@ Win32Platform::Win32Platform() : previous(services()) {
     table.dialogs = &dialogs;
     table.http = &http;
     table.identity = &identity;
+    table.accessible = &accessible;
     table.newSettingsBackend = [] { return std::unique_ptr<SettingsBackend>(new Win32Registry); };
 }
 

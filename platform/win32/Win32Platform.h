@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Services.h"
+#include "platform/win32/Win32AccessibleFrame.h"
 #include "platform/win32/Win32Browser.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32DialogHost.h"
@@ -39,6 +40,7 @@ public:
     Win32DialogHost dialogs;
     Win32WinInet http;
     Win32IdentityStore identity;
+    Win32AccessibleFrame accessible;
 
 private:
     Services previous;

@@ -3,11 +3,14 @@
 a private Xvfb with a Swedish keyboard layout, a wine prefix of the tests' own, real
 key presses and clicks through xdotool, and the settings read back with `wine reg`.
 
-    game_e2e.py SCENARIO PROGRAM.exe PREFIX_DIR OUTPUT_DIR
+    game_e2e.py SCENARIO PROGRAM.exe PREFIX_DIR OUTPUT_DIR [READER.exe]
 
 Scenarios: play (intro, question, typed question, answer by Enter and by the ask
 button), language (the language menu items and the stored "language"), quit (the
 quit menu item and the stored "time"). Screenshots of the window go to OUTPUT_DIR.
+With READER.exe (a program that reads the window through the accessibility API from
+another process), play also checks what a screen reader reads: the window's name, the
+question as its value, the screen's text, and the answer word.
 """
 import os
 import shutil
@@ -21,6 +24,7 @@ KEY = "HKLM\\Software\\vorra\\Fråga_Pellvik"
 CLIENT_WIDTH = 537
 CLIENT_HEIGHT = 320
 FRAME_WIDTH = 400
+SWEDISH_INSTRUCTION = "Skriv in din fråga, så ger Pellvik dig sitt svar - besvaras endast med Ja eller Nej."
 
 
 class Failure(Exception):
@@ -71,6 +75,7 @@ class Desktop:
         # Windows-style frames drawn by wine itself, as there is no window manager.
         self.wine_reg(["add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"])
         self.program = None
+        self.reader = None
 
     def run(self, command, timeout=60, check_result=True):
         result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
@@ -166,6 +171,14 @@ class Desktop:
     def type(self, text):
         self.run(["xdotool", "type", "--delay", "120", text])
         time.sleep(0.5)
+
+    def read_accessible(self):
+        """What the reader program gets from the window: name, value, description,
+        child count and the answer's name."""
+        lines = self.run(["wine", self.reader]).replace("\r", "").split("\n")
+        check(len(lines) >= 5, "the reader printed %r" % lines)
+        return {"name": lines[0], "value": lines[1], "description": lines[2],
+                "children": int(lines[3]), "answer": lines[4]}
 
     def wait_exit(self, seconds):
         try:
@@ -281,10 +294,25 @@ def scenario_play(desktop, program):
     check(glyphs[question.index("ä")] != a_cells[0], "ä came out as a")
     check(glyphs[question.index("ö")] != glyphs[question.index("o")], "ö came out as o")
 
+    if desktop.reader:
+        heard = desktop.read_accessible()
+        check(heard["name"] == TITLE, "accessible name %r" % heard["name"])
+        # xdotool's Shift may reach the game's key scan after the key (the glyph checks
+        # above do not look at case either); the letters themselves must be the real ones.
+        check(heard["value"].lower() == question.lower(), "accessible value %r" % heard["value"])
+        check(heard["description"] == SWEDISH_INSTRUCTION, "accessible description %r" % heard["description"])
+        check(heard["children"] == 2 and heard["answer"] == "", "before asking: %r" % heard)
+
     desktop.keys("Return")
     first = wait_for_answer(desktop, "Enter")
     time.sleep(1.0)
     desktop.grab("answer")
+    if desktop.reader:
+        heard = desktop.read_accessible()
+        expected = "Ja" if first == "yes" else "Nej"
+        check(heard["answer"] == expected, "the answer %s reads %r" % (first, heard["answer"]))
+        print("a screen reader reads %r, the question %r and the answer %r" % (heard["name"], question,
+                                                                                heard["answer"]))
 
     # The first key of a new question prepares it; then the ask button answers it.
     desktop.type("Är det sant")
@@ -354,16 +382,18 @@ SCENARIOS = {"play": scenario_play, "language": scenario_language, "quit": scena
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in SCENARIOS:
+    if len(sys.argv) not in (5, 6) or sys.argv[1] not in SCENARIOS:
         print(__doc__)
         return 2
-    scenario, program, prefix, output = sys.argv[1:]
+    scenario, program, prefix, output = sys.argv[1:5]
+    reader = sys.argv[5] if len(sys.argv) == 6 else None
     for tool in ("Xvfb", "xdotool", "xwininfo", "setxkbmap", "import", "wine"):
         if not shutil.which(tool):
             print("missing tool:", tool)
             return 1
     os.makedirs(output, exist_ok=True)
     desktop = Desktop(os.path.abspath(prefix), output)
+    desktop.reader = reader
     try:
         SCENARIOS[scenario](desktop, program)
     except Failure as failure:
