@@ -88,13 +88,18 @@ const gchar* frameDescription(AtkObject* object) {
 }
 gint frameChildCount(AtkObject* object) {
     GtkAccessibleFrame* frame = frameOf(object);
-    return frame && frame->hasEntry() ? ChildCount : 0;
+    if (!frame) {
+        return 0;
+    }
+    frame->childrenAsked();
+    return frame->hasEntry() ? ChildCount : 0;
 }
 AtkObject* frameChild(AtkObject* object, gint index) {
     GtkAccessibleFrame* frame = frameOf(object);
     if (!frame || !frame->hasEntry()) {
         return nullptr;
     }
+    frame->childrenAsked();
     AtkObject* child = index == QuestionIndex ? frame->questionObject()
                        : index == AnswerIndex ? frame->answerObject()
                                               : nullptr;
@@ -236,22 +241,29 @@ void commonStart(const std::string& a, const std::string& b, gint& characters, s
 }  // namespace
 
 GtkAccessibleFrame::~GtkAccessibleFrame() {
+    releaseArea();
+    releaseAccessibles();
+}
+
+void GtkAccessibleFrame::releaseArea() {
     if (area) {
         g_signal_handlers_disconnect_by_data(area, this);
         g_object_set_data(G_OBJECT(area), FrameKey, nullptr);
+        area = nullptr;
     }
+}
+
+void GtkAccessibleFrame::releaseAccessibles() {
     if (frameAccessible) {
         g_object_weak_unref(G_OBJECT(frameAccessible), onAccessibleFinalized, this);
         g_object_set_data(G_OBJECT(frameAccessible), FrameKey, nullptr);
+        frameAccessible = nullptr;
     }
     dropAccessibles();
 }
 
 GtkWidget* GtkAccessibleFrame::newDrawingArea() {
-    if (area) {
-        g_signal_handlers_disconnect_by_data(area, this);
-        g_object_set_data(G_OBJECT(area), FrameKey, nullptr);
-    }
+    releaseArea();
     area = GTK_WIDGET(g_object_new(pellvik_frame_area_get_type(), nullptr));
     g_object_set_data(G_OBJECT(area), FrameKey, this);
     g_signal_connect(area, "destroy", G_CALLBACK(+[](GtkWidget* widget, gpointer self) {
@@ -262,25 +274,27 @@ GtkWidget* GtkAccessibleFrame::newDrawingArea() {
     return area;
 }
 
+AtkObject* GtkAccessibleFrame::newChild(unsigned long type, int role) {
+    static_assert(sizeof(GType) == sizeof(unsigned long));
+    auto* child = ATK_OBJECT(g_object_new(GType(type), nullptr));
+    atk_object_set_role(child, static_cast<AtkRole>(role));
+    atk_object_set_parent(child, frameAccessible);
+    g_object_set_data(G_OBJECT(child), FrameKey, this);
+    return child;
+}
+
 void GtkAccessibleFrame::accessibleMade(AtkObject* object) {
-    if (frameAccessible) {
-        g_object_weak_unref(G_OBJECT(frameAccessible), onAccessibleFinalized, this);
-        g_object_set_data(G_OBJECT(frameAccessible), FrameKey, nullptr);
-        dropAccessibles();
-    }
+    releaseAccessibles();
     frameAccessible = object;
     g_object_set_data(G_OBJECT(object), FrameKey, this);
     g_object_weak_ref(G_OBJECT(object), onAccessibleFinalized, this);
+}
 
-    questionAccessible = ATK_OBJECT(g_object_new(pellvik_question_entry_get_type(), nullptr));
-    atk_object_set_role(questionAccessible, ATK_ROLE_ENTRY);
-    atk_object_set_parent(questionAccessible, object);
-    g_object_set_data(G_OBJECT(questionAccessible), FrameKey, this);
-
-    answerAccessible = ATK_OBJECT(g_object_new(pellvik_answer_word_get_type(), nullptr));
-    atk_object_set_role(answerAccessible, ATK_ROLE_LABEL);
-    atk_object_set_parent(answerAccessible, object);
-    g_object_set_data(G_OBJECT(answerAccessible), FrameKey, this);
+void GtkAccessibleFrame::childrenAsked() {
+    if (frameAccessible && !questionAccessible) {
+        questionAccessible = newChild(pellvik_question_entry_get_type(), ATK_ROLE_ENTRY);
+        answerAccessible = newChild(pellvik_answer_word_get_type(), ATK_ROLE_LABEL);
+    }
 }
 
 void GtkAccessibleFrame::accessibleGone() {
@@ -320,6 +334,10 @@ void GtkAccessibleFrame::describeScreen(const char* newName, const char* newDesc
             g_object_notify(G_OBJECT(questionAccessible), "accessible-name");
         }
     }
+    // Children nobody has asked for leave nobody with a stale view of them.
+    if (!questionAccessible) {
+        return;
+    }
     if (entryChanged && entry) {
         g_signal_emit_by_name(frameAccessible, "children-changed::add", QuestionIndex, questionAccessible);
         g_signal_emit_by_name(frameAccessible, "children-changed::add", AnswerIndex, answerAccessible);
@@ -357,13 +375,14 @@ void GtkAccessibleFrame::setQuestion(const char* text) {
 
 void GtkAccessibleFrame::announceAnswer(const char* word) {
     answer = textcodec::toUtf8(word);
-    if (!answerAccessible) {
-        return;
+    if (answerAccessible) {
+        g_object_notify(G_OBJECT(answerAccessible), "accessible-name");
     }
-    g_object_notify(G_OBJECT(answerAccessible), "accessible-name");
-    // The announcement signal is new in ATK 2.46; older ones keep the live label only.
-    if (g_signal_lookup("announcement", ATK_TYPE_OBJECT) != 0) {
-        g_signal_emit_by_name(answerAccessible, "announcement", answer.c_str());
+    // The game view itself announces: it exists whenever it has the keyboard, even
+    // before anything asked for its children. The signal is new in ATK 2.46; older
+    // ones keep the live label only.
+    if (frameAccessible && g_signal_lookup("announcement", ATK_TYPE_OBJECT) != 0) {
+        g_signal_emit_by_name(frameAccessible, "announcement", answer.c_str());
     }
 }
 

@@ -7,15 +7,16 @@ typedef struct _GtkWidget GtkWidget;
 typedef struct _AtkObject AtkObject;
 
 // The game view as ATK (GTK's accessibility, which Orca reads) sees it. The drawing
-// area the window shows the frame on comes from here; its accessible object is made by
-// GTK only when assistive technology asks for it, and until then the calls below only
-// keep the values (in UTF-8).
+// area the window shows the frame on comes from here. Its accessible object is GTK's to
+// make (GTK makes one for the widget with the keyboard focus, in every program); the
+// children are made only when something asks that object for them. Until then the calls
+// below only keep the values (in UTF-8).
 //
 // The tree: the drawing area is named after the screen and described by the text on
 // it; on the question screen it has two children, an editable single-line entry whose
 // text is the question (labelled by the screen's instruction) and a polite live label
 // that holds the answer word. The answer is announced once with ATK's announcement
-// signal and a name change of that label.
+// signal on the drawing area's object and a name change of that label.
 //
 // Owned by the Linux platform, which outlives the window. All calls on GTK's thread.
 class GtkAccessibleFrame : public AccessibleFrame {
@@ -46,9 +47,15 @@ public:
     // Called by the drawing area's accessible object when GTK makes it and when it goes.
     void accessibleMade(AtkObject* frameAccessible);
     void accessibleGone();
+    // Something asked the drawing area's accessible about its children: they are made
+    // now, not before.
+    void childrenAsked();
 
 private:
+    void releaseArea();
+    void releaseAccessibles();
     void dropAccessibles();
+    AtkObject* newChild(unsigned long type, int role);
 
     std::string name;
     std::string description;

@@ -543,26 +543,26 @@ TEST_F(WindowFixture, EnterAnswersYesOrOk)
     }
 }
 
-// The game view's accessible tree is GTK's to make when assistive technology asks;
-// what the frame was told before that is there once it exists, in UTF-8.
-TEST(GtkAccessibleFrameTest, BuildsNothingUntilAskedThenReadsWhatItWasTold)
-{
+// The game view's children are made when something asks for them (GTK itself makes the
+// view's own object for the focused widget); what the frame was told before that is
+// there once they exist, in UTF-8.
+struct AccessibleWindowFixture : WindowFixture {
     GtkAccessibleFrame accessible;
-    FrameImage frame;
-    PointerInput mouse;
-    LinuxKeyState keys;
-    GtkKeyInput keyInput{keys};
-    GtkNativeButtons natives;
-    GtkForeground foreground;
-    GtkMainWindow window{frame, mouse, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
-    window.setAccessibleFrame(&accessible);
-    window.setFrameSize(FrameImage::Width, FrameImage::Height);
-    window.create();
+
+    void SetUp() override
+    {
+        window.setAccessibleFrame(&accessible);
+        WindowFixture::SetUp();
+    }
+};
+
+TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold)
+{
     accessible.describeScreen("Fr\xE5ga Pellvik", "Skriv in din fr\xE5ga", AccessibleFrame::Entry::Present);
     accessible.setQuestion("\xE5r det s\xF8tt?");
     accessible.announceAnswer("Nej");
     pump();
-    EXPECT_EQ(nullptr, accessible.questionObject()) << "built before anything asked";
+    EXPECT_EQ(nullptr, accessible.questionObject()) << "children made before anything asked for them";
 
     AtkObject* view = gtk_widget_get_accessible(window.clientArea());
     EXPECT_STREQ("Fr\xC3\xA5ga Pellvik", atk_object_get_name(view));
