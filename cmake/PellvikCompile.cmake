@@ -6,6 +6,12 @@
 set(PELLVIK_CHARSET_FLAGS "")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(PELLVIK_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP1252)
+elseif(EMSCRIPTEN)
+  # The web program must hold the same bytes as the desktop ones, and Emscripten's clang
+  # cannot convert literals. It compiles Windows Latin-1 copies of the sources that hold
+  # non-ASCII text (PellvikLatin1Sources); clang keeps such bytes in literals as they are.
+  set(PELLVIK_CHARSET_FLAGS -Wno-invalid-source-encoding)
+  include(PellvikLatin1Sources)
 endif()
 
 set(PELLVIK_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
@@ -33,7 +39,13 @@ endif()
 # so code includes "gfx/Image.h", "engine/Scene.h" and so on.
 function(pellvik_library name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
+  if(COMMAND pellvik_latin1_sources)
+    pellvik_latin1_sources(L_SOURCES ${L_SOURCES})
+  endif()
   add_library(${name} STATIC ${L_SOURCES})
+  if(PELLVIK_LATIN1_INCLUDE_DIR)
+    target_include_directories(${name} BEFORE PUBLIC ${PELLVIK_LATIN1_INCLUDE_DIR})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(L_DEPS)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
