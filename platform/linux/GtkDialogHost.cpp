@@ -4,60 +4,16 @@
 
 #include <string>
 
+#include "platform/DialogTemplates.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/linux/TextCodec.h"
 
 namespace {
 
-enum class Kind { Button, DefaultButton, Edit, PasswordEdit, ReadOnlyText, ScrollingReadOnlyText, GroupBox, Static };
-
-struct Control {
-    int id;
-    Kind kind;
-    int x, y, w, h;  // dialog units
-    const char* text;
-};
-
-struct Template {
-    int resourceId;
-    int width, height;  // dialog units
-    bool systemMenu;
-    std::initializer_list<Control> controls;
-};
-
-// The templates, as the Windows program's resource script has them. Group boxes come
-// first so the edits inside them draw on top.
-const Template templates[] = {
-    {129, 277, 169, false,
-     {{1, Kind::DefaultButton, 111, 150, 50, 14, "OK"},
-      {1007, Kind::ScrollingReadOnlyText, 7, 5, 263, 140, ""}}},
-    {131, 236, 170, false,
-     {{1006, Kind::GroupBox, 7, 75, 225, 29, "Anv\xE4ndernamn / Username (e-mail)"},
-      {1008, Kind::GroupBox, 7, 106, 225, 31, "L\xF6senord / Password"},
-      {1003, Kind::Edit, 11, 85, 215, 12, ""},
-      {1004, Kind::PasswordEdit, 12, 117, 215, 12, ""},
-      {1, Kind::DefaultButton, 7, 150, 71, 14, "[ok]"},
-      {2, Kind::Button, 84, 150, 71, 14, "[cancel]"},
-      {1002, Kind::Button, 161, 150, 71, 14, "[new user]"},
-      {1010, Kind::Static, 7, 7, 225, 65, "Static"}}},
-    {135, 182, 85, true,
-     {{6, Kind::DefaultButton, 26, 64, 50, 14, "[yes]"},
-      {7, Kind::Button, 101, 64, 50, 14, "[no]"},
-      {1009, Kind::ReadOnlyText, 7, 7, 168, 47, ""}}},
-    {380, 186, 167, true,
-     {{1015, Kind::GroupBox, 7, 77, 172, 28, "[sendgame_sender]"},
-      {1016, Kind::GroupBox, 7, 109, 172, 28, "[sendgame_recipient]"},
-      {1, Kind::DefaultButton, 29, 146, 50, 14, "[sendgame_send]"},
-      {2, Kind::Button, 108, 146, 50, 14, "[cancel]"},
-      {1014, Kind::Edit, 13, 88, 160, 12, ""},
-      {1017, Kind::Edit, 13, 120, 160, 12, ""},
-      {1019, Kind::Static, 7, 7, 172, 66, "[sendgame_body]"}}},
-};
-
-// Dialog units of an 8-point dialog font: a quarter of 6 pixels across, an eighth of 13 down.
-int pixelsX(int units) { return units * 6 / 4; }
-int pixelsY(int units) { return units * 13 / 8; }
+using Kind = DialogControlKind;
+using Control = DialogControl;
+using Template = DialogTemplate;
 
 constexpr int CancelId = 2;
 
@@ -199,14 +155,14 @@ GtkWidget* makeTextView(const Control& c, bool scrolling, const char* styleClass
                                    scrolling ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL);
     if (scrolling) gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
     gtk_container_add(GTK_CONTAINER(scroller), text);
-    gtk_widget_set_size_request(scroller, pixelsX(c.w), pixelsY(c.h));
+    gtk_widget_set_size_request(scroller, dialogPixelsX(c.w), dialogPixelsY(c.h));
     g_object_set_data(G_OBJECT(scroller), "pellvik-inner", text);
     return scroller;
 }
 
 GtkWidget* build(const Template& spec, GtkWidget* window) {
     GtkWidget* fixed = gtk_fixed_new();
-    gtk_widget_set_size_request(fixed, pixelsX(spec.width), pixelsY(spec.height));
+    gtk_widget_set_size_request(fixed, dialogPixelsX(spec.width), dialogPixelsY(spec.height));
     GtkWidget* defaultButton = nullptr;
     for (const Control& c : spec.controls) {
         GtkWidget* placed = nullptr;
@@ -244,8 +200,8 @@ GtkWidget* build(const Template& spec, GtkWidget* window) {
             control = placed = gtk_frame_new(text.c_str());
             break;
         }
-        gtk_widget_set_size_request(placed, pixelsX(c.w), pixelsY(c.h));
-        gtk_fixed_put(GTK_FIXED(fixed), placed, pixelsX(c.x), pixelsY(c.y));
+        gtk_widget_set_size_request(placed, dialogPixelsX(c.w), dialogPixelsY(c.h));
+        gtk_fixed_put(GTK_FIXED(fixed), placed, dialogPixelsX(c.x), dialogPixelsY(c.y));
         g_object_set_data(G_OBJECT(window), controlKey(c.id).c_str(), control);
     }
     gtk_container_add(GTK_CONTAINER(window), fixed);
@@ -256,10 +212,7 @@ GtkWidget* build(const Template& spec, GtkWidget* window) {
 }  // namespace
 
 void GtkDialogHost::runModal(int resourceId, WindowId owner, DialogLogic& logic) {
-    const Template* spec = nullptr;
-    for (const Template& t : templates) {
-        if (t.resourceId == resourceId) spec = &t;
-    }
+    const Template* spec = findDialogTemplate(resourceId);
     if (!spec) return;
     installCss();
 
