@@ -1,0 +1,132 @@
+// The web program's entry: the page loads the module, then starts the program with
+// pellvikStart and calls pellvikFrame once per animation frame. The backend comes first,
+// then the process-wide objects, then the shared shell, as in the desktop programs'
+// entries; the page's events come in through the other exported functions between frames.
+#include <emscripten.h>
+
+#include <memory>
+
+#include "app/ProcessObjects.h"
+#include "app/Shell.h"
+#include "game/AnswerGame.h"
+#include "platform/web/WebMainWindow.h"
+#include "platform/web/WebPlatform.h"
+
+namespace {
+
+struct WebProgram {
+    explicit WebProgram(WebClock::Mode mode)
+        : platform(mode),
+          shell(objects, [this](SystemContext& context, const char* title) {
+              auto made = std::make_unique<WebMainWindow>(context, title, platform.buttons);
+              window = made.get();
+              return std::unique_ptr<MainWindow>(std::move(made));
+          }) {}
+
+    WebPlatform platform;
+    ProcessObjects objects;
+    Shell shell;
+    WebMainWindow* window = nullptr;  // owned by the shell
+    uint32_t loopStart = 0;
+    bool running = false;
+};
+
+std::unique_ptr<WebProgram> program;
+
+}  // namespace
+
+extern "C" {
+
+// Starts the program: `seed` >= 0 fixes the random answers; `virtualClock` runs it on the
+// clock that only the page's test functions advance.
+EMSCRIPTEN_KEEPALIVE int pellvikStart(int seed, int virtualClock) {
+    if (program) return 0;
+    program = std::make_unique<WebProgram>(virtualClock ? WebClock::Mode::Virtual : WebClock::Mode::Real);
+    if (seed >= 0) program->shell.setRandomSeed(unsigned(seed));
+    program->shell.startUp();
+    program->loopStart = program->platform.clock.nowMs();
+    program->running = true;
+    return 1;
+}
+
+// One pass of the main loop. 0 once the program has quit (and shut down).
+EMSCRIPTEN_KEEPALIVE int pellvikFrame() {
+    if (!program || !program->running) return 0;
+    if (!program->shell.runPass()) {
+        program->running = false;
+        program->shell.shutDown();
+        return 0;
+    }
+    return 1;
+}
+
+// Virtual clock only: passes until `ms` have gone since the loop began, each pass taking
+// at least a millisecond, as the frame replay tool runs its scripts.
+EMSCRIPTEN_KEEPALIVE int pellvikRunUntil(uint32_t ms) {
+    if (!program || !program->running || !program->platform.clock.isVirtual()) return 0;
+    WebClock& clock = program->platform.clock;
+    while (clock.nowMs() - program->loopStart < ms) {
+        const uint32_t before = clock.nowMs();
+        if (!pellvikFrame()) return 0;
+        if (clock.nowMs() == before) clock.advance(1);
+    }
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE uint32_t pellvikElapsed() {
+    return program ? program->platform.clock.nowMs() - program->loopStart : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE uint32_t pellvikStepCount() {
+    return program && program->shell.game() ? program->shell.game()->stepCount : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pellvikFramesPut() { return program && program->window ? program->window->framesPut() : 0; }
+
+// edge 1 press, 0 release; the DOM key as UTF-8. 1 when the program took the key.
+EMSCRIPTEN_KEEPALIVE int pellvikKey(int press, uint32_t physicalKey, const char* domKey, int shift) {
+    if (!program) return 0;
+    return program->platform.keyInput.handle(press ? WebKeyInput::Edge::Press : WebKeyInput::Edge::Release,
+                                             physicalKey, domKey, shift != 0)
+               ? 1
+               : 0;
+}
+
+// A character from the on-screen keyboard's field; 0 when the field's input is all in.
+EMSCRIPTEN_KEEPALIVE void pellvikTyped(uint32_t character) {
+    if (!program) return;
+    if (character == 0) program->platform.keyInput.typingDone();
+    else program->platform.keyInput.typeCharacter(char32_t(character));
+}
+
+EMSCRIPTEN_KEEPALIVE void pellvikKeysLost() {
+    if (program) program->platform.keyInput.focusLost();
+}
+
+// kind 0 move, 1 down, 2 up; button 0 primary, 1 secondary; position in frame pixels.
+EMSCRIPTEN_KEEPALIVE void pellvikPointer(int kind, int button, int x, int y) {
+    if (!program || !program->window) return;
+    WebMainWindow& window = *program->window;
+    window.pointerMoved(x, y);
+    if (kind == 0) return;
+    window.pointerButton(button == 0 ? WebMainWindow::PointerButton::Primary
+                                     : WebMainWindow::PointerButton::Secondary,
+                         kind == 1);
+}
+
+EMSCRIPTEN_KEEPALIVE void pellvikMenu(int commandId) {
+    if (program && program->window) program->window->menuChosen(uint16_t(commandId));
+}
+
+EMSCRIPTEN_KEEPALIVE void pellvikButton(int handle) {
+    if (program) program->platform.buttons.clicked(WindowId(handle));
+}
+
+// The page came back from the background: the time away is not caught up.
+EMSCRIPTEN_KEEPALIVE void pellvikResync() {
+    if (program && program->shell.game()) program->shell.game()->resyncClock();
+}
+
+}  // extern "C"
+
+int main() { return 0; }

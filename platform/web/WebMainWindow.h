@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/MainWindow.h"
+#include "platform/web/WebMenuAccess.h"
+
+class FrameImage;
+class InputDevice;
+class SoundDevice;
+class SystemContext;
+class WebNativeButtons;
+
+// The main window of the web program: the page itself. The frame goes onto a canvas of
+// the frame's size, which the page scales by whole multiples of device pixels; the menu
+// bar and the button column are HTML. Pointer events (mouse, touch, pen) write the mouse
+// state as the desktop windows' event handlers do, in frame pixels; a press and release
+// that both come before a step has seen the press are held apart until one has, so a
+// tap is a click. Menu and button choices become the pending command.
+class WebMainWindow : public MainWindow {
+public:
+    // The id the page window has once created.
+    static constexpr WindowId Handle = 0x3EB0001;
+    static constexpr int MenuResource = 128;
+    enum class PointerButton { Primary, Secondary };
+
+    WebMainWindow(SystemContext& context, const char* title, WebNativeButtons& buttons);
+    ~WebMainWindow() override;
+
+    void setMenu(int resourceId) override;
+    void setIcon(int resourceId) override;
+    void setFrameSize(int32_t width, int32_t height) override;
+    void create() override;
+    // Puts the frame onto the canvas when a step changed it since the last put.
+    void present() override;
+    // Page events arrive between passes through the calls below; the pump lets go of
+    // releases held for a step.
+    void pumpMessages() override;
+    void close() override { quit = true; }
+    WindowId window() const override { return created ? Handle : 0; }
+    MenuAccess* menu() override { return menuAccess.get(); }
+
+    // From the page, in frame pixels.
+    void pointerMoved(int32_t frameX, int32_t frameY);
+    void pointerButton(PointerButton button, bool down);
+    // A menu item was chosen; ignored unless the menu offers it.
+    void menuChosen(uint16_t commandId);
+
+    int32_t framesPut() const { return puts; }
+
+private:
+    SystemContext& context;
+    FrameImage& frame;
+    InputDevice& mouse;
+    const char* title;
+    WebNativeButtons& natives;
+    std::unique_ptr<WebMenuAccess> menuAccess;
+    std::vector<uint8_t> rgba;
+    uint32_t serialPut = 0;
+    bool everPut = false;
+    bool created = false;
+    int menuResource = 0;
+    int32_t puts = 0;
+    // A release that came before any step saw its press, per button.
+    bool releaseHeld[2] = {false, false};
+};

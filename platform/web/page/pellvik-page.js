@@ -1,0 +1,564 @@
+// The page of the web program: the canvas, the menu bar, the button column, the dialogs,
+// and the events that go into the program. The program (pellvik.js, pellvik.wasm) calls
+// the functions of PellvikPage through its bridge; the page calls the program's exported
+// functions (Module._pellvik...) when events arrive, between two frames.
+"use strict";
+
+var Module = {
+  // The program starts when the page says so (after the page's elements exist).
+  noInitialRun: true,
+  onRuntimeInitialized: function () { PellvikPage.start(); },
+};
+
+var PellvikPage = (function () {
+  const params = new URLSearchParams(location.search);
+  // A page opened for a frame-exact test: the program's clock moves only when the test
+  // runs it (PellvikPage.test.runUntil), and the random answers come from the seed.
+  const virtualClock = params.get("clock") === "virtual";
+  const seed = params.has("seed") ? Math.max(0, parseInt(params.get("seed"), 10) || 0) : -1;
+
+  let frameWidth = 400;
+  let frameHeight = 320;
+  let barWidth = 137;
+  let canvas = null;
+  let context2d = null;
+  let imageData = null;
+  let running = false;
+  let inPass = false;        // a pass runs or waits for a dialog: no new one starts
+  let firstFrameAt = 0;       // performance.now() of the first frame put on the canvas
+  let scale = 1;              // CSS pixels per frame pixel
+  const buttons = new Map();  // handle -> element and its base rectangle
+  const menuItems = [];       // [top][sub + 1] elements; sub -1 is the top-level item
+
+  function el(tag, attrs, text) {
+    const e = document.createElement(tag);
+    if (attrs) for (const k in attrs) e.setAttribute(k, attrs[k]);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  // Names of physical keys as small numbers for the program's key table.
+  const physicalKeys = new Map();
+  function physicalKey(event) {
+    const name = event.code || ("key:" + event.key.toLowerCase());
+    if (!physicalKeys.has(name)) physicalKeys.set(name, physicalKeys.size + 1);
+    return physicalKeys.get(name);
+  }
+
+  function call(name, types, args) {
+    return Module.ccall(name, "number", types, args);
+  }
+
+  // ---- Start and the frame loop ----
+
+  function start() {
+    bindInput();
+    call("pellvikStart", ["number", "number"], [seed, virtualClock ? 1 : 0]);
+    running = true;
+    if (!virtualClock) requestAnimationFrame(frame);
+  }
+
+  // One pass per animation frame: the runner takes the steps that are due by the clock
+  // and waits for nothing itself. A pass that opens a dialog resolves when it closes.
+  function frame() {
+    if (!running) return;
+    if (inPass) { requestAnimationFrame(frame); return; }
+    inPass = true;
+    let result;
+    try {
+      result = Module.ccall("pellvikFrame", "number", [], [], { async: true });
+    } catch (e) {
+      inPass = false;
+      throw e;
+    }
+    Promise.resolve(result).then(function (more) {
+      inPass = false;
+      if (!more) { running = false; document.body.classList.add("pellvik-ended"); return; }
+      requestAnimationFrame(frame);
+    });
+  }
+
+  // ---- The page's parts, made when the program creates its window ----
+
+  function create(title, width, height, bar) {
+    document.title = title;
+    frameWidth = width;
+    frameHeight = height;
+    barWidth = bar;
+    canvas = document.getElementById("frame");
+    canvas.width = width;
+    canvas.height = height;
+    context2d = canvas.getContext("2d", { alpha: false });
+    imageData = context2d.createImageData(width, height);
+    layOut();
+    window.addEventListener("resize", layOut);
+    if (window.matchMedia) {
+      // A change of the device pixel ratio (zoom, another screen) changes the multiple.
+      const watch = function () {
+        const query = matchMedia("(resolution: " + devicePixelRatio + "dppx)");
+        query.addEventListener("change", function () { layOut(); watch(); }, { once: true });
+      };
+      watch();
+    }
+  }
+
+  // Whole multiples of device pixels: the largest k for which the window fits, the
+  // buttons beside the frame when that fits at least 1:1, below it otherwise.
+  function layOut() {
+    if (!canvas) return;
+    const dpr = window.devicePixelRatio || 1;
+    const menuHeight = document.getElementById("menubar").offsetHeight;
+    const availableW = document.documentElement.clientWidth * dpr;
+    const availableH = (window.innerHeight - menuHeight) * dpr;
+    const besideHeight = frameHeight;
+    const belowHeight = frameHeight + belowExtent();
+    const fits = function (w, h) {
+      return Math.floor(Math.min(availableW / w, availableH / h));
+    };
+    let k = fits(frameWidth + barWidth, besideHeight);
+    let below = false;
+    if (k < 1) {
+      k = Math.max(1, fits(frameWidth, belowHeight));
+      below = true;
+    }
+    scale = k / dpr;
+    const client = document.getElementById("client");
+    client.classList.toggle("below", below);
+    client.style.setProperty("--scale", String(scale));
+    client.style.width = ((below ? frameWidth : frameWidth + barWidth) * scale) + "px";
+    client.style.height = ((below ? belowHeight : besideHeight) * scale) + "px";
+    canvas.style.width = (frameWidth * scale) + "px";
+    canvas.style.height = (frameHeight * scale) + "px";
+    for (const [, b] of buttons) placeButton(b);
+    placeTypingField();
+  }
+
+  // Below the frame the column keeps its own layout; only its buttons that start within
+  // the first two buttons' height are shown whole, the filler is cut as beside the frame.
+  function belowExtent() {
+    let extent = 0;
+    for (const [, b] of buttons) {
+      if (b.y - 2 < 90) extent = Math.max(extent, Math.min(b.y - 2 + b.h, 90));
+    }
+    return extent;
+  }
+
+  function placeButton(b) {
+    const below = document.getElementById("client").classList.contains("below");
+    const x = below ? b.x - (frameWidth + 2) : b.x;
+    const y = below ? frameHeight + b.y - 2 : b.y;
+    b.element.style.left = (x * scale) + "px";
+    b.element.style.top = (y * scale) + "px";
+    b.element.style.width = (b.w * scale) + "px";
+    b.element.style.height = (b.h * scale) + "px";
+  }
+
+  function buildMenu(tops) {
+    const bar = document.getElementById("menubar");
+    bar.textContent = "";
+    tops.forEach(function (top, t) {
+      const holder = el("div", { class: "menu" });
+      const head = el("button", { class: "menu-head", type: "button", role: "menuitem",
+                                  "aria-haspopup": top.items.length ? "true" : "false" }, top.text);
+      if (top.disabled) head.disabled = true;
+      holder.appendChild(head);
+      const row = [head];
+      if (top.items.length) {
+        const list = el("div", { class: "menu-list", role: "menu" });
+        top.items.forEach(function (item) {
+          const entry = el("button", { class: "menu-item", type: "button", role: "menuitem",
+                                       "data-command": String(item.id) }, item.text);
+          if (item.disabled) entry.disabled = true;
+          entry.addEventListener("click", function () {
+            closeMenus();
+            call("pellvikMenu", ["number"], [item.id]);
+            canvas.focus();
+          });
+          list.appendChild(entry);
+          row.push(entry);
+        });
+        holder.appendChild(list);
+        head.addEventListener("click", function (e) {
+          const open = !holder.classList.contains("open");
+          closeMenus();
+          holder.classList.toggle("open", open);
+          e.stopPropagation();
+        });
+        head.addEventListener("mouseenter", function () {
+          if (bar.querySelector(".menu.open") && !holder.classList.contains("open")) {
+            closeMenus();
+            holder.classList.add("open");
+          }
+        });
+      } else if (!top.disabled) {
+        head.addEventListener("click", function () { call("pellvikMenu", ["number"], [top.id]); });
+      }
+      menuItems[t] = row;
+      bar.appendChild(holder);
+    });
+    document.addEventListener("click", closeMenus);
+    layOut();
+  }
+
+  function closeMenus() {
+    document.querySelectorAll("#menubar .menu.open").forEach(function (m) { m.classList.remove("open"); });
+  }
+
+  function setMenuText(top, sub, text) {
+    const row = menuItems[top];
+    const item = row && row[sub + 1];
+    if (item) item.textContent = text;
+  }
+
+  function createButton(handle, caption, x, y, w, h, multiLine) {
+    const element = el("button", { type: "button", class: multiLine ? "bar multi" : "bar" });
+    element.textContent = caption;
+    element.addEventListener("click", function () {
+      call("pellvikButton", ["number"], [handle]);
+      canvas.focus();
+    });
+    document.getElementById("client").appendChild(element);
+    const b = { element: element, x: x, y: y, w: w, h: h };
+    buttons.set(handle, b);
+    placeButton(b);
+  }
+
+  function setButtonCaption(handle, caption) {
+    const b = buttons.get(handle);
+    if (b) b.element.textContent = caption;
+  }
+
+  function moveButton(handle, x, y, w, h) {
+    const b = buttons.get(handle);
+    if (!b) return;
+    b.x = x; b.y = y; b.w = w; b.h = h;
+    placeButton(b);
+  }
+
+  function putFrame(rgba, width, height) {
+    if (!context2d || width !== imageData.width || height !== imageData.height) return;
+    imageData.data.set(rgba);
+    context2d.putImageData(imageData, 0, 0);
+    if (!firstFrameAt) {
+      firstFrameAt = performance.now();
+      document.body.dataset.firstFrame = String(firstFrameAt);
+    }
+  }
+
+  function isForeground() {
+    return document.visibilityState === "visible" && document.hasFocus();
+  }
+
+  function openUrl(url) {
+    // A new browsing context that cannot reach back to this page.
+    window.open(url, "_blank", "noopener,noreferrer");
+    PellvikPage.lastOpened = url;
+    return true;
+  }
+
+  function storageGet(name) {
+    try { return localStorage.getItem(name); } catch (e) { return null; }
+  }
+
+  function storageSet(name, value) {
+    try { localStorage.setItem(name, value); return true; } catch (e) { return false; }
+  }
+
+  function random(bytes) {
+    if (!window.crypto || !crypto.getRandomValues) return false;
+    crypto.getRandomValues(bytes);
+    return true;
+  }
+
+  // ---- Dialogs ----
+
+  let dialogButtons = [];    // presses waiting to be taken
+  let dialogWaiter = null;
+  let dialogSpec = null;
+  const dialogControls = new Map();
+
+  function pressDialogButton(id) {
+    if (dialogWaiter) {
+      const w = dialogWaiter;
+      dialogWaiter = null;
+      w(id);
+    } else {
+      dialogButtons.push(id);
+    }
+  }
+
+  function openDialog(spec) {
+    const dialog = document.getElementById("dialog");
+    dialog.textContent = "";
+    dialogControls.clear();
+    dialogButtons = [];
+    dialogSpec = spec;
+    const caption = el("div", { class: "caption", id: "dialog-caption" });
+    dialog.appendChild(caption);
+    if (spec.systemMenu) {
+      const closer = el("button", { type: "button", class: "close", "aria-label": "Close" }, "\u00d7");
+      closer.addEventListener("click", function () { pressDialogButton(2); });
+      dialog.appendChild(closer);
+    }
+    const body = el("div", { class: "body" });
+    body.style.width = spec.width + "px";
+    body.style.height = spec.height + "px";
+    let defaultId = 0;
+    for (const c of spec.controls) {
+      let placed;
+      let control;
+      if (c.kind === "button" || c.kind === "default") {
+        control = placed = el("button", { type: "button" }, c.text);
+        control.addEventListener("click", function () { pressDialogButton(c.id); });
+        if (c.kind === "default") { control.classList.add("default"); defaultId = c.id; }
+      } else if (c.kind === "edit" || c.kind === "password") {
+        control = placed = el("input", { type: c.kind === "password" ? "password" : "text",
+                                         autocomplete: "off", spellcheck: "false" });
+      } else if (c.kind === "group") {
+        control = placed = el("fieldset", { class: "group" });
+        control.appendChild(el("legend", null, c.text));
+      } else {
+        const readOnly = c.kind !== "static";
+        control = placed = el("textarea", { readonly: "", class: c.kind, tabindex: c.kind === "info" ? "0" : "-1" });
+        control.value = c.text;
+        if (!readOnly) control.setAttribute("aria-readonly", "true");
+      }
+      placed.style.left = c.x + "px";
+      placed.style.top = c.y + "px";
+      placed.style.width = c.w + "px";
+      placed.style.height = c.h + "px";
+      placed.dataset.control = String(c.id);
+      placed.dataset.kind = c.kind;
+      dialogControls.set(c.id, control);
+      body.appendChild(placed);
+    }
+    dialog.appendChild(body);
+    dialog.onkeydown = function (e) {
+      e.stopPropagation();
+      if (e.key === "Enter" && e.target.tagName === "INPUT" && defaultId) {
+        e.preventDefault();
+        pressDialogButton(defaultId);
+      } else if (e.key === "Escape") {
+        e.preventDefault();
+        if (spec.systemMenu || dialogControls.has(2)) pressDialogButton(2);
+      }
+    };
+    dialog.onkeyup = function (e) { e.stopPropagation(); };
+    dialog.oncancel = function (e) { e.preventDefault(); };
+    if (!dialog.open) dialog.showModal();
+  }
+
+  function setDialogCaption(text) {
+    const caption = document.getElementById("dialog-caption");
+    if (caption) caption.textContent = text;
+    document.getElementById("dialog").setAttribute("aria-label", text);
+  }
+
+  function setDialogText(id, text) {
+    const c = dialogControls.get(id);
+    if (!c) return;
+    if (c.tagName === "FIELDSET") c.querySelector("legend").textContent = text;
+    else if (c.tagName === "BUTTON") c.textContent = text;
+    else c.value = text;
+  }
+
+  function dialogText(id) {
+    const c = dialogControls.get(id);
+    if (!c) return "";
+    if (c.tagName === "FIELDSET") return c.querySelector("legend").textContent;
+    if (c.tagName === "BUTTON") return c.textContent;
+    return c.value;
+  }
+
+  function focusDialogControl(id) {
+    const c = dialogControls.get(id);
+    if (c) setTimeout(function () { c.focus(); }, 0);
+  }
+
+  function nextDialogButton() {
+    if (dialogButtons.length) return Promise.resolve(dialogButtons.shift());
+    return new Promise(function (resolve) { dialogWaiter = resolve; });
+  }
+
+  function closeDialog() {
+    const dialog = document.getElementById("dialog");
+    if (dialog.open) dialog.close();
+    dialogSpec = null;
+    dialogControls.clear();
+    canvas.focus();
+  }
+
+  // answers: 0 OK, 1 Cancel, 2 Yes, 3 No
+  function messageBox(text, caption, kind) {
+    const box = document.getElementById("message");
+    box.textContent = "";
+    box.appendChild(el("div", { class: "caption" }, caption));
+    box.appendChild(el("p", { class: "text" }, text));
+    const row = el("div", { class: "buttons" });
+    const choices = kind === 0 ? [["OK", 0]] : kind === 1 ? [["OK", 0], ["Cancel", 1]]
+                                                          : [["Yes", 2], ["No", 3]];
+    box.appendChild(row);
+    return new Promise(function (resolve) {
+      const finish = function (answer) {
+        box.close();
+        resolve(answer);
+      };
+      choices.forEach(function (choice, i) {
+        const b = el("button", { type: "button", "data-answer": String(choice[1]) }, choice[0]);
+        b.addEventListener("click", function () { finish(choice[1]); });
+        row.appendChild(b);
+        if (i === 0) setTimeout(function () { b.focus(); }, 0);
+      });
+      box.oncancel = function (e) {
+        e.preventDefault();
+        finish(kind === 0 ? 0 : kind === 1 ? 1 : 3);
+      };
+      box.onkeydown = function (e) { e.stopPropagation(); };
+      box.onkeyup = function (e) { e.stopPropagation(); };
+      box.showModal();
+    });
+  }
+
+  // ---- The report's request ----
+
+  let body = new Uint8Array(0);
+
+  // The status of the response, -1 for a failed request, -2 when the deadline passed.
+  function fetchOnce(method, url, headerLine, bytes, deadlineMs) {
+    body = new Uint8Array(0);
+    const headers = {};
+    const colon = headerLine.indexOf(":");
+    if (colon > 0) headers[headerLine.slice(0, colon).trim()] = headerLine.slice(colon + 1).trim();
+    const abort = new AbortController();
+    let late = false;
+    const timer = setTimeout(function () { late = true; abort.abort(); }, deadlineMs);
+    return fetch(url, { method: method, headers: headers, body: bytes, signal: abort.signal,
+                        cache: "no-store", credentials: "omit", redirect: "error" })
+      .then(function (response) {
+        return response.arrayBuffer().then(function (data) {
+          body = new Uint8Array(data);
+          return response.status;
+        });
+      })
+      .catch(function () { return late ? -2 : -1; })
+      .finally(function () { clearTimeout(timer); });
+  }
+
+  // ---- Input ----
+
+  let typing = null;          // the hidden field that brings up an on-screen keyboard
+  const typedQueue = [];
+  let typedTimer = 0;
+
+  function framePoint(event) {
+    const r = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - r.left) * frameWidth / r.width),
+            Math.floor((event.clientY - r.top) * frameHeight / r.height)];
+  }
+
+  function pointer(kind, event) {
+    const p = framePoint(event);
+    const button = event.button === 2 ? 1 : 0;
+    call("pellvikPointer", ["number", "number", "number", "number"], [kind, button, p[0], p[1]]);
+  }
+
+  function placeTypingField() {
+    if (!typing) return;
+    // Over the question's line on the frame, so the on-screen keyboard leaves it in view.
+    typing.style.left = "0px";
+    typing.style.top = (200 * scale) + "px";
+    typing.style.width = (frameWidth * scale) + "px";
+    typing.style.height = (20 * scale) + "px";
+  }
+
+  // Characters of the on-screen keyboard go in one a step, as typed keys would.
+  function feedTyped() {
+    typedTimer = 0;
+    if (!typedQueue.length) { call("pellvikTyped", ["number"], [0]); return; }
+    call("pellvikTyped", ["number"], [typedQueue.shift()]);
+    typedTimer = setTimeout(feedTyped, 40);
+  }
+
+  function keyEvent(press, event) {
+    if (event.isComposing) return;
+    const taken = call("pellvikKey", ["number", "number", "string", "number"],
+                       [press ? 1 : 0, physicalKey(event), event.key, event.shiftKey ? 1 : 0]);
+    // Keys the game reads stay in the page (no scrolling, no browser help on F1), but
+    // the browser's own shortcuts with Ctrl, Alt or Meta keep working.
+    if (taken && !event.ctrlKey && !event.metaKey && !event.altKey) event.preventDefault();
+  }
+
+  function bindInput() {
+    canvas = document.getElementById("frame");
+    canvas.tabIndex = 0;
+    typing = document.getElementById("typing");
+    const ownsKeys = function (event) {
+      const t = event.target;
+      return !(t && t !== typing && (t.tagName === "INPUT" || t.tagName === "TEXTAREA"));
+    };
+    window.addEventListener("keydown", function (e) {
+      if (document.getElementById("dialog").open || document.getElementById("message").open) return;
+      if (ownsKeys(e)) keyEvent(true, e);
+    });
+    window.addEventListener("keyup", function (e) {
+      if (ownsKeys(e)) keyEvent(false, e);
+    });
+    window.addEventListener("blur", function () { call("pellvikKeysLost", [], []); });
+    document.addEventListener("visibilitychange", function () {
+      if (document.visibilityState === "visible") call("pellvikResync", [], []);
+      else call("pellvikKeysLost", [], []);
+    });
+
+    canvas.addEventListener("pointerdown", function (e) {
+      if (e.pointerType === "mouse" && e.button !== 0 && e.button !== 2) return;
+      canvas.setPointerCapture(e.pointerId);
+      pointer(1, e);
+      if (e.pointerType === "touch" || e.pointerType === "pen") {
+        // A tap brings up the on-screen keyboard on the question screen.
+        typing.focus({ preventScroll: true });
+      } else {
+        canvas.focus();
+      }
+      e.preventDefault();
+    });
+    canvas.addEventListener("pointermove", function (e) { pointer(0, e); });
+    canvas.addEventListener("pointerup", function (e) { pointer(2, e); });
+    canvas.addEventListener("pointercancel", function (e) { pointer(2, e); });
+    canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+
+    // The on-screen keyboard: what arrives as text goes in as typed characters; keys
+    // with a real key event (a hardware keyboard) went in through keydown already.
+    typing.addEventListener("beforeinput", function (e) {
+      e.preventDefault();
+      if (e.inputType === "deleteContentBackward") typedQueue.push(8);
+      else if (e.inputType === "insertLineBreak") typedQueue.push(13);
+      else if (e.data) for (const ch of e.data) typedQueue.push(ch.codePointAt(0));
+      if (!typedTimer) feedTyped();
+    });
+    canvas.focus();
+  }
+
+  function firstFrameTime() { return firstFrameAt; }
+
+  return {
+    start: start, create: create, buildMenu: buildMenu, setMenuText: setMenuText,
+    createButton: createButton, setButtonCaption: setButtonCaption, moveButton: moveButton,
+    putFrame: putFrame, isForeground: isForeground, openUrl: openUrl,
+    storageGet: storageGet, storageSet: storageSet, random: random,
+    openDialog: openDialog, setDialogCaption: setDialogCaption, setDialogText: setDialogText,
+    dialogText: dialogText, focusDialogControl: focusDialogControl,
+    nextDialogButton: nextDialogButton, closeDialog: closeDialog, messageBox: messageBox,
+    fetchOnce: fetchOnce, lastBody: function () { return body; },
+    firstFrameTime: firstFrameTime, lastOpened: null,
+    // For the tests in the browser: the virtual clock and what the page shows.
+    test: {
+      runUntil: function (ms) {
+        return Module.ccall("pellvikRunUntil", "number", ["number"], [ms], { async: true });
+      },
+      elapsed: function () { return call("pellvikElapsed", [], []); },
+      steps: function () { return call("pellvikStepCount", [], []); },
+      framesPut: function () { return call("pellvikFramesPut", [], []); },
+      scale: function () { return scale; },
+    },
+  };
+})();
