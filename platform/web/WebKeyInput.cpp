@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/QuestionKeys.h"
+#include "platform/VirtualKeys.h"
 
 namespace {
 
@@ -44,11 +45,19 @@ char32_t lowerLatin1(char32_t c) {
     return c;
 }
 
-// The physical key the on-screen keyboard's characters go in as; no real key uses it.
-constexpr uint32_t TypedKey = 0xFFFF0001u;
-constexpr uint32_t ShiftKey = 0xFFFF0002u;
+// Physical keys no real key uses: Shift as the page keeps it, and one per character of
+// the on-screen keyboard.
+constexpr uint32_t ShiftKey = 0xFFFF0000u;
+constexpr uint32_t TypedKeys = 0xFFFE0000u;
+constexpr char32_t Backspace = 8;
+constexpr char32_t LineBreak = 13;
 
 }  // namespace
+
+int16_t WebKeyState::asyncKeyState(int virtualKey) {
+    if (virtualKey == vk::Shift) ++shiftReads;
+    return keys.asyncKeyState(virtualKey);
+}
 
 const char* WebKeyInput::namedKey(const char* domKey) {
     if (!domKey) return nullptr;
@@ -69,24 +78,67 @@ uint8_t WebKeyInput::unshiftedOf(char32_t shifted) {
     return 0;
 }
 
-void WebKeyInput::syncShift(bool shift) {
-    if (shift == shiftHeld) return;
-    shiftHeld = shift;
-    keys.namedKey(ShiftKey, "Shift_L",
-                  shift ? LinuxKeyState::Edge::Press : LinuxKeyState::Edge::Release);
+void WebKeyInput::pressShift() {
+    shiftReleaseHeld = false;
+    if (shiftHeld) return;
+    shiftHeld = true;
+    keys.namedKey(ShiftKey, "Shift_L", LinuxKeyState::Edge::Press);
+}
+
+void WebKeyInput::releaseShift() {
+    shiftReleaseHeld = false;
+    shiftedPressUnread = false;
+    if (!shiftHeld) return;
+    shiftHeld = false;
+    keys.namedKey(ShiftKey, "Shift_L", LinuxKeyState::Edge::Release);
+}
+
+void WebKeyInput::noteShiftedPress() {
+    shiftedPressUnread = true;
+    scansAtShiftedPress = reads.scans();
+}
+
+void WebKeyInput::focusLost() {
+    keys.focusLost();
+    shiftHeld = false;
+    shiftReleaseHeld = false;
+    shiftedPressUnread = false;
+    typed.clear();
+    typedWaiting = false;
+}
+
+void WebKeyInput::settle() {
+    const bool scanned = reads.scans() != scansAtShiftedPress;
+    if (shiftReleaseHeld && scanned) releaseShift();
+    if (typedWaiting && reads.scans() == scansAtFeed) return;
+    typedWaiting = false;
+    if (typed.empty()) return;
+    const char32_t next = typed.front();
+    typed.pop_front();
+    feed(next);
 }
 
 bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bool shift) {
     const auto tableEdge = edge == Edge::Press ? LinuxKeyState::Edge::Press : LinuxKeyState::Edge::Release;
-    if (const char* name = namedKey(domKey)) {
-        if (std::strcmp(name, "Shift_L") == 0) {
-            syncShift(edge == Edge::Press);
-            return true;
+    const char* name = namedKey(domKey);
+    if (name && std::strcmp(name, "Shift_L") == 0) {
+        if (edge == Edge::Press) {
+            pressShift();
+        } else if (shiftedPressUnread && reads.scans() == scansAtShiftedPress) {
+            shiftReleaseHeld = true;
+        } else {
+            releaseShift();
         }
-        syncShift(shift);
-        return keys.namedKey(physicalKey, name, tableEdge);
+        return true;
     }
-    syncShift(shift);
+    // The event's own Shift state wins over what the page last saw of the Shift key (an
+    // on-screen keyboard or a remote desktop may send no Shift key events at all).
+    if (edge == Edge::Press) {
+        if (shift) pressShift();
+        else releaseShift();
+    }
+    if (name) return keys.namedKey(physicalKey, name, tableEdge);
+
     char32_t c = singleCharacter(domKey);
     const size_t slot = physicalKey % Slots;
     if (edge == Edge::Release) {
@@ -104,10 +156,25 @@ bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bo
     } else if (const uint8_t plain = unshiftedOf(c)) {
         c = plain;
     }
-    return keys.characterKey(physicalKey, c, tableEdge);
+    const bool taken = keys.characterKey(physicalKey, c, tableEdge);
+    if (taken && shift) noteShiftedPress();
+    return taken;
 }
 
 void WebKeyInput::typeCharacter(char32_t character) {
+    typed.push_back(character);
+}
+
+void WebKeyInput::feed(char32_t character) {
+    typedWaiting = true;
+    scansAtFeed = reads.scans();
+    if (character == Backspace || character == LineBreak) {
+        releaseShift();
+        const char* name = character == Backspace ? "BackSpace" : "Return";
+        keys.namedKey(TypedKeys, name, LinuxKeyState::Edge::Press);
+        keys.namedKey(TypedKeys, name, LinuxKeyState::Edge::Release);
+        return;
+    }
     char32_t plain = character;
     bool needsShift = false;
     if (lowerLatin1(character) != character) {
@@ -117,9 +184,15 @@ void WebKeyInput::typeCharacter(char32_t character) {
         plain = unshifted;
         needsShift = true;
     }
-    syncShift(needsShift);
-    keys.characterKey(TypedKey, plain, LinuxKeyState::Edge::Press);
-    keys.characterKey(TypedKey, plain, LinuxKeyState::Edge::Release);
+    if (needsShift) pressShift();
+    else releaseShift();
+    const uint32_t key = TypedKeys + 1 + uint32_t(plain & 0xFFFF);
+    if (keys.characterKey(key, plain, LinuxKeyState::Edge::Press)) {
+        keys.characterKey(key, plain, LinuxKeyState::Edge::Release);
+        if (needsShift) {
+            noteShiftedPress();
+            // The Shift of the on-screen keyboard goes up after its character's scan.
+            shiftReleaseHeld = true;
+        }
+    }
 }
-
-void WebKeyInput::typingDone() { syncShift(false); }

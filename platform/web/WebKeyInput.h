@@ -1,7 +1,24 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 
+#include "platform/KeyState.h"
 #include "platform/linux/LinuxKeyState.h"
+
+// The key table as the program reads it. It counts the reads of Shift: the question
+// entry reads Shift once in every key scan, so a new count means a scan has taken the
+// characters pressed before it.
+class WebKeyState : public KeyState {
+public:
+    explicit WebKeyState(LinuxKeyState& table) : keys(table) {}
+    int16_t asyncKeyState(int virtualKey) override;
+    uint32_t unshiftedChar(int virtualKey) override { return keys.unshiftedChar(virtualKey); }
+    uint32_t scans() const { return shiftReads; }
+
+private:
+    LinuxKeyState& keys;
+    uint32_t shiftReads = 0;
+};
 
 // The page's key events into the asynchronous key table. The table is the one the Linux
 // window feeds (plain C++): keys the program reads by name (Enter, Backspace, Shift,
@@ -9,24 +26,26 @@
 // event's own key types, so any layout types right. A key whose event carries a shifted
 // character types the character of the same key without Shift: the one seen from it
 // before, else a letter's lower case, else the question entry's Shift pair of it.
+//
+// Shift let go before a key scan took a shifted character (a quick typist) stays down
+// until one has, so the scan types the capital. Text from the on-screen keyboard's field
+// goes in one character a scan, with Shift where the character needs it.
 class WebKeyInput {
 public:
     enum class Edge { Press, Release };
 
-    explicit WebKeyInput(LinuxKeyState& table) : keys(table) {}
+    WebKeyInput(LinuxKeyState& table, const WebKeyState& reader) : keys(table), reads(reader) {}
 
     // `physicalKey` names the key for the life of the page (from the DOM `code`);
     // `domKey` is the DOM `key`; `shift` whether Shift was held. False when the key does
     // nothing here (the page then leaves the event to the browser).
     bool handle(Edge edge, uint32_t physicalKey, const char* domKeyUtf8, bool shift);
-    // One character typed through the on-screen keyboard's text field: pressed and
-    // released at once, with Shift around it when it needs Shift.
+    // A character typed through the on-screen keyboard's text field (8 for Backspace).
     void typeCharacter(char32_t character);
-    // The on-screen keyboard's characters are all in: Shift goes up (it stays down from
-    // one character to the next, so the step that reads a character sees it).
-    void typingDone();
     // The page lost the keyboard: no release will come for the keys now down.
-    void focusLost() { keys.focusLost(); shiftHeld = false; }
+    void focusLost();
+    // Between passes: a held-back Shift release lands, the next typed character goes in.
+    void settle();
 
     // The GTK name of a DOM key name the program reads by name; null for others.
     static const char* namedKey(const char* domKey);
@@ -34,10 +53,20 @@ public:
     static uint8_t unshiftedOf(char32_t shifted);
 
 private:
-    void syncShift(bool shift);
+    void pressShift();
+    void releaseShift();
+    void noteShiftedPress();
+    void feed(char32_t character);
 
     LinuxKeyState& keys;
+    const WebKeyState& reads;
     bool shiftHeld = false;
+    bool shiftReleaseHeld = false;
+    bool shiftedPressUnread = false;
+    uint32_t scansAtShiftedPress = 0;
+    std::deque<char32_t> typed;
+    bool typedWaiting = false;
+    uint32_t scansAtFeed = 0;
     // Characters each physical key typed without Shift, by hashed key.
     static constexpr int Slots = 256;
     uint32_t slotKey[Slots] = {};

@@ -18,7 +18,8 @@ struct WebProgram {
     explicit WebProgram(WebClock::Mode mode)
         : platform(mode),
           shell(objects, [this](SystemContext& context, const char* title) {
-              auto made = std::make_unique<WebMainWindow>(context, title, platform.buttons);
+              auto made = std::make_unique<WebMainWindow>(context, title, platform.buttons,
+                                                           platform.keyInput);
               window = made.get();
               return std::unique_ptr<MainWindow>(std::move(made));
           }) {}
@@ -92,11 +93,9 @@ EMSCRIPTEN_KEEPALIVE int pellvikKey(int press, uint32_t physicalKey, const char*
                : 0;
 }
 
-// A character from the on-screen keyboard's field; 0 when the field's input is all in.
+// A character from the on-screen keyboard's field (8 Backspace, 13 Enter).
 EMSCRIPTEN_KEEPALIVE void pellvikTyped(uint32_t character) {
-    if (!program) return;
-    if (character == 0) program->platform.keyInput.typingDone();
-    else program->platform.keyInput.typeCharacter(char32_t(character));
+    if (program && character != 0) program->platform.keyInput.typeCharacter(char32_t(character));
 }
 
 EMSCRIPTEN_KEEPALIVE void pellvikKeysLost() {

@@ -6,16 +6,18 @@
 #include "gfx/FrameImage.h"
 #include "platform/linux/TextCodec.h"
 #include "platform/web/WebBridge.h"
+#include "platform/web/WebKeyInput.h"
 #include "platform/web/WebNativeButtons.h"
 #include "text/MenuDefinition.h"
 
 WebMainWindow::WebMainWindow(SystemContext& systemContext, const char* windowTitle,
-                             WebNativeButtons& buttons)
+                             WebNativeButtons& buttons, WebKeyInput& keyInput)
     : context(systemContext),
       frame(systemContext.frameImage),
       mouse(systemContext.mouse),
       title(windowTitle),
-      natives(buttons) {}
+      natives(buttons),
+      keys(keyInput) {}
 
 WebMainWindow::~WebMainWindow() {
     if (created) natives.onClick = nullptr;
@@ -69,6 +71,7 @@ void WebMainWindow::present() {
 }
 
 void WebMainWindow::pumpMessages() {
+    keys.settle();
     auto& device = static_cast<MouseDevice&>(mouse);
     int32_t* down[2] = {&device.primaryDown, &device.secondaryDown};
     const int32_t seen[2] = {device.wasLeftDown, device.wasRightDown};

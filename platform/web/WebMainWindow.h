@@ -10,6 +10,7 @@ class FrameImage;
 class InputDevice;
 class SoundDevice;
 class SystemContext;
+class WebKeyInput;
 class WebNativeButtons;
 
 // The main window of the web program: the page itself. The frame goes onto a canvas of
@@ -25,7 +26,8 @@ public:
     static constexpr int MenuResource = 128;
     enum class PointerButton { Primary, Secondary };
 
-    WebMainWindow(SystemContext& context, const char* title, WebNativeButtons& buttons);
+    WebMainWindow(SystemContext& context, const char* title, WebNativeButtons& buttons,
+                  WebKeyInput& keyInput);
     ~WebMainWindow() override;
 
     void setMenu(int resourceId) override;
@@ -35,7 +37,7 @@ public:
     // Puts the frame onto the canvas when a step changed it since the last put.
     void present() override;
     // Page events arrive between passes through the calls below; the pump lets go of
-    // releases held for a step.
+    // button and Shift releases held back for a step.
     void pumpMessages() override;
     void close() override { quit = true; }
     WindowId window() const override { return created ? Handle : 0; }
@@ -55,6 +57,7 @@ private:
     InputDevice& mouse;
     const char* title;
     WebNativeButtons& natives;
+    WebKeyInput& keys;
     std::unique_ptr<WebMenuAccess> menuAccess;
     std::vector<uint8_t> rgba;
     uint32_t serialPut = 0;

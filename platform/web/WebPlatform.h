@@ -19,8 +19,9 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     WebClock clock;
-    LinuxKeyState keys;
-    WebKeyInput keyInput{keys};
+    LinuxKeyState keyTable;
+    WebKeyState keys{keyTable};
+    WebKeyInput keyInput{keyTable, keys};
     WebForeground foreground;
     WebResources resources;
     WebBrowser browser;

@@ -102,8 +102,8 @@ var PellvikPage = (function () {
     }
   }
 
-  // Whole multiples of device pixels: the largest k for which the window fits, the
-  // buttons beside the frame when that fits at least 1:1, below it otherwise.
+  // Whole multiples of device pixels: the largest k for which the window fits, with the
+  // buttons beside the frame, or below it when that lets the frame grow larger.
   function layOut() {
     if (!canvas) return;
     const dpr = window.devicePixelRatio || 1;
@@ -115,12 +115,10 @@ var PellvikPage = (function () {
     const fits = function (w, h) {
       return Math.floor(Math.min(availableW / w, availableH / h));
     };
-    let k = fits(frameWidth + barWidth, besideHeight);
-    let below = false;
-    if (k < 1) {
-      k = Math.max(1, fits(frameWidth, belowHeight));
-      below = true;
-    }
+    const beside = fits(frameWidth + barWidth, besideHeight);
+    const underneath = fits(frameWidth, belowHeight);
+    const below = underneath > beside;
+    const k = Math.max(1, below ? underneath : beside);
     scale = k / dpr;
     const client = document.getElementById("client");
     client.classList.toggle("below", below);
@@ -447,8 +445,6 @@ var PellvikPage = (function () {
   // ---- Input ----
 
   let typing = null;          // the hidden field that brings up an on-screen keyboard
-  const typedQueue = [];
-  let typedTimer = 0;
 
   function framePoint(event) {
     const r = canvas.getBoundingClientRect();
@@ -469,14 +465,6 @@ var PellvikPage = (function () {
     typing.style.top = (200 * scale) + "px";
     typing.style.width = (frameWidth * scale) + "px";
     typing.style.height = (20 * scale) + "px";
-  }
-
-  // Characters of the on-screen keyboard go in one a step, as typed keys would.
-  function feedTyped() {
-    typedTimer = 0;
-    if (!typedQueue.length) { call("pellvikTyped", ["number"], [0]); return; }
-    call("pellvikTyped", ["number"], [typedQueue.shift()]);
-    typedTimer = setTimeout(feedTyped, 40);
   }
 
   function keyEvent(press, event) {
@@ -528,12 +516,13 @@ var PellvikPage = (function () {
 
     // The on-screen keyboard: what arrives as text goes in as typed characters; keys
     // with a real key event (a hardware keyboard) went in through keydown already.
+    // The program takes them one a key scan, as typed keys.
     typing.addEventListener("beforeinput", function (e) {
       e.preventDefault();
-      if (e.inputType === "deleteContentBackward") typedQueue.push(8);
-      else if (e.inputType === "insertLineBreak") typedQueue.push(13);
-      else if (e.data) for (const ch of e.data) typedQueue.push(ch.codePointAt(0));
-      if (!typedTimer) feedTyped();
+      const typed = function (c) { call("pellvikTyped", ["number"], [c]); };
+      if (e.inputType === "deleteContentBackward") typed(8);
+      else if (e.inputType === "insertLineBreak") typed(13);
+      else if (e.data) for (const ch of e.data) typed(ch.codePointAt(0));
     });
     canvas.focus();
   }
@@ -559,6 +548,7 @@ var PellvikPage = (function () {
       steps: function () { return call("pellvikStepCount", [], []); },
       framesPut: function () { return call("pellvikFramesPut", [], []); },
       scale: function () { return scale; },
+      started: function () { return running; },
     },
   };
 })();

@@ -1,0 +1,619 @@
+#!/usr/bin/python3
+"""The web program in a real headless Chromium, driven through WebDriver (Selenium) and
+the browser's own input pipeline (DevTools Input events, which reach the page as trusted
+key, mouse and touch events).
+
+    /usr/bin/python3 tests/web/web_test.py --site build/web/site [--shots docs]
+
+The page is served from the built static folder by Python's http.server on 127.0.0.1.
+Frame-exact checks open the page on its virtual clock (?clock=virtual) and replay the
+golden scripts of docs/golden with real input events between the passes; the other
+checks run on the real clock as a player meets the page.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import os
+import shutil
+import socketserver
+import struct
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+GOLDEN = os.path.join(ROOT, "docs", "golden")
+ARGS = argparse.Namespace(site=os.path.join(ROOT, "build", "web", "site"), shots="")
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+    HAVE_SELENIUM = True
+except ImportError:  # reported as a skip below
+    HAVE_SELENIUM = False
+
+FRAME_W, FRAME_H = 400, 320
+SERVICE = "http://spel.vorra.example"
+
+# ---------------------------------------------------------------------------------------
+# PNG frames (the golden frames are 8-bit RGB, as the replay tool writes them)
+
+
+def read_png_rgb(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunk = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", chunk[:10])
+            assert depth == 8 and colour in (2, 6), (path, depth, colour)
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += chunk
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append(bytes(line))
+        prev = line
+    rgb = bytearray()
+    for line in rows:
+        if channels == 3:
+            rgb += line
+        else:
+            for x in range(width):
+                rgb += line[x * 4:x * 4 + 3]
+    return width, height, bytes(rgb)
+
+
+def differing_pixels(a, b):
+    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+
+# ---------------------------------------------------------------------------------------
+# Keys as a Swedish keyboard sends them: (DOM code, key without Shift, key with Shift)
+
+SWEDISH = {}
+for _c in "abcdefghijklmnopqrstuvwxyz":
+    SWEDISH[_c] = ("Key" + _c.upper(), _c, _c.upper())
+for _d, _s in zip("1234567890", "!\"#¤%&/()="):
+    SWEDISH[_d] = ("Digit" + _d, _d, _s)
+SWEDISH.update({
+    " ": ("Space", " ", " "), "å": ("BracketLeft", "å", "Å"), "ä": ("Quote", "ä", "Ä"),
+    "ö": ("Semicolon", "ö", "Ö"), "+": ("Minus", "+", "?"), ",": ("Comma", ",", ";"),
+    ".": ("Period", ".", ":"), "-": ("Slash", "-", "_"), "'": ("Backslash", "'", "*"),
+})
+NAMED = {"Return": ("Enter", "Enter", 13), "BackSpace": ("Backspace", "Backspace", 8),
+         "space": ("Space", " ", 32), "F1": ("F1", "F1", 112), "Left": ("ArrowLeft", "ArrowLeft", 37),
+         "Right": ("ArrowRight", "ArrowRight", 39), "Up": ("ArrowUp", "ArrowUp", 38),
+         "Down": ("ArrowDown", "ArrowDown", 40)}
+NAME_CHARS = {"aring": "å", "adiaeresis": "ä", "odiaeresis": "ö", "plus": "+", "comma": ",",
+              "minus": "-", "period": ".", "apostrophe": "'"}
+
+
+def stroke_for(ch):
+    """(plain character of the key, whether Shift is needed) for a character to type."""
+    for plain, (_, lower, upper) in SWEDISH.items():
+        if ch == lower:
+            return plain, False
+        if ch == upper and upper != lower:
+            return plain, True
+    raise ValueError("cannot type %r" % ch)
+
+
+class Keyboard:
+    """Key events through the browser's input pipeline, with the Shift state kept."""
+
+    def __init__(self, driver):
+        self.driver = driver
+        self.shift = False
+
+    def _send(self, kind, code, key, vk=0, text=None):
+        params = {"type": kind, "code": code, "key": key, "modifiers": 8 if self.shift else 0,
+                  "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
+        if text is not None and kind == "keyDown":
+            params["text"] = text
+            params["unmodifiedText"] = text
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", params)
+
+    def shift_down(self):
+        self.shift = True
+        self._send("rawKeyDown", "ShiftLeft", "Shift", 16)
+
+    def shift_up(self):
+        self.shift = False
+        self._send("keyUp", "ShiftLeft", "Shift", 16)
+
+    def press(self, name):
+        if name == "Shift":
+            return self.shift_down()
+        code, key, vk, text = self._parts(name)
+        self._send("keyDown", code, key, vk, text)
+
+    def release(self, name):
+        if name == "Shift":
+            return self.shift_up()
+        code, key, vk, _ = self._parts(name)
+        self._send("keyUp", code, key, vk)
+
+    def tap(self, name):
+        self.press(name)
+        self.release(name)
+
+    def _parts(self, name):
+        if name in NAMED:
+            code, key, vk = NAMED[name]
+            return code, key, vk, "\r" if key == "Enter" else (" " if key == " " else None)
+        plain = NAME_CHARS.get(name, name)
+        code, lower, upper = SWEDISH[plain]
+        key = upper if self.shift else lower
+        vk = ord(upper) if len(upper) == 1 and upper.isascii() and upper.isalnum() else 0
+        return code, key, vk, key
+
+    def type_now(self, text, gap=0.06):
+        """Types in real time, one key every `gap` seconds (longer than a step)."""
+        for ch in text:
+            plain, shift = stroke_for(ch)
+            if shift:
+                self.shift_down()
+            self.tap(plain if plain not in ("å", "ä", "ö") else plain)
+            if shift:
+                self.shift_up()
+            time.sleep(gap)
+
+
+# ---------------------------------------------------------------------------------------
+# The replay scripts of docs/golden, as the replay tool reads them
+
+KEY_INTERVAL_MS = 40
+
+
+def parse_script(path):
+    events, seed = [], None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            words = line.split(" ")
+            if words[0] == "seed":
+                seed = int(words[1])
+                continue
+            at, action, rest = int(words[0]), words[1], words[2:]
+            if action in ("press", "release", "tap"):
+                events.append((at, action, rest[0]))
+            elif action == "type":
+                t = at
+                for ch in " ".join(rest):
+                    plain, shift = stroke_for(ch)
+                    if shift:
+                        events.append((t, "press", "Shift"))
+                    events.append((t, "tap", plain))
+                    if shift:
+                        events.append((t + KEY_INTERVAL_MS, "release", "Shift"))
+                    t += KEY_INTERVAL_MS
+            elif action in ("move", "click"):
+                events.append((at, "move", (int(rest[0]), int(rest[1]))))
+                if action == "click":
+                    events.append((at, "down", None))
+                    events.append((at + KEY_INTERVAL_MS, "up", None))
+            elif action in ("down", "up"):
+                events.append((at, action, None))
+            elif action == "shot":
+                events.append((at, "shot", rest[0]))
+            else:
+                raise ValueError("action %s is not replayed here" % action)
+    # The replay tool keeps the order of the lines for events of the same time.
+    events.sort(key=lambda e: e[0])
+    return seed, events
+
+
+# ---------------------------------------------------------------------------------------
+# The served folder and the browser
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
+
+    def log_message(self, *args):
+        pass
+
+
+class Site:
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        socketserver.TCPServer.allow_reuse_address = True
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def chromium_options(profile, width=1000, height=700, mobile=False):
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--window-size=%d,%d" % (width, height), "--user-data-dir=" + profile):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    if mobile:
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": 412, "height": 780, "pixelRatio": 1.0, "touch": True}})
+    return options
+
+
+def start_browser(profile, **kwargs):
+    driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+    driver = webdriver.Chrome(service=Service(driver_path), options=chromium_options(profile, **kwargs))
+    driver.set_script_timeout(60)
+    return driver
+
+
+def tools_missing():
+    if not HAVE_SELENIUM:
+        return "python3-selenium is not installed"
+    if not (shutil.which("chromium") or os.path.exists("/usr/bin/chromium")):
+        return "chromium is not installed"
+    if not (shutil.which("chromedriver") or os.path.exists("/usr/bin/chromedriver")):
+        return "chromium-driver is not installed"
+    if not os.path.exists(os.path.join(ARGS.site, "pellvik.wasm")):
+        return "the web program is not built in " + ARGS.site
+    return None
+
+
+class PageTest(unittest.TestCase):
+    """One browser and one served folder for the tests of a class; a fresh profile each."""
+
+    @classmethod
+    def setUpClass(cls):
+        why = tools_missing()
+        if why:
+            raise unittest.SkipTest(why)
+        cls.site = Site(ARGS.site)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.site.close()
+
+    def setUp(self):
+        self.profile = tempfile.mkdtemp(prefix="pellvik-web-")
+        self.driver = start_browser(self.profile, **self.browser_options())
+        self.keyboard = Keyboard(self.driver)
+
+    def tearDown(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def browser_options(self):
+        return {}
+
+    def open(self, query=""):
+        self.driver.get(self.site.url + "index.html" + query)
+        if "clock=virtual" in query:
+            self.wait_for("return !!(window.PellvikPage && PellvikPage.test.started())")
+        else:
+            self.wait_for("return !!(window.PellvikPage && PellvikPage.firstFrameTime())")
+
+    def wait_for(self, script, timeout=10.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            value = self.driver.execute_script(script)
+            if value:
+                return value
+            time.sleep(0.05)
+        self.fail("timed out waiting for: " + script)
+
+    def canvas_rgb(self):
+        data = self.driver.execute_script("""
+            const c = document.getElementById('frame');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+            return btoa(s);""")
+        return base64.b64decode(data)
+
+    def frame_point(self, x, y):
+        """Viewport coordinates of the middle of frame pixel (x, y)."""
+        r = self.driver.execute_script(
+            "const r = document.getElementById('frame').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];")
+        return (r[0] + (x + 0.5) * r[2] / FRAME_W, r[1] + (y + 0.5) * r[3] / FRAME_H)
+
+    def mouse(self, kind, x, y):
+        px, py = self.frame_point(x, y)
+        params = {"type": kind, "x": px, "y": py}
+        if kind != "mouseMoved":
+            params.update(button="left", clickCount=1, buttons=1 if kind == "mousePressed" else 0)
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", params)
+
+    def tap(self, x, y):
+        px, py = self.frame_point(x, y)
+        point = [{"x": px, "y": py, "id": 1}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def run_until(self, ms):
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "PellvikPage.test.runUntil(arguments[0]).then(done);", ms)
+
+    def screenshot(self, name):
+        if ARGS.shots:
+            self.driver.save_screenshot(os.path.join(ARGS.shots, name))
+
+    def menu_texts(self):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('#menubar .menu-head')].map(e => e.textContent)")
+
+
+class GoldenFrames(PageTest):
+    """The canvas shows, pixel for pixel, the frames the replay tool writes for the same
+    seed and script, with the script's keys and pointer moves sent as real events."""
+
+    def replay(self, name):
+        seed, events = parse_script(os.path.join(GOLDEN, name + ".txt"))
+        self.open("?clock=virtual&seed=%d" % (seed or 0))
+        last_point = (0, 0)
+        shots = 0
+        for at, action, arg in events:
+            self.run_until(at)
+            if action == "tap":
+                self.keyboard.tap(arg)
+            elif action == "press":
+                self.keyboard.press(arg)
+            elif action == "release":
+                self.keyboard.release(arg)
+            elif action == "move":
+                last_point = arg
+                self.mouse("mouseMoved", *arg)
+            elif action == "down":
+                self.mouse("mousePressed", *last_point)
+            elif action == "up":
+                self.mouse("mouseReleased", *last_point)
+            elif action == "shot":
+                width, height, golden = read_png_rgb(os.path.join(GOLDEN, arg))
+                self.assertEqual((width, height), (FRAME_W, FRAME_H))
+                shown = self.canvas_rgb()
+                self.assertEqual(differing_pixels(shown, golden), 0,
+                                 "%s differs from the golden %s" % (name, arg))
+                shots += 1
+        self.assertGreater(shots, 0)
+
+    def test_intro_and_the_logo_under_the_pointer(self):
+        self.replay("intro")
+
+    def test_a_question_typed_with_swedish_letters(self):
+        self.replay("typed")
+
+    def test_asked_with_enter_answers_yes(self):
+        self.replay("yes")
+
+    def test_asked_with_the_ask_button_answers_no(self):
+        self.replay("no")
+
+
+class PlayerSession(PageTest):
+    """The page on the real clock, as a player meets it."""
+
+    def start_question(self, seed, question):
+        self.open("?seed=%d" % seed)
+        # Enter through WebDriver's own key actions, at the intro screen.
+        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        time.sleep(0.3)
+        self.keyboard.type_now(question)
+        time.sleep(0.2)
+
+    def wait_for_answer(self, golden_name):
+        # The answer screen stands still once the answer word is printed: the whole frame
+        # then equals the golden one of the same question and seed.
+        _, _, golden = read_png_rgb(os.path.join(GOLDEN, golden_name))
+        end = time.time() + 8
+        while time.time() < end:
+            if differing_pixels(self.canvas_rgb(), golden) == 0:
+                return
+            time.sleep(0.1)
+        self.screenshot("failed-" + golden_name)
+        self.fail("the canvas never showed the answer of " + golden_name)
+
+    def test_asking_by_enter_by_click_and_by_touch(self):
+        # The seed, question and answer frame of a golden script, and how it is asked.
+        cases = [(2, "Får jag en häst på min födelsedag?", "enter", "yes.png"),
+                 (1, "Blir det sol i morgon?", "click", "no.png")]
+        for seed, question, how, golden in cases:
+            with self.subTest(how=how):
+                self.start_question(seed, question)
+                if how == "enter":
+                    self.keyboard.tap("Return")
+                else:
+                    self.mouse("mouseMoved", 377, 250)
+                    self.mouse("mousePressed", 377, 250)
+                    self.mouse("mouseReleased", 377, 250)
+                if how == "enter":
+                    self.screenshot("screenshot-web-question.png")
+                self.wait_for_answer(golden)
+                self.screenshot("screenshot-web-answer-%s.png" % how)
+
+    def test_typing_reaches_the_canvas(self):
+        self.open("?seed=1")
+        self.screenshot("screenshot-web-intro.png")
+        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        time.sleep(0.3)
+        before = self.canvas_rgb()
+        self.keyboard.type_now("åäö")
+        time.sleep(0.2)
+        self.assertNotEqual(self.canvas_rgb(), before, "typed letters did not show")
+
+    def test_language_choice_is_kept_after_a_reload(self):
+        self.open()
+        self.assertEqual(self.menu_texts()[0], "Fråga")
+        self.driver.find_element(By.CSS_SELECTOR, "#menubar .menu:nth-child(3) .menu-head").click()
+        self.driver.find_element(By.CSS_SELECTOR, "#menubar [data-command='40036']").click()
+        self.wait_for("return document.querySelector('#menubar .menu-head').textContent === 'Spørgsmål'")
+        self.screenshot("screenshot-web-menu-danish.png")
+        self.assertEqual(self.driver.execute_script("return localStorage.getItem('language')"),
+                         "dword:00000001")
+        self.driver.refresh()
+        self.wait_for("return !!(window.PellvikPage && PellvikPage.firstFrameTime())")
+        self.assertEqual(self.menu_texts()[0], "Spørgsmål")
+        # The button captions follow the menu: the send button's Danish text.
+        captions = self.driver.execute_script(
+            "return [...document.querySelectorAll('#client button.bar')].map(b => b.textContent)")
+        self.assertEqual(captions[1], "Send Pellvik\ntil en ven")
+        self.assertEqual(captions[2], "")
+
+    def test_hidden_page_resyncs_instead_of_catching_up(self):
+        self.open()
+        time.sleep(0.5)
+        steps = self.driver.execute_script("return PellvikPage.test.steps()")
+        # The page hides; its frames stop. Coming back after 1.5 s takes no burst of steps.
+        self.driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": False})
+        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        time.sleep(1.5)
+        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        self.driver.execute_script("document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.2)
+        after = self.driver.execute_script("return PellvikPage.test.steps()")
+        # 0.7 s of running time at 25 steps a second, with room for a slow machine, but
+        # far below the 55 that catching up the frozen time would take.
+        self.assertLess(after - steps, 35)
+
+
+class TouchScreen(PageTest):
+    """A narrow touch screen: buttons below the frame, a tap asks, the typing field."""
+
+    def browser_options(self):
+        return {"mobile": True}
+
+    def test_a_tap_on_the_ask_button_asks(self):
+        self.open("?seed=1")
+        layout = self.driver.execute_script(
+            "return [document.getElementById('client').classList.contains('below'),"
+            " PellvikPage.test.scale() * devicePixelRatio]")
+        self.assertTrue(layout[0], "the buttons should go below the frame on a narrow screen")
+        self.assertEqual(layout[1], int(layout[1]), "the frame should scale by a whole multiple")
+        self.tap(210, 290)  # the intro's "press Enter" line starts, as a click there does
+        time.sleep(0.3)
+        self.tap(200, 210)  # the entry line: the field for the on-screen keyboard takes focus
+        self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "typing")
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "Blir det sol i morgon?"})
+        time.sleep(2.0)
+        self.screenshot("screenshot-web-touch-question.png")
+        self.tap(377, 250)
+        _, _, golden = read_png_rgb(os.path.join(GOLDEN, "no.png"))
+        end = time.time() + 8
+        while time.time() < end and differing_pixels(self.canvas_rgb(), golden) != 0:
+            time.sleep(0.1)
+        self.assertEqual(differing_pixels(self.canvas_rgb(), golden), 0)
+        self.screenshot("screenshot-web-touch-answer.png")
+
+
+class SendGame(PageTest):
+    """The send dialog, built from the shared template, opens the same link as the desktop
+    programs: the typed values percent-encoded."""
+
+    @staticmethod
+    def encode(value):
+        keep = set("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~@")
+        return "".join(c if c in keep else "%%%02X" % b
+                       for c, b in ((chr(b), b) for b in value.encode("cp1252")))
+
+    @staticmethod
+    def id_text(stored_hex):
+        b = bytes.fromhex(stored_hex)
+        return "%08X-%04X-%04X-%s-%s" % (int.from_bytes(b[0:4], "little"),
+                                         int.from_bytes(b[4:6], "little"),
+                                         int.from_bytes(b[6:8], "little"),
+                                         b[8:10].hex().upper(), b[10:16].hex().upper())
+
+    def test_sent_link_and_the_dialog_flow(self):
+        self.open()
+        self.driver.execute_script(
+            "window.__opened = [];"
+            "window.open = function (url, target, features) {"
+            "  window.__opened.push([url, target, features]); return null; };")
+        cases = [("anna svensson@exempel.se", "bo&co=x@exempel.se"),
+                 ("åsa@exempel.se", "per+ola@exempel.se")]
+        self.driver.find_elements(By.CSS_SELECTOR, "#client button.bar")[1].click()
+        dialog = self.wait_for("return document.getElementById('dialog').open && "
+                               "document.getElementById('dialog')")
+        self.assertEqual(self.driver.find_element(By.ID, "dialog-caption").text,
+                         "Skicka Pellvik till en vän")
+        self.screenshot("screenshot-web-send-dialog.png")
+        for i, (sender, recipient) in enumerate(cases):
+            fields = dialog.find_elements(By.CSS_SELECTOR, "input")
+            fields[0].clear()
+            fields[0].send_keys(sender)
+            fields[1].send_keys(recipient)
+            dialog.find_element(By.CSS_SELECTOR, "[data-control='1']").click()
+            self.wait_for("return document.getElementById('message').open")
+            self.assertIn("Vill du skicka pellvik till fler vänner nu?",
+                          self.driver.find_element(By.ID, "message").text)
+            stored = self.driver.execute_script("return localStorage.getItem('ComputerID')")
+            self.assertRegex(stored, "^[0-9a-f]{32}$")
+            expected = (SERVICE + "/sendgamefromgame.asp?computerid=" + self.id_text(stored) +
+                        "&gameid=31&from=" + self.encode(sender) + "&to=" + self.encode(recipient))
+            opened = self.driver.execute_script("return window.__opened")
+            self.assertEqual(opened[-1][0], expected)
+            self.assertIn("noopener", opened[-1][2])
+            # Yes keeps the dialog for the next friend with the recipient emptied; No ends it.
+            answer = "2" if i == 0 else "3"
+            self.driver.find_element(By.CSS_SELECTOR, "#message [data-answer='%s']" % answer).click()
+            if i == 0:
+                self.wait_for("return !document.getElementById('message').open")
+                self.assertTrue(self.driver.execute_script("return document.getElementById('dialog').open"))
+                self.assertEqual(fields[1].get_attribute("value"), "")
+                self.assertEqual(fields[0].get_attribute("value"), sender)
+        self.wait_for("return !document.getElementById('dialog').open")
+        # The program goes on after the dialog: its steps still advance.
+        steps = self.driver.execute_script("return PellvikPage.test.steps()")
+        time.sleep(0.3)
+        self.assertGreater(self.driver.execute_script("return PellvikPage.test.steps()"), steps)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--site", default=ARGS.site, help="the built static folder")
+    parser.add_argument("--shots", default="", help="folder for screenshots of the page")
+    parsed, rest = parser.parse_known_args()
+    ARGS.site = os.path.abspath(parsed.site)
+    ARGS.shots = os.path.abspath(parsed.shots) if parsed.shots else ""
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
