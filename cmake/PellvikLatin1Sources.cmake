@@ -5,7 +5,6 @@
 # for its copy. Characters outside Latin-1 can only be in comments (the gcc builds would
 # reject them in literals), so the conversion drops them.
 set(PELLVIK_LATIN1_INCLUDE_DIR ${CMAKE_BINARY_DIR}/latin1)
-file(REMOVE_RECURSE ${PELLVIK_LATIN1_INCLUDE_DIR})
 
 execute_process(
   COMMAND grep -rlP --include=*.cpp --include=*.h "[^\\x00-\\x7F]"
@@ -14,6 +13,7 @@ execute_process(
   OUTPUT_VARIABLE found
   OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REPLACE "\n" ";" found "${found}")
+set(kept "")
 set(PELLVIK_LATIN1_COPIES "")
 foreach(relative IN LISTS found)
   if(relative STREQUAL "")
@@ -22,13 +22,25 @@ foreach(relative IN LISTS found)
   set(copy ${PELLVIK_LATIN1_INCLUDE_DIR}/${relative})
   get_filename_component(folder ${copy} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
-  execute_process(COMMAND iconv -c -f UTF-8 -t CP1252 ${PROJECT_SOURCE_DIR}/${relative}
-                  OUTPUT_FILE ${copy} RESULT_VARIABLE converted)
   # A file with text outside Latin-1 gives a non-zero result and the rest converted.
+  # The copy is replaced only when it changed, so configuring again rebuilds nothing.
+  execute_process(COMMAND iconv -c -f UTF-8 -t CP1252 ${PROJECT_SOURCE_DIR}/${relative}
+                  OUTPUT_FILE ${copy}.new RESULT_VARIABLE converted)
+  file(COPY_FILE ${copy}.new ${copy} ONLY_IF_DIFFERENT)
+  file(REMOVE ${copy}.new)
   list(APPEND PELLVIK_LATIN1_COPIES ${PROJECT_SOURCE_DIR}/${relative})
+  list(APPEND kept ${copy})
   # Editing the original configures again, which writes the copy anew.
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${PROJECT_SOURCE_DIR}/${relative})
+endforeach()
+
+# A copy whose original no longer holds non-ASCII text must not hide the original.
+file(GLOB_RECURSE existing ${PELLVIK_LATIN1_INCLUDE_DIR}/*)
+foreach(copy IN LISTS existing)
+  if(NOT copy IN_LIST kept)
+    file(REMOVE ${copy})
+  endif()
 endforeach()
 
 # pellvik_latin1_sources(<out-var> <sources...>): the sources with copies swapped in.

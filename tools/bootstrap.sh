@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine for Fråga Pellvik and then either starts the game
-# ("play") or builds everything and runs every test ("test").
+# Sets up a fresh Debian 12 machine for Fråga Pellvik and then starts the game ("play"),
+# builds everything and runs every test ("test"), or builds the web program and serves
+# it on this computer ("web").
 #
 #   bash tools/bootstrap.sh play
 #   bash tools/bootstrap.sh test
+#   bash tools/bootstrap.sh web [port]
 #
 # "play" installs only what building and running the Linux program needs; "test" adds
-# everything the test suite, the Windows cross build and the packages need.
+# everything the test suite, the Windows cross build and the packages need; "web" only
+# what building the web program and serving it needs.
 # PELLVIK_BOOTSTRAP_NO_START=1 stops after the build (play) or after the install (test),
 # which is how the figures in the README were measured.
 set -euo pipefail
@@ -32,15 +35,20 @@ test_packages=(
   desktop-file-utils appstream
   lintian msitools debootstrap
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi
+  emscripten chromium chromium-driver python3-selenium
 )
+
+# The web program: its compiler and a web server.
+web_packages=(cmake make emscripten python3)
 
 # A player gets no recommended extras; the test machine keeps them (wine's fonts and
 # helpers come that way).
 case "$mode" in
   play) packages=("${play_packages[@]}"); apt_extra=(--no-install-recommends) ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}"); apt_extra=() ;;
+  web) packages=("${web_packages[@]}"); apt_extra=(--no-install-recommends) ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|web [port]" >&2
     exit 2
     ;;
 esac
@@ -75,5 +83,13 @@ case "$mode" in
   test)
     [ "${PELLVIK_BOOTSTRAP_NO_START:-}" = 1 ] && exit 0
     exec bash tools/run-tests.sh
+    ;;
+  web)
+    port=${2:-8000}
+    cmake --preset web
+    cmake --build --preset web -j"$jobs"
+    [ "${PELLVIK_BOOTSTRAP_NO_START:-}" = 1 ] && exit 0
+    echo "Fråga Pellvik is served at http://127.0.0.1:$port/ (Ctrl+C stops it)"
+    exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
     ;;
 esac

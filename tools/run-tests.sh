@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds every preset and runs every test: the Linux build, the sanitizer build, the
-# Windows cross build under wine, and short fuzz runs. Called by tools/bootstrap.sh test.
+# Windows cross build under wine, short fuzz runs, and the web build in headless Chromium. Called by tools/bootstrap.sh test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -41,5 +41,10 @@ step "Fuzz targets, short runs"
 cmake --preset fuzz
 cmake --build --preset fuzz -j"$jobs" --target fuzzers
 ctest --test-dir build/fuzz -j"$jobs" --output-on-failure
+
+step "Web build and tests in headless Chromium"
+cmake --preset web
+cmake --build --preset web -j"$jobs"
+/usr/bin/python3 tests/web/web_test.py --site build/web/site
 
 step "All tests passed"
