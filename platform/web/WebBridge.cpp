@@ -84,6 +84,18 @@ EM_JS(int, pellvikPageMessageBox, (const char* text, const char* caption, int bu
     return Asyncify.handleAsync(() => PellvikPage.messageBox(t, c, buttons));
 });
 
+EM_JS(void, pellvikPageAccessibleScreen, (const char* name, const char* description, int hasEntry), {
+    PellvikPage.accessibleScreen(UTF8ToString(name), UTF8ToString(description), hasEntry != 0);
+});
+
+EM_JS(void, pellvikPageAccessibleQuestion, (const char* text), {
+    PellvikPage.accessibleQuestion(UTF8ToString(text));
+});
+
+EM_JS(void, pellvikPageAccessibleAnswer, (const char* word), {
+    PellvikPage.accessibleAnswer(UTF8ToString(word));
+});
+
 EM_JS(int, pellvikPageFetch,
       (const char* method, const char* url, const char* headerLine, const uint8_t* body,
        int bodyLength, int deadlineMs), {

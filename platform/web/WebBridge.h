@@ -36,6 +36,11 @@ void pellvikPageDialogClose();
 // Waits for the answer: 0 OK, 1 Cancel, 2 Yes, 3 No.
 int pellvikPageMessageBox(const char* textUtf8, const char* captionUtf8, int buttons);
 
+// What screen readers are told (see WebAccessibleFrame); an empty answer clears it.
+void pellvikPageAccessibleScreen(const char* nameUtf8, const char* descriptionUtf8, int hasEntry);
+void pellvikPageAccessibleQuestion(const char* textUtf8);
+void pellvikPageAccessibleAnswer(const char* wordUtf8);
+
 // Waits for the response of one request with a deadline. The HTTP status, or -1 when
 // the request failed (refused, unreachable, blocked) and -2 when the deadline passed.
 int pellvikPageFetch(const char* method, const char* url, const char* headerLine,

@@ -17,8 +17,8 @@ namespace {
 struct WebProgram {
     explicit WebProgram(WebClock::Mode mode)
         : platform(mode),
-          shell(objects, [this](SystemContext& context, const char* title) {
-              auto made = std::make_unique<WebMainWindow>(context, title, platform.buttons,
+          shell(objects, [this](FrameSource& frame, PointerInput& pointer, const char* title) {
+              auto made = std::make_unique<WebMainWindow>(frame, pointer, title, platform.buttons,
                                                            platform.keyInput);
               window = made.get();
               return std::unique_ptr<MainWindow>(std::move(made));

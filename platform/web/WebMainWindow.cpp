@@ -1,20 +1,15 @@
 #include "platform/web/WebMainWindow.h"
 
-#include "app/MouseDevice.h"
-#include "app/SoundDevice.h"
-#include "app/SystemContext.h"
-#include "gfx/FrameImage.h"
+#include "platform/MenuDefinition.h"
 #include "platform/linux/TextCodec.h"
 #include "platform/web/WebBridge.h"
 #include "platform/web/WebKeyInput.h"
 #include "platform/web/WebNativeButtons.h"
-#include "text/MenuDefinition.h"
 
-WebMainWindow::WebMainWindow(SystemContext& systemContext, const char* windowTitle,
+WebMainWindow::WebMainWindow(FrameSource& frame, PointerInput& pointerInput, const char* windowTitle,
                              WebNativeButtons& buttons, WebKeyInput& keyInput)
-    : context(systemContext),
-      frame(systemContext.frameImage),
-      mouse(systemContext.mouse),
+    : source(frame),
+      pointer(pointerInput),
       title(windowTitle),
       natives(buttons),
       keys(keyInput) {}
@@ -31,30 +26,32 @@ void WebMainWindow::setMenu(int resourceId) {
 void WebMainWindow::setIcon(int) {}
 
 void WebMainWindow::setFrameSize(int32_t width, int32_t height) {
-    if (!created) frame.grid.resize(width, height);
+    if (!created) source.resizeFrame(width, height);
 }
 
 void WebMainWindow::create() {
     if (created) return;
     created = true;
-    pellvikPageCreate(textcodec::toUtf8(title ? title : "").c_str(), frame.grid.width,
-                      frame.grid.height, bar.barWidth());
+    const FrameView view = source.frameView();
+    pellvikPageCreate(textcodec::toUtf8(title ? title : "").c_str(), view.width, view.height,
+                      barWidth());
     if (menuResource == MenuResource) {
         menuAccess = std::make_unique<WebMenuAccess>(mainMenuDefinition());
         menuAccess->build();
     }
-    natives.onClick = [this](WindowId sender) { postCommand(uint16_t(bar.commandFor(sender))); };
-    bar.createWindows(Handle, natives);
-    context.soundDevice.open(Handle);
+    natives.onClick = [this](WindowId sender) { postCommand(uint16_t(barCommandFor(sender))); };
+    createBarWindows(Handle, natives);
 }
 
 void WebMainWindow::present() {
-    if (!created || quit || !frame.grid.elements) return;
-    if (everPut && frame.contentSerial() == serialPut) return;
-    const int32_t width = frame.grid.width;
-    const int32_t height = frame.grid.height;
+    const FrameView view = source.frameView();
+    serialSeen = view.contentSerial;
+    if (!created || quit || !view.pixels) return;
+    if (everPut && view.contentSerial == serialPut) return;
+    const int32_t width = view.width;
+    const int32_t height = view.height;
     rgba.resize(size_t(width) * size_t(height) * 4);
-    const uint32_t* pixel = frame.grid.elements;
+    const uint32_t* pixel = view.pixels;
     uint8_t* out = rgba.data();
     // 0xAARRGGBB to the canvas's R, G, B, A bytes; the window ignores the alpha byte.
     for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, out += 4) {
@@ -65,19 +62,17 @@ void WebMainWindow::present() {
         out[3] = 0xFF;
     }
     pellvikPagePutFrame(rgba.data(), width, height);
-    serialPut = frame.contentSerial();
+    serialPut = view.contentSerial;
     everPut = true;
     ++puts;
 }
 
 void WebMainWindow::pumpMessages() {
     keys.settle();
-    auto& device = static_cast<MouseDevice&>(mouse);
-    int32_t* down[2] = {&device.primaryDown, &device.secondaryDown};
-    const int32_t seen[2] = {device.wasLeftDown, device.wasRightDown};
+    int32_t* down[2] = {&pointer.primaryDown, &pointer.secondaryDown};
     for (int b = 0; b < 2; ++b) {
-        // A step has seen the press, or a scene switch cleared it: the release may land.
-        if (releaseHeld[b] && (seen[b] != 0 || *down[b] == 0)) {
+        // A step has taken the press since: the release may land.
+        if (releaseHeld[b] && serialSeen != serialAtPress[b]) {
             *down[b] = 0;
             releaseHeld[b] = false;
         }
@@ -86,19 +81,18 @@ void WebMainWindow::pumpMessages() {
 
 void WebMainWindow::pointerMoved(int32_t frameX, int32_t frameY) {
     if (!created) return;
-    mouse.x = uint16_t(frameX);
-    mouse.y = uint16_t(frameY);
+    pointer.x = uint16_t(frameX);
+    pointer.y = uint16_t(frameY);
 }
 
 void WebMainWindow::pointerButton(PointerButton button, bool isDown) {
-    auto& device = static_cast<MouseDevice&>(mouse);
     const int b = button == PointerButton::Primary ? 0 : 1;
-    int32_t& state = b == 0 ? device.primaryDown : device.secondaryDown;
-    const int32_t seen = b == 0 ? device.wasLeftDown : device.wasRightDown;
+    int32_t& state = b == 0 ? pointer.primaryDown : pointer.secondaryDown;
     if (isDown) {
         state = 1;
         releaseHeld[b] = false;
-    } else if (state != 0 && seen == 0) {
+        serialAtPress[b] = serialSeen;
+    } else if (state != 0 && serialSeen == serialAtPress[b]) {
         releaseHeld[b] = true;
     } else {
         state = 0;

@@ -3,22 +3,21 @@
 #include <memory>
 #include <vector>
 
+#include "platform/FrameView.h"
 #include "platform/MainWindow.h"
+#include "platform/PointerInput.h"
 #include "platform/web/WebMenuAccess.h"
 
-class FrameImage;
-class InputDevice;
-class SoundDevice;
-class SystemContext;
 class WebKeyInput;
 class WebNativeButtons;
 
 // The main window of the web program: the page itself. The frame goes onto a canvas of
 // the frame's size, which the page scales by whole multiples of device pixels; the menu
-// bar and the button column are HTML. Pointer events (mouse, touch, pen) write the mouse
-// state as the desktop windows' event handlers do, in frame pixels; a press and release
-// that both come before a step has seen the press are held apart until one has, so a
-// tap is a click. Menu and button choices become the pending command.
+// bar and the button column are HTML. Pointer events (mouse, touch, pen) write the
+// pointer record as the desktop windows' event handlers do, in frame pixels; a release
+// that comes before any step has taken the press (a quick tap) is held back until one
+// has, so the tap is a click. A step shows as a new content serial of the frame. Menu
+// and button choices become the pending command.
 class WebMainWindow : public MainWindow {
 public:
     // The id the page window has once created.
@@ -26,8 +25,8 @@ public:
     static constexpr int MenuResource = 128;
     enum class PointerButton { Primary, Secondary };
 
-    WebMainWindow(SystemContext& context, const char* title, WebNativeButtons& buttons,
-                  WebKeyInput& keyInput);
+    WebMainWindow(FrameSource& frame, PointerInput& pointer, const char* title,
+                  WebNativeButtons& buttons, WebKeyInput& keyInput);
     ~WebMainWindow() override;
 
     void setMenu(int resourceId) override;
@@ -52,15 +51,17 @@ public:
     int32_t framesPut() const { return puts; }
 
 private:
-    SystemContext& context;
-    FrameImage& frame;
-    InputDevice& mouse;
+    FrameSource& source;
+    PointerInput& pointer;
     const char* title;
     WebNativeButtons& natives;
     WebKeyInput& keys;
     std::unique_ptr<WebMenuAccess> menuAccess;
     std::vector<uint8_t> rgba;
     uint32_t serialPut = 0;
+    // The frame's content serial at the last present and at each button's press.
+    uint32_t serialSeen = 0;
+    uint32_t serialAtPress[2] = {0, 0};
     bool everPut = false;
     bool created = false;
     int menuResource = 0;

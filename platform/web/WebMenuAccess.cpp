@@ -1,8 +1,8 @@
 #include "platform/web/WebMenuAccess.h"
 
+#include "platform/MenuDefinition.h"
 #include "platform/linux/TextCodec.h"
 #include "platform/web/WebBridge.h"
-#include "text/MenuDefinition.h"
 
 namespace {
 

@@ -17,6 +17,7 @@ WebPlatform::WebPlatform(WebClock::Mode clockMode) : clock(clockMode), previous(
     table.dialogs = &dialogs;
     table.http = &http;
     table.identity = &identity;
+    table.accessible = &accessible;
     table.newSettingsBackend = [] { return std::unique_ptr<SettingsBackend>(new WebSettings); };
 }
 

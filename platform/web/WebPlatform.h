@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Services.h"
 #include "platform/linux/LinuxKeyState.h"
+#include "platform/web/WebAccessibleFrame.h"
 #include "platform/web/WebClock.h"
 #include "platform/web/WebDialogHost.h"
 #include "platform/web/WebHttpClient.h"
@@ -33,6 +34,7 @@ public:
     WebDialogHost dialogs;
     WebHttpClient http;
     WebIdentityStore identity;
+    WebAccessibleFrame accessible;
 
 private:
     Services previous;

@@ -467,6 +467,16 @@ class PlayerSession(PageTest):
                     self.screenshot("screenshot-web-question.png")
                 self.wait_for_answer(golden)
                 self.screenshot("screenshot-web-answer-%s.png" % how)
+                # Screen readers: the question in the labelled field, the word in the live region.
+                spoken = self.driver.execute_script(
+                    "const t = document.getElementById('typing');"
+                    "return [t.value, t.getAttribute('aria-label'),"
+                    " document.getElementById('answer').textContent,"
+                    " document.getElementById('answer').getAttribute('aria-live')]")
+                self.assertEqual(spoken[0], question)
+                self.assertTrue(spoken[1].startswith("Skriv in din fråga"), spoken[1])
+                self.assertEqual(spoken[2], "Ja" if golden == "yes.png" else "Nej")
+                self.assertEqual(spoken[3], "polite")
 
     def test_typing_reaches_the_canvas(self):
         self.open("?seed=1")

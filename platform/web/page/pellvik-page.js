@@ -527,6 +527,20 @@ var PellvikPage = (function () {
     canvas.focus();
   }
 
+  // ---- Screen readers ----
+
+  function accessibleScreen(name, description, hasEntry) {
+    canvas.setAttribute("aria-label", name);
+    document.getElementById("screen-text").textContent = description;
+    // On the question screen the instruction labels the field that holds the question.
+    typing.setAttribute("aria-label", hasEntry ? description : name);
+    typing.disabled = !hasEntry;
+  }
+
+  function accessibleQuestion(text) { typing.value = text; }
+
+  function accessibleAnswer(word) { document.getElementById("answer").textContent = word; }
+
   function firstFrameTime() { return firstFrameAt; }
 
   return {
@@ -537,7 +551,8 @@ var PellvikPage = (function () {
     openDialog: openDialog, setDialogCaption: setDialogCaption, setDialogText: setDialogText,
     dialogText: dialogText, focusDialogControl: focusDialogControl,
     nextDialogButton: nextDialogButton, closeDialog: closeDialog, messageBox: messageBox,
-    fetchOnce: fetchOnce, lastBody: function () { return body; },
+    fetchOnce: fetchOnce, accessibleScreen: accessibleScreen,
+    accessibleQuestion: accessibleQuestion, accessibleAnswer: accessibleAnswer, lastBody: function () { return body; },
     firstFrameTime: firstFrameTime, lastOpened: null,
     // For the tests in the browser: the virtual clock and what the page shows.
     test: {
