@@ -30,8 +30,9 @@ EM_JS(void, pellvikPageButtonMove, (int handle, int x, int y, int width, int hei
     PellvikPage.moveButton(handle, x, y, width, height);
 });
 
-EM_JS(void, pellvikPagePutFrame, (const uint8_t* rgba, int width, int height), {
-    PellvikPage.putFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, pellvikPagePutFrame,
+      (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
+    PellvikPage.putFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
 });
 
 EM_JS(int, pellvikPageForeground, (), { return PellvikPage.isForeground() ? 1 : 0; });

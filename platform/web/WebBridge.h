@@ -16,7 +16,8 @@ void pellvikPageButton(int handle, const char* captionUtf8, int x, int y, int wi
                        int multiLine);
 void pellvikPageButtonCaption(int handle, const char* captionUtf8);
 void pellvikPageButtonMove(int handle, int x, int y, int width, int height);
-void pellvikPagePutFrame(const uint8_t* rgba, int width, int height);
+// The frame's RGBA bytes (width x height); only the rectangle at (x, y) of w x h changed.
+void pellvikPagePutFrame(const uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 int pellvikPageForeground();
 int pellvikPageOpenUrl(const char* url);
 // The stored text of a localStorage item into `out` (at most capacity - 1 bytes and a

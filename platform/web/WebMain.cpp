@@ -74,6 +74,15 @@ EMSCRIPTEN_KEEPALIVE int pellvikRunUntil(uint32_t ms) {
     return 1;
 }
 
+// Milliseconds until the next step is due by the runner's clock; 0 when one is due now.
+EMSCRIPTEN_KEEPALIVE int pellvikMsUntilStep() {
+    if (!program || !program->shell.game()) return 0;
+    const AnswerGame& game = *program->shell.game();
+    const uint32_t elapsed = program->platform.clock.nowMs() - game.clockStart;
+    const int32_t ahead = int32_t(game.stepCount * game.stepLength - elapsed);
+    return ahead > 0 ? ahead : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE uint32_t pellvikElapsed() {
     return program ? program->platform.clock.nowMs() - program->loopStart : 0;
 }

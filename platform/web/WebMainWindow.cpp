@@ -50,19 +50,44 @@ void WebMainWindow::present() {
     if (everPut && view.contentSerial == serialPut) return;
     const int32_t width = view.width;
     const int32_t height = view.height;
-    rgba.resize(size_t(width) * size_t(height) * 4);
-    const uint32_t* pixel = view.pixels;
-    uint8_t* out = rgba.data();
-    // 0xAARRGGBB to the canvas's R, G, B, A bytes; the window ignores the alpha byte.
-    for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i, out += 4) {
-        const uint32_t p = pixel[i];
-        out[0] = uint8_t(p >> 16);
-        out[1] = uint8_t(p >> 8);
-        out[2] = uint8_t(p);
-        out[3] = 0xFF;
+    const size_t count = size_t(width) * size_t(height);
+    if (shown.size() != count) {
+        shown.assign(count, 0);
+        rgba.assign(count * 4, 0);
+        everPut = false;
     }
-    pellvikPagePutFrame(rgba.data(), width, height);
+    // Only the rectangle that changed since the last put travels to the canvas: on the
+    // question screen that is the coin, a small part of the frame.
+    int32_t left = width, right = -1, top = height, bottom = -1;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* row = view.pixels + size_t(y) * size_t(width);
+        const uint32_t* was = shown.data() + size_t(y) * size_t(width);
+        int32_t x0 = 0;
+        while (x0 < width && (row[x0] == was[x0] && everPut)) ++x0;
+        if (x0 == width) continue;
+        int32_t x1 = width - 1;
+        while (x1 > x0 && row[x1] == was[x1] && everPut) --x1;
+        if (x0 < left) left = x0;
+        if (x1 > right) right = x1;
+        if (y < top) top = y;
+        bottom = y;
+    }
     serialPut = view.contentSerial;
+    if (bottom < 0) return;  // the new serial brought the same pixels
+    for (int32_t y = top; y <= bottom; ++y) {
+        const size_t at = size_t(y) * size_t(width);
+        uint8_t* out = rgba.data() + (at + size_t(left)) * 4;
+        // 0xAARRGGBB to the canvas's R, G, B, A bytes; the window ignores the alpha byte.
+        for (int32_t x = left; x <= right; ++x, out += 4) {
+            const uint32_t p = view.pixels[at + size_t(x)];
+            shown[at + size_t(x)] = p;
+            out[0] = uint8_t(p >> 16);
+            out[1] = uint8_t(p >> 8);
+            out[2] = uint8_t(p);
+            out[3] = 0xFF;
+        }
+    }
+    pellvikPagePutFrame(rgba.data(), width, height, left, top, right - left + 1, bottom - top + 1);
     everPut = true;
     ++puts;
 }

@@ -33,7 +33,7 @@ public:
     void setIcon(int resourceId) override;
     void setFrameSize(int32_t width, int32_t height) override;
     void create() override;
-    // Puts the frame onto the canvas when a step changed it since the last put.
+    // Puts what a step changed of the frame since the last put onto the canvas.
     void present() override;
     // Page events arrive between passes through the calls below; the pump lets go of
     // button and Shift releases held back for a step.
@@ -57,7 +57,8 @@ private:
     WebNativeButtons& natives;
     WebKeyInput& keys;
     std::unique_ptr<WebMenuAccess> menuAccess;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> rgba;     // the canvas's pixels as last put
+    std::vector<uint32_t> shown;   // the same in the frame's own form
     uint32_t serialPut = 0;
     // The frame's content serial at the last present and at each button's press.
     uint32_t serialSeen = 0;

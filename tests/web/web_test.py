@@ -535,6 +535,11 @@ class TouchScreen(PageTest):
             "return [document.getElementById('client').classList.contains('below'),"
             " PellvikPage.test.scale() * devicePixelRatio]")
         self.assertTrue(layout[0], "the buttons should go below the frame on a narrow screen")
+        below = self.driver.execute_script(
+            "const f = document.getElementById('frame').getBoundingClientRect();"
+            "return [...document.querySelectorAll('#client button.bar')].slice(0, 2).map(b => {"
+            " const r = b.getBoundingClientRect(); return r.top >= f.bottom && r.height > 0; })")
+        self.assertEqual(below, [True, True])
         self.assertEqual(layout[1], int(layout[1]), "the frame should scale by a whole multiple")
         self.tap(210, 290)  # the intro's "press Enter" line starts, as a click there does
         time.sleep(0.3)

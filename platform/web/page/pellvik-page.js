@@ -60,9 +60,17 @@ var PellvikPage = (function () {
 
   // One pass per animation frame: the runner takes the steps that are due by the clock
   // and waits for nothing itself. A pass that opens a dialog resolves when it closes.
+  // Between steps the page asks for no frames: the first animation frame after a step
+  // falls due runs the next pass, so a frame is rendered once per step, not per vsync.
+  function schedule() {
+    const wait = call("pellvikMsUntilStep", [], []);
+    if (wait > 1) setTimeout(function () { requestAnimationFrame(frame); }, wait);
+    else requestAnimationFrame(frame);
+  }
+
   function frame() {
     if (!running) return;
-    if (inPass) { requestAnimationFrame(frame); return; }
+    if (inPass) { schedule(); return; }
     inPass = true;
     let result;
     try {
@@ -74,7 +82,7 @@ var PellvikPage = (function () {
     Promise.resolve(result).then(function (more) {
       inPass = false;
       if (!more) { running = false; document.body.classList.add("pellvik-ended"); return; }
-      requestAnimationFrame(frame);
+      schedule();
     });
   }
 
@@ -216,9 +224,8 @@ var PellvikPage = (function () {
       canvas.focus();
     });
     document.getElementById("client").appendChild(element);
-    const b = { element: element, x: x, y: y, w: w, h: h };
-    buttons.set(handle, b);
-    placeButton(b);
+    buttons.set(handle, { element: element, x: x, y: y, w: w, h: h });
+    layOut();
   }
 
   function setButtonCaption(handle, caption) {
@@ -233,10 +240,15 @@ var PellvikPage = (function () {
     placeButton(b);
   }
 
-  function putFrame(rgba, width, height) {
+  // The whole frame's bytes; only the rectangle (x, y, w, h) changed since the last put.
+  function putFrame(rgba, width, height, x, y, w, h) {
     if (!context2d || width !== imageData.width || height !== imageData.height) return;
-    imageData.data.set(rgba);
-    context2d.putImageData(imageData, 0, 0);
+    const data = imageData.data;
+    for (let row = y; row < y + h; ++row) {
+      const from = (row * width + x) * 4;
+      data.set(rgba.subarray(from, from + w * 4), from);
+    }
+    context2d.putImageData(imageData, 0, 0, x, y, w, h);
     if (!firstFrameAt) {
       firstFrameAt = performance.now();
       document.body.dataset.firstFrame = String(firstFrameAt);
