@@ -7,17 +7,20 @@
 
 // The key table as the program reads it. It counts the reads of Shift: the question
 // entry reads Shift once in every key scan, so a new count means a scan has taken the
-// characters pressed before it.
+// characters pressed before it. It also counts the reads of Enter, which the keyboard
+// device makes once in every step while the page is in front: the steps taken, for tests.
 class WebKeyState : public KeyState {
 public:
     explicit WebKeyState(LinuxKeyState& table) : keys(table) {}
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override { return keys.unshiftedChar(virtualKey); }
     uint32_t scans() const { return shiftReads; }
+    uint32_t enterReads() const { return returnReads; }
 
 private:
     LinuxKeyState& keys;
     uint32_t shiftReads = 0;
+    uint32_t returnReads = 0;
 };
 
 // The page's key events into the asynchronous key table. The table is the one the Linux

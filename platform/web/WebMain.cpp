@@ -74,6 +74,11 @@ EMSCRIPTEN_KEEPALIVE int pellvikRunUntil(uint32_t ms) {
     return 1;
 }
 
+// Virtual clock only: time passes without any pass of the loop (a page in the background).
+EMSCRIPTEN_KEEPALIVE void pellvikAdvanceClock(uint32_t ms) {
+    if (program && program->platform.clock.isVirtual()) program->platform.clock.advance(ms);
+}
+
 // Milliseconds until the next step is due by the runner's clock; 0 when one is due now.
 EMSCRIPTEN_KEEPALIVE int pellvikMsUntilStep() {
     if (!program || !program->shell.game()) return 0;
@@ -90,6 +95,9 @@ EMSCRIPTEN_KEEPALIVE uint32_t pellvikElapsed() {
 EMSCRIPTEN_KEEPALIVE uint32_t pellvikStepCount() {
     return program && program->shell.game() ? program->shell.game()->stepCount : 0;
 }
+
+// Steps taken while the page was in front, as the keyboard's polls of Enter count them.
+EMSCRIPTEN_KEEPALIVE uint32_t pellvikKeyPolls() { return program ? program->platform.keys.enterReads() : 0; }
 
 EMSCRIPTEN_KEEPALIVE int pellvikFramesPut() { return program && program->window ? program->window->framesPut() : 0; }
 

@@ -506,21 +506,24 @@ class PlayerSession(PageTest):
         self.assertEqual(captions[1], "Send Pellvik\ntil en ven")
         self.assertEqual(captions[2], "")
 
-    def test_hidden_page_resyncs_instead_of_catching_up(self):
-        self.open()
-        time.sleep(0.5)
-        steps = self.driver.execute_script("return PellvikPage.test.steps()")
-        # The page hides; its frames stop. Coming back after 1.5 s takes no burst of steps.
-        self.driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": False})
-        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
-        time.sleep(1.5)
-        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
-        self.driver.execute_script("document.dispatchEvent(new Event('visibilitychange'))")
-        time.sleep(0.2)
-        after = self.driver.execute_script("return PellvikPage.test.steps()")
-        # 0.7 s of running time at 25 steps a second, with room for a slow machine, but
-        # far below the 55 that catching up the frozen time would take.
-        self.assertLess(after - steps, 35)
+    def test_a_page_back_from_the_background_resyncs_instead_of_catching_up(self):
+        # On the virtual clock: 1.5 s pass with no frames (a hidden tab), then the page is
+        # visible again, with or without its visibility event. (event sent, most steps the
+        # next 40 ms may take)
+        cases = [(True, 2), (False, 40)]
+        for sends_event, most in cases:
+            with self.subTest(event=sends_event):
+                self.open("?clock=virtual&seed=1")
+                self.run_until(400)
+                before = self.driver.execute_script("return PellvikPage.test.stepsTaken()")
+                self.driver.execute_script("PellvikPage.test.advanceClock(1500)")
+                if sends_event:
+                    self.driver.execute_script("document.dispatchEvent(new Event('visibilitychange'))")
+                self.run_until(self.driver.execute_script("return PellvikPage.test.elapsed()") + 40)
+                taken = self.driver.execute_script("return PellvikPage.test.stepsTaken()") - before
+                self.assertLessEqual(taken, most)
+                if not sends_event:
+                    self.assertGreaterEqual(taken, 37, "without the event the steps are caught up")
 
 
 class TouchScreen(PageTest):

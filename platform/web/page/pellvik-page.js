@@ -61,10 +61,19 @@ var PellvikPage = (function () {
   // One pass per animation frame: the runner takes the steps that are due by the clock
   // and waits for nothing itself. A pass that opens a dialog resolves when it closes.
   // Between steps the page asks for no frames: the first animation frame after a step
-  // falls due runs the next pass, so a frame is rendered once per step, not per vsync.
+  // falls due runs the next pass. While the picture stands still (the intro between two
+  // blinks, an answer on screen) a timer runs the passes instead, because every
+  // animation frame makes the browser update the page even when nothing changed.
+  let puts = 0;
+  let putsBefore = 0;
   function schedule() {
-    const wait = call("pellvikMsUntilStep", [], []);
-    if (wait > 1) setTimeout(function () { requestAnimationFrame(frame); }, wait);
+    // A millisecond past the due time, as the desktop runner wakes: on the due
+    // millisecond itself the step is not yet late, and the pass would take none.
+    const wait = call("pellvikMsUntilStep", [], []) + 1;
+    const still = puts === putsBefore;
+    putsBefore = puts;
+    if (still) setTimeout(frame, wait);
+    else if (wait > 2) setTimeout(function () { requestAnimationFrame(frame); }, wait);
     else requestAnimationFrame(frame);
   }
 
@@ -249,6 +258,7 @@ var PellvikPage = (function () {
       data.set(rgba.subarray(from, from + w * 4), from);
     }
     context2d.putImageData(imageData, 0, 0, x, y, w, h);
+    ++puts;
     if (!firstFrameAt) {
       firstFrameAt = performance.now();
       document.body.dataset.firstFrame = String(firstFrameAt);
@@ -572,7 +582,9 @@ var PellvikPage = (function () {
         return Module.ccall("pellvikRunUntil", "number", ["number"], [ms], { async: true });
       },
       elapsed: function () { return call("pellvikElapsed", [], []); },
+      advanceClock: function (ms) { call("pellvikAdvanceClock", ["number"], [ms]); },
       steps: function () { return call("pellvikStepCount", [], []); },
+      stepsTaken: function () { return call("pellvikKeyPolls", [], []); },
       framesPut: function () { return call("pellvikFramesPut", [], []); },
       scale: function () { return scale; },
       started: function () { return running; },
