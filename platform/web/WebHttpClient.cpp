@@ -89,6 +89,7 @@ bool WebHttpClient::sendRequest(HttpHandle request, const char* header, uint32_t
     }
     node->body.clear();
     node->readAt = 0;
+    node->status = uint32_t(status);
     uint8_t chunk[4096];
     for (int offset = 0; node->body.size() < MaxBody;) {
         const int n = pellvikPageFetchBody(offset, chunk, int(sizeof chunk));
@@ -98,6 +99,11 @@ bool WebHttpClient::sendRequest(HttpHandle request, const char* header, uint32_t
     }
     if (node->body.size() > MaxBody) node->body.resize(MaxBody);
     return true;
+}
+
+uint32_t WebHttpClient::httpStatus(HttpHandle request) {
+    const Node* node = find(request, Kind::Request);
+    return node ? node->status : 0;
 }
 
 bool WebHttpClient::readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) {

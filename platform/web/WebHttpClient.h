@@ -26,6 +26,7 @@ public:
     HttpHandle openRequest(HttpHandle connection, const char* verb, const char* path) override;
     bool sendRequest(HttpHandle request, const char* header, uint32_t headerLength, const char* body,
                      uint32_t bodyLength) override;
+    uint32_t httpStatus(HttpHandle request) override;
     bool readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) override;
     void lastResponseInfo(uint32_t* error, char* text, uint32_t capacity) override;
     bool closeHandle(HttpHandle handle) override;
@@ -43,6 +44,7 @@ private:
         std::string verb;
         std::string path;
         std::string body;   // the response body, once sent
+        uint32_t status = 0;
         size_t readAt = 0;
     };
     Node* find(HttpHandle handle, Kind kind);

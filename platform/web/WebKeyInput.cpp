@@ -144,9 +144,10 @@ bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bo
     const size_t slot = physicalKey % Slots;
     if (edge == Edge::Release) {
         // A release needs only the key: the table matches it with its press.
-        return keys.characterKey(physicalKey, c ? c : U' ', tableEdge) || c != 0;
+        return keys.characterKey(physicalKey, c ? c : U' ', 0, tableEdge) || c != 0;
     }
     if (c == 0) return false;
+    const char32_t typedCharacter = c;  // what the press typed, Shift and all
     if (!shift) {
         slotKey[slot] = physicalKey;
         slotCharacter[slot] = c;
@@ -157,7 +158,7 @@ bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bo
     } else if (const uint8_t plain = unshiftedOf(c)) {
         c = plain;
     }
-    const bool taken = keys.characterKey(physicalKey, c, tableEdge);
+    const bool taken = keys.characterKey(physicalKey, c, typedCharacter, tableEdge);
     if (taken && shift) noteShiftedPress();
     return taken;
 }
@@ -188,8 +189,8 @@ void WebKeyInput::feed(char32_t character) {
     if (needsShift) pressShift();
     else releaseShift();
     const uint32_t key = TypedKeys + 1 + uint32_t(plain & 0xFFFF);
-    if (keys.characterKey(key, plain, LinuxKeyState::Edge::Press)) {
-        keys.characterKey(key, plain, LinuxKeyState::Edge::Release);
+    if (keys.characterKey(key, plain, character, LinuxKeyState::Edge::Press)) {
+        keys.characterKey(key, plain, 0, LinuxKeyState::Edge::Release);
         if (needsShift) {
             noteShiftedPress();
             // The Shift of the on-screen keyboard goes up after its character's scan.

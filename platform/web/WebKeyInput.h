@@ -14,6 +14,8 @@ public:
     explicit WebKeyState(LinuxKeyState& table) : keys(table) {}
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override { return keys.unshiftedChar(virtualKey); }
+    uint32_t typedChar(int virtualKey) override { return keys.typedChar(virtualKey); }
+    bool pressesPossible() override { return keys.pressesPossible(); }
     uint32_t scans() const { return shiftReads; }
     uint32_t enterReads() const { return returnReads; }
 

@@ -509,8 +509,8 @@ class PlayerSession(PageTest):
     def test_a_page_back_from_the_background_resyncs_instead_of_catching_up(self):
         # On the virtual clock: 1.5 s pass with no frames (a hidden tab), then the page is
         # visible again, with or without its visibility event. (event sent, most steps the
-        # next 40 ms may take)
-        cases = [(True, 2), (False, 40)]
+        # next 40 ms may take: the step already due at the resync, one or two more)
+        cases = [(True, 3), (False, 40)]
         for sends_event, most in cases:
             with self.subTest(event=sends_event):
                 self.open("?clock=virtual&seed=1")
