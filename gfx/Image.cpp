@@ -29,12 +29,13 @@ void Image::resize(int32_t width, int32_t height)
 {
     touch();
     discardDerived();
-    // Allocation failure leaves an empty 0 x 0 image, which draws nothing.
-    grid.resize(width, height);
-    extentWidth = grid.width;
-    extentHeight = grid.height;
-    hotX = refX = grid.width / 2;
-    hotY = refY = grid.height / 2;
+    // The extent is the size given, also when it holds no pixels (0 x 5); an allocation
+    // failure leaves an empty 0 x 0 image. Either way nothing is drawn.
+    const bool allocated = grid.resize(width, height);
+    extentWidth = allocated ? std::max(width, 0) : 0;
+    extentHeight = allocated ? std::max(height, 0) : 0;
+    hotX = refX = extentWidth / 2;
+    hotY = refY = extentHeight / 2;
     hasTransparency = false;
     resetBounds();
 }
@@ -237,6 +238,6 @@ void Image::resetBounds()
 {
     boundLeft = 0;
     boundTop = 0;
-    boundRight = grid.width - 1;
-    boundBottom = grid.height - 1;
+    boundRight = extentWidth - 1;
+    boundBottom = extentHeight - 1;
 }

@@ -8,7 +8,7 @@ bool Image::loadFrame(DataFile& file)
     IndexedImage indexed;
     if (!indexed.decode(file))
         return false;
-    resize(indexed.width(), indexed.height());
+    resize(indexed.extentWidth, indexed.extentHeight);
     // Before any palette is applied the frame palette is all zeros: transparent black.
     static const uint32_t noPalette[256] = {};
     const FrameImage* frame = frameImage();
@@ -17,8 +17,8 @@ bool Image::loadFrame(DataFile& file)
     uint32_t* out = grid.elements;
     for (int32_t i = 0; i < grid.elementCount; ++i)
         out[i] = in[i] == IndexedImage::TransparentIndex ? 0 : palette[in[i]];
-    hotX = refX = grid.width / 2;
-    hotY = refY = grid.height / 2;
+    hotX = refX = extentWidth / 2;
+    hotY = refY = extentHeight / 2;
     updateTransparency();
     resetBounds();
     return true;

@@ -191,6 +191,28 @@ TEST(Animation, ADamagedFrameLeavesItAndAllLaterFramesBlank)
     EXPECT_TRUE(isBlank16(*animation.frames[2]));
 }
 
+// A frame of 3 x 0 pixels in a file is a frame of that size, not a 0 x 0 one.
+TEST(Animation, AFrameWithoutPixelsKeepsItsSize)
+{
+    TestFrame frame;
+    ScratchDirectory folder;
+    AniWriter writer(2);
+    writer.rawFrame(3, 0, {9});
+    writer.frame(2, 2, {1, 2, 3, 4}, 0);
+    folder.write("flat.ani", writer.data);
+    Animation animation;
+    ASSERT_TRUE(animation.load("flat.ani"));
+    ASSERT_EQ(animation.count(), 2);
+    const Image& flat = *animation.frames[0];
+    EXPECT_EQ(flat.extentWidth, 3);
+    EXPECT_EQ(flat.extentHeight, 0);
+    EXPECT_EQ(flat.hotX, 1);
+    EXPECT_EQ(flat.hotY, 0);
+    EXPECT_EQ(flat.grid.elementCount, 0);
+    // The frame after it decodes from the next byte on.
+    EXPECT_EQ(pixels(*animation.frames[1]), (std::vector<uint32_t>{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}));
+}
+
 TEST(Animation, MissingFileKeepsTheOldFrames)
 {
     ScratchDirectory folder;

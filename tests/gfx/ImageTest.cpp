@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string>
 #include <random>
 #include <vector>
 #include "gfx/BlitKernels.h"
@@ -86,6 +87,41 @@ TEST(Image, ResizeGivesAFreshTransparentImage)
     for (auto* mask : image.masks)
         EXPECT_EQ(mask, nullptr);
     EXPECT_EQ(Image().width(), 16);
+}
+
+// An image with no pixels still has the size it was given, as display objects read it.
+TEST(Image, ZeroSidedImagesKeepTheSizeGiven)
+{
+    struct Case {
+        int32_t width, height;
+        int32_t extentWidth, extentHeight, hotX, hotY;
+    };
+    const Case cases[] = {
+        {0, 5, 0, 5, 0, 2},
+        {3, 0, 3, 0, 1, 0},
+        {0, 0, 0, 0, 0, 0},
+        {-4, 6, 0, 6, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Image image(c.width, c.height);
+        EXPECT_EQ(image.extentWidth, c.extentWidth);
+        EXPECT_EQ(image.extentHeight, c.extentHeight);
+        EXPECT_EQ(image.hotX, c.hotX);
+        EXPECT_EQ(image.hotY, c.hotY);
+        EXPECT_EQ(image.refX, c.hotX);
+        EXPECT_EQ(image.refY, c.hotY);
+        EXPECT_EQ(image.boundRight, c.extentWidth - 1);
+        EXPECT_EQ(image.boundBottom, c.extentHeight - 1);
+        EXPECT_EQ(image.grid.elementCount, 0);
+        // Nothing to draw, to derive or to collide with.
+        image.buildMasks();
+        image.buildRunTable();
+        Image target(4, 4);
+        target.fill(Red);
+        target.blit(image, 1, 1);
+        EXPECT_EQ(cellsOf(target, Red).size(), 16u);
+    }
 }
 
 TEST(Image, HorizontalSpansAreOrderedAndClamped)

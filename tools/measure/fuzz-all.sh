@@ -23,6 +23,11 @@ run_one() {
   name=$(basename "$seed")
   mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
   cp -r "$seed"/. "$work/$name/corpus/"
+  # The built data files seed the targets that read them, as under ctest.
+  case $name in
+    gfx_animation_fuzz) cp assets/built/*.ani "$work/$name/corpus/" ;;
+    fuzz_game_archive) cp assets/built/pellvik.zip "$work/$name/corpus/" ;;
+  esac
   "$build/bin/$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
     -artifact_prefix="$work/$name/artifacts/" "$work/$name/corpus" >"$work/$name/log" 2>&1 || true
 }

@@ -430,6 +430,18 @@ TEST_F(WindowFixture, ClosingTheWindowSetsTheQuitFlag)
     EXPECT_TRUE(window.quitRequested());
 }
 
+// The message dialog on show, if any.
+GtkWidget* shownMessageDialog()
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* dialog = nullptr;
+    for (GList* w = windows; w; w = w->next)
+        if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            dialog = GTK_WIDGET(w->data);
+    g_list_free(windows);
+    return dialog;
+}
+
 // Answers the first message dialog that appears with `response`, after noting what
 // it showed.
 struct DialogAnswerer {
@@ -442,12 +454,7 @@ struct DialogAnswerer {
     static gboolean look(void* self)
     {
         auto* a = static_cast<DialogAnswerer*>(self);
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* dialog = nullptr;
-        for (GList* w = windows; w; w = w->next)
-            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
-                dialog = GTK_WIDGET(w->data);
-        g_list_free(windows);
+        GtkWidget* dialog = shownMessageDialog();
         if (!dialog)
             return G_SOURCE_CONTINUE;
         a->title = gtk_window_get_title(GTK_WINDOW(dialog));
@@ -497,13 +504,8 @@ struct DialogEnter {
     static gboolean look(void* self)
     {
         auto* e = static_cast<DialogEnter*>(self);
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* dialog = nullptr;
-        for (GList* w = windows; w; w = w->next)
-            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
-                dialog = GTK_WIDGET(w->data);
-        g_list_free(windows);
-        if (!dialog)
+        GtkWidget* dialog = shownMessageDialog();
+        if (!dialog || !gtk_widget_get_mapped(dialog))
             return G_SOURCE_CONTINUE;
         GdkKeymapKey* keys = nullptr;
         gint count = 0;

@@ -1,7 +1,8 @@
-// The input is an animation file and its mask file: a big-endian 16-bit length, that
-// many bytes of "fuzz.ani", the rest "fuzz_a.ani". Both go into a stored archive built
-// around them, the animation is loaded through the frame palette, and every frame is
-// drawn into the frame image at places that take each blit path.
+// The input is an animation file, optionally followed by the marker "--mask--" and its
+// mask file, so a real file of any size (the built ones are the seeds) is an input as
+// it stands. Both go into a stored archive built around them, the animation is loaded
+// through the frame palette, and frames are drawn into the frame image at places that
+// take each blit path.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -58,24 +59,36 @@ FrameImage& frame()
     return image;
 }
 
+// The frame count the loader will read: the first two bytes, big-endian, a missing byte
+// counting as 0.
+uint32_t declaredFrames(const uint8_t* file, size_t size)
+{
+    return uint32_t(size > 0 ? file[0] : 0) << 8 | (size > 1 ? file[1] : 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2 || size > 1 << 20)
+    if (size > 1 << 20)
         return 0;
     FrameImage& target = frame();
-    size_t split = size_t(data[0]) << 8 | data[1];
-    if (split > size - 2)
-        split = size - 2;
-    // A damaged file still yields all the frames it declares, each a 16 x 16 image;
-    // tens of thousands of them only make the run slow, so keep to fewer.
-    constexpr uint32_t MaxDeclaredFrames = 512;
-    if (split >= 2 && (uint32_t(data[2]) << 8 | data[3]) > MaxDeclaredFrames)
+    static const char Marker[] = "--mask--";
+    const size_t markerLength = sizeof Marker - 1;
+    const auto* found = static_cast<const uint8_t*>(memmem(data, size, Marker, markerLength));
+    const size_t fileSize = found ? size_t(found - data) : size;
+    const uint8_t* mask = found ? found + markerLength : nullptr;
+    const size_t maskSize = found ? size - fileSize - markerLength : 0;
+    // Every declared frame is made, decoded or not, with its masks and run table: the
+    // count is kept to what an input can vary in a few milliseconds. The real files
+    // declare at most 25.
+    constexpr uint32_t MaxDeclaredFrames = 64;
+    if (declaredFrames(data, fileSize) > MaxDeclaredFrames)
         return 0;
     std::vector<uint8_t> zip;
-    addEntry(zip, "fuzz.ani", data + 2, split);
-    addEntry(zip, "fuzz_a.ani", data + 2 + split, size - 2 - split);
+    addEntry(zip, "fuzz.ani", data, fileSize);
+    if (mask)
+        addEntry(zip, "fuzz_a.ani", mask, maskSize);
     archive().mountBytes(zip.data(), int32_t(zip.size()));
     Animation animation;
     animation.load("fuzz.ani");
