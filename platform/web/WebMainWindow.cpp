@@ -45,7 +45,6 @@ void WebMainWindow::create() {
 
 void WebMainWindow::present() {
     const FrameView view = source.frameView();
-    serialSeen = view.contentSerial;
     if (!created || quit || !view.pixels) return;
     if (everPut && view.contentSerial == serialPut) return;
     const int32_t width = view.width;
@@ -92,17 +91,7 @@ void WebMainWindow::present() {
     ++puts;
 }
 
-void WebMainWindow::pumpMessages() {
-    keys.settle();
-    int32_t* down[2] = {&pointer.primaryDown, &pointer.secondaryDown};
-    for (int b = 0; b < 2; ++b) {
-        // A step has taken the press since: the release may land.
-        if (releaseHeld[b] && serialSeen != serialAtPress[b]) {
-            *down[b] = 0;
-            releaseHeld[b] = false;
-        }
-    }
-}
+void WebMainWindow::pumpMessages() { keys.settle(); }
 
 void WebMainWindow::pointerMoved(int32_t frameX, int32_t frameY) {
     if (!created) return;
@@ -110,19 +99,12 @@ void WebMainWindow::pointerMoved(int32_t frameX, int32_t frameY) {
     pointer.y = uint16_t(frameY);
 }
 
+// The record latches a press, so a tap shorter than a step still counts as a click.
 void WebMainWindow::pointerButton(PointerButton button, bool isDown) {
-    const int b = button == PointerButton::Primary ? 0 : 1;
-    int32_t& state = b == 0 ? pointer.primaryDown : pointer.secondaryDown;
-    if (isDown) {
-        state = 1;
-        releaseHeld[b] = false;
-        serialAtPress[b] = serialSeen;
-    } else if (state != 0 && serialSeen == serialAtPress[b]) {
-        releaseHeld[b] = true;
-    } else {
-        state = 0;
-        releaseHeld[b] = false;
-    }
+    const auto which = button == PointerButton::Primary ? PointerInput::Button::Primary
+                                                        : PointerInput::Button::Secondary;
+    if (isDown) pointer.buttonDown(which);
+    else pointer.buttonUp(which);
 }
 
 void WebMainWindow::menuChosen(uint16_t commandId) {

@@ -14,10 +14,8 @@ class WebNativeButtons;
 // The main window of the web program: the page itself. The frame goes onto a canvas of
 // the frame's size, which the page scales by whole multiples of device pixels; the menu
 // bar and the button column are HTML. Pointer events (mouse, touch, pen) write the
-// pointer record as the desktop windows' event handlers do, in frame pixels; a release
-// that comes before any step has taken the press (a quick tap) is held back until one
-// has, so the tap is a click. A step shows as a new content serial of the frame. Menu
-// and button choices become the pending command.
+// pointer record as the desktop windows' event handlers do, in frame pixels. Menu and
+// button choices become the pending command.
 class WebMainWindow : public MainWindow {
 public:
     // The id the page window has once created.
@@ -35,8 +33,8 @@ public:
     void create() override;
     // Puts what a step changed of the frame since the last put onto the canvas.
     void present() override;
-    // Page events arrive between passes through the calls below; the pump lets go of
-    // button and Shift releases held back for a step.
+    // Page events arrive between passes through the calls below; the pump lets go of a
+    // Shift release held back for a key scan.
     void pumpMessages() override;
     void close() override { quit = true; }
     WindowId window() const override { return created ? Handle : 0; }
@@ -60,13 +58,8 @@ private:
     std::vector<uint8_t> rgba;     // the canvas's pixels as last put
     std::vector<uint32_t> shown;   // the same in the frame's own form
     uint32_t serialPut = 0;
-    // The frame's content serial at the last present and at each button's press.
-    uint32_t serialSeen = 0;
-    uint32_t serialAtPress[2] = {0, 0};
     bool everPut = false;
     bool created = false;
     int menuResource = 0;
     int32_t puts = 0;
-    // A release that came before any step saw its press, per button.
-    bool releaseHeld[2] = {false, false};
 };
