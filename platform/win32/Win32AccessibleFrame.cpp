@@ -219,12 +219,29 @@ private:
 const IID Win32AccessibleFrame::AccessibleId = {
     0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
+namespace {
+
+// Written out for the same reason as AccessibleId.
+const CLSID PropertyServicesClass = {
+    0xB5F8350B, 0x0548, 0x48B1, {0xA6, 0xEE, 0x88, 0xBD, 0x00, 0xB4, 0xA5, 0xE7}};
+const IID PropertyServicesId = {0x6E26E776, 0x04F0, 0x495D, {0x80, 0xE4, 0x33, 0x30, 0x35, 0x2E, 0x31, 0x69}};
+// UI Automation's LiveSetting property and its value Polite.
+const GUID LiveSettingProperty = {0xC12BCD8E, 0x2A8E, 0x4950, {0x8A, 0xE7, 0x36, 0x25, 0x11, 0x1D, 0x58, 0xEB}};
+constexpr LONG LivePolite = 1;
+
+}  // namespace
+
 Win32AccessibleFrame::~Win32AccessibleFrame() {
     attach(nullptr);
     if (comStarted) CoUninitialize();
 }
 
 void Win32AccessibleFrame::attach(HWND window) {
+    if (annotations && window != windowHandle) {
+        annotations->ClearHwndProps(windowHandle, DWORD(OBJID_CLIENT), AnswerChild, &LiveSettingProperty, 1);
+        annotations->Release();
+        annotations = nullptr;
+    }
     if (object && window != windowHandle) {
         // Screen readers may still hold the old window's object.
         object->disconnect();
@@ -241,9 +258,26 @@ bool Win32AccessibleFrame::answerGetObject(WPARAM wParam, LPARAM lParam, LRESULT
         const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         comStarted = comStarted || SUCCEEDED(started);
         object = new Win32Accessible(this);
+        markAnswerLive();
     }
     result = LresultFromObject(AccessibleId, wParam, static_cast<IAccessible*>(object));
     return SUCCEEDED(HRESULT(result));
+}
+
+void Win32AccessibleFrame::markAnswerLive() {
+    if (FAILED(CoCreateInstance(PropertyServicesClass, nullptr, CLSCTX_INPROC_SERVER, PropertyServicesId,
+                                reinterpret_cast<void**>(&annotations)))) {
+        annotations = nullptr;
+        return;
+    }
+    VARIANT polite;
+    VariantInit(&polite);
+    polite.vt = VT_I4;
+    polite.lVal = LivePolite;
+    if (FAILED(annotations->SetHwndProp(windowHandle, DWORD(OBJID_CLIENT), AnswerChild, LiveSettingProperty, polite))) {
+        annotations->Release();
+        annotations = nullptr;
+    }
 }
 
 void Win32AccessibleFrame::notify(DWORD event, LONG child) const {

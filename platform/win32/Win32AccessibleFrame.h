@@ -6,6 +6,7 @@
 #include "platform/AccessibleFrame.h"
 
 class Win32Accessible;
+struct IAccPropServices;
 
 // The game view as Windows accessibility (MSAA, which screen readers and UI
 // Automation's bridge read) sees it: the main window's client area answers
@@ -53,6 +54,7 @@ public:
 
 private:
     void notify(DWORD event, LONG child) const;
+    void markAnswerLive();
 
     std::wstring name;
     std::wstring description;
@@ -62,5 +64,8 @@ private:
 
     HWND windowHandle = nullptr;
     Win32Accessible* object = nullptr;  // one reference held
+    // The answer child marked as a polite live region, where the system offers it
+    // (wine does not: it answers E_NOTIMPL); null otherwise.
+    IAccPropServices* annotations = nullptr;
     bool comStarted = false;
 };
