@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include "platform/Cp1252.h"
 #include "platform/linux/LinuxFiles.h"
 
 namespace {
@@ -82,17 +83,14 @@ bool parseDword(const std::string& text, std::vector<uint8_t>* out) {
     return true;
 }
 
-// Windows Latin-1 component to UTF-8; false for bytes that have no place in a file name.
+// Windows Latin-1 component to UTF-8; false for characters that have no place in a
+// file name: the controls (the unassigned bytes of 1252 among them) and '/'.
 bool componentToUtf8(const std::string& latin1, std::string* out) {
     if (latin1.empty() || latin1 == "." || latin1 == "..") return false;
     for (unsigned char c : latin1) {
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == '/') return false;
-        if (c < 0x80) {
-            *out += static_cast<char>(c);
-        } else {
-            *out += static_cast<char>(0xC0 | c >> 6);
-            *out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        const uint32_t codePoint = cp1252::toCodePoint(c);
+        if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0) || c == '/') return false;
+        cp1252::appendUtf8(*out, codePoint);
     }
     return true;
 }

@@ -3,9 +3,10 @@
 #include <string>
 
 // Conversions at the Win32 edge: texts inside the program are Windows Latin-1 (code
-// page 1252); the W functions take and give UTF-16. Our own table rather than the
-// system's code pages, so the result is the same on every system code page.
-// Characters that 1252 cannot hold become '?' (0 from toCp1252Char).
+// page 1252); the W functions take and give UTF-16. The seam's one 1252 table
+// (platform/Cp1252.h) rather than the system's code pages, so the result is the same
+// on every system code page. Characters that 1252 cannot hold become '?' (0 from
+// toCp1252Char).
 class Win32Text {
 public:
     static std::wstring toWide(const char* cp1252);

@@ -80,11 +80,19 @@ TEST_F(LinuxSettingsFileTest, KeyPathBecomesAFileUnderTheConfigFolder) {
 
 TEST_F(LinuxSettingsFileTest, UnsafeKeyPathsAreRefused) {
     for (const char* bad : {"SOFTWARE\\..\\x", "SOFTWARE\\vorra\\", "SOFTWARE\\a/b\\c",
-                            "SOFTWARE\\vorra\\.", "SOFTWARE\\v\x01\\x", ""}) {
+                            "SOFTWARE\\vorra\\.", "SOFTWARE\\v\x01\\x",
+                            "SOFTWARE\\v\x81\\x", ""}) {
         LinuxSettingsFile key(root);
         EXPECT_FALSE(key.open(bad)) << bad;
     }
     EXPECT_TRUE(fs::is_empty(root));
+}
+
+TEST_F(LinuxSettingsFileTest, KeyNamesGoThroughThe1252Table) {
+    // The euro of the 0x80 row and a Latin-1 letter, as UTF-8 file names.
+    LinuxSettingsFile key(root);
+    ASSERT_TRUE(key.open("SOFTWARE\\vorra\\\x80 \xE5"));
+    EXPECT_EQ(root + "/vorra/\xE2\x82\xAC \xC3\xA5.ini", key.filePath());
 }
 
 TEST_F(LinuxSettingsFileTest, ValuesKeepTheirTypesAcrossReopening) {

@@ -36,7 +36,7 @@ TEST(TextCodec, ConvertsWindowsLatin1AndUtf8BothWays)
 
 TEST(TextCodec, MarksWhatCannotBeHeldWithAQuestionMark)
 {
-    EXPECT_EQ(textcodec::toUtf8("\x81"), "?");                      // unassigned in 1252
+    EXPECT_EQ(textcodec::toUtf8("\x81"), "\xC2\x81");               // unassigned: its C1 control
     EXPECT_EQ(textcodec::fromUtf8("\xE2\x98\x83"), "?");             // a snowman
     EXPECT_EQ(textcodec::fromUtf8("a\xC3"), "a?");                   // cut short
     EXPECT_EQ(textcodec::fromUtf8("\xA5x"), "?x");                   // stray continuation
