@@ -1,31 +1,35 @@
 #pragma once
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/AccessibleFrame.h"
 
-// Records what the shell tells assistive technology: the current values, and every
-// call in order as one line ("screen <name> | <description>", "entry", "question
-// <text>", "announce <word>", "clear"), for the game's tests.
+// Records what the shell tells assistive technology, for the game's tests: the current
+// values, how many calls came (and how many announcements and clears), and the last
+// call as one line ("screen <name> | <description>", "question <text>",
+// "announce <word>", "clear"). Counts rather than a log, so a long scripted run (the
+// soak) keeps a fixed size.
 class ScriptedAccessibleFrame : public AccessibleFrame {
 public:
     void describeScreen(const char* name, const char* description, Entry entry) override {
         this->name = name;
         this->description = description;
         hasEntry = entry == Entry::Present;
-        calls.push_back("screen " + this->name + " | " + this->description);
+        record("screen " + this->name + " | " + this->description);
     }
     void setQuestion(const char* text) override {
         question = text;
-        calls.push_back("question " + question);
+        record("question " + question);
     }
     void announceAnswer(const char* word) override {
         answer = word;
-        calls.push_back("announce " + answer);
+        ++announcements;
+        record("announce " + answer);
     }
     void clearAnswer() override {
         answer.clear();
-        calls.push_back("clear");
+        ++clears;
+        record("clear");
     }
 
     std::string name;
@@ -33,5 +37,14 @@ public:
     bool hasEntry = false;
     std::string question;
     std::string answer;
-    std::vector<std::string> calls;
+    uint64_t calls = 0;
+    uint64_t announcements = 0;
+    uint64_t clears = 0;
+    std::string lastCall;
+
+private:
+    void record(std::string call) {
+        ++calls;
+        lastCall = std::move(call);
+    }
 };

@@ -755,6 +755,8 @@ struct SpokenLanguage {
     const char* no;
 };
 
+void PrintTo(const SpokenLanguage& language, std::ostream* out) { *out << language.name; }
+
 const SpokenLanguage spokenLanguages[] = {
     {"Swedish", Shell::CommandSwedish,
      "OBS! Detta är inte ett pålitligt beslutsstödssystem och bör därför endast användas för "
@@ -780,14 +782,6 @@ class SpokenScreens : public AnswerGameSession,
                       public ::testing::WithParamInterface<SpokenLanguage> {
 protected:
     ScriptedAccessibleFrame& spoken() { return session->platform.accessible; }
-
-    int calls(const std::string& prefix) {
-        int count = 0;
-        for (const std::string& call : spoken().calls) {
-            count += call.rfind(prefix, 0) == 0 ? 1 : 0;
-        }
-        return count;
-    }
 
     // "år det sant?" on a Swedish keyboard.
     void typeTheQuestion() {
@@ -839,12 +833,12 @@ TEST_P(SpokenScreens, NameTextQuestionAndOneAnnouncementPerAnswer) {
         EXPECT_EQ(word, spoken().answer);
         (game().answerIsYes ? heardYes : heardNo) = true;
         steps(5);
-        EXPECT_EQ(asked, calls("announce "));
-        EXPECT_EQ("announce " + std::string(word), spoken().calls.back());
+        EXPECT_EQ(uint64_t(asked), spoken().announcements);
+        EXPECT_EQ("announce " + std::string(word), spoken().lastCall);
 
         typeKey('X');
         EXPECT_EQ("", spoken().answer);
-        EXPECT_EQ(asked, calls("clear"));
+        EXPECT_EQ(uint64_t(asked), spoken().clears);
         EXPECT_EQ("x", spoken().question);
     }
     EXPECT_TRUE(heardYes && heardNo);
@@ -867,10 +861,10 @@ TEST_F(AnswerGameSession, StepsThatChangeNoWordsTellScreenReadersNothing) {
     start();
     reachQuestion();
     typeKey('A');
-    const size_t before = session->platform.accessible.calls.size();
+    const uint64_t before = session->platform.accessible.calls;
     // The coin spins and the caret blinks, but no word changes.
     steps(30);
-    EXPECT_EQ(before, session->platform.accessible.calls.size());
+    EXPECT_EQ(before, session->platform.accessible.calls);
 }
 
 TEST_F(AnswerGameSession, ALanguageChosenOnTheIntroRetellsItsText) {
