@@ -5,10 +5,13 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <string>
 
 #include "app/ProcessObjects.h"
 #include "app/Shell.h"
 #include "game/AnswerGame.h"
+#include "platform/HttpClient.h"
+#include "platform/Services.h"
 #include "platform/web/WebMainWindow.h"
 #include "platform/web/WebPlatform.h"
 
@@ -136,6 +139,38 @@ EMSCRIPTEN_KEEPALIVE void pellvikMenu(int commandId) {
 
 EMSCRIPTEN_KEEPALIVE void pellvikButton(int handle) {
     if (program) program->platform.buttons.clicked(WindowId(handle));
+}
+
+// For the tests: one POST through the program's internet library as the report makes it,
+// to host:port/path with the given deadline (connect + receive). The result as text:
+// "sent <status> <body>" or "failed <error number>". The caller frees nothing; the text
+// stays until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pellvikTestRequest(const char* host, int port, const char* path,
+                                                    int deadlineMs) {
+    static std::string result;
+    HttpClient* http = services().http;
+    if (!http || !http->loadLibrary()) return "failed 0";
+    const HttpHandle session = http->openSession("pellvik test");
+    http->setTimeouts(session, uint32_t(deadlineMs) / 2, uint32_t(deadlineMs) - uint32_t(deadlineMs) / 2);
+    const HttpHandle connection = http->connect(session, host, uint16_t(port));
+    const HttpHandle request = http->openRequest(connection, "POST", path);
+    static const char header[] = "Content-Type: application/x-www-form-urlencoded";
+    static const char body[] = "f1=00&f2=31";
+    if (http->sendRequest(request, header, uint32_t(sizeof header - 1), body, uint32_t(sizeof body - 1))) {
+        char reply[256] = {};
+        uint32_t read = 0;
+        http->readBody(request, reply, sizeof reply - 1, &read);
+        result = "sent " + std::to_string(http->httpStatus(request)) + " " + std::string(reply, read);
+    } else {
+        uint32_t error = 0;
+        char text[128];
+        http->lastResponseInfo(&error, text, sizeof text);
+        result = "failed " + std::to_string(error);
+    }
+    http->closeHandle(request);
+    http->closeHandle(connection);
+    http->closeHandle(session);
+    return result.c_str();
 }
 
 // The page came back from the background: the time away is not caught up.

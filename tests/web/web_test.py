@@ -623,6 +623,79 @@ class SendGame(PageTest):
         self.assertGreater(self.driver.execute_script("return PellvikPage.test.steps()"), steps)
 
 
+class ReportServer:
+    """A stand-in report server on loopback: answers, answers without the CORS header the
+    page's origin needs, or takes the connection and never answers."""
+
+    def __init__(self, mode):
+        self.mode = mode
+        self.bodies = []
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def do_OPTIONS(self):
+                self.send_response(204)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Access-Control-Allow-Headers", "Content-Type")
+                self.end_headers()
+
+            def do_POST(self):
+                length = int(self.headers.get("Content-Length", "0"))
+                outer.bodies.append(self.rfile.read(length))
+                if outer.mode == "silent":
+                    time.sleep(3)
+                    return
+                reply = b"0\r\n5\r\n"
+                self.send_response(200)
+                if outer.mode == "answers":
+                    self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Content-Length", str(len(reply)))
+                self.end_headers()
+                self.wfile.write(reply)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Report(PageTest):
+    """The report's POST goes through fetch: an answer is a response; a refused, blocked or
+    silent request is a failure with the desktop programs' error number, never a response."""
+
+    def test_answered_refused_blocked_and_silent_requests(self):
+        self.open()
+        # (server, the result the program sees)
+        cases = [("answers", "sent 200 0\r\n5\r\n"), ("no cors", "failed 12029"),
+                 ("closed", "failed 12029"), ("silent", "failed 12002")]
+        for mode, expected in cases:
+            with self.subTest(server=mode):
+                server = ReportServer(mode)
+                port = server.port
+                if mode == "closed":
+                    server.close()
+                started = time.time()
+                result = self.driver.execute_async_script(
+                    "const done = arguments[arguments.length - 1];"
+                    "PellvikPage.test.request('127.0.0.1', arguments[0], '/r0005.asp', 600).then(done);",
+                    port)
+                self.assertEqual(result, expected)
+                if mode == "answers":
+                    self.assertEqual(server.bodies, [b"f1=00&f2=31"])
+                if mode == "silent":
+                    # The deadline ends the wait, not the server (which answers after 3 s).
+                    self.assertLess(time.time() - started, 2.5)
+                if mode != "closed":
+                    server.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--site", default=ARGS.site, help="the built static folder")

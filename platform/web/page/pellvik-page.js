@@ -45,8 +45,29 @@ var PellvikPage = (function () {
     return physicalKeys.get(name);
   }
 
+  // While a pass (or a test's request) waits for a dialog, a message box or the network,
+  // the program's stack is suspended: calling into it then would break the resumption.
+  // Events of that time are kept and handed over, in order, once the wait is over.
+  const deferred = [];
   function call(name, types, args) {
+    if (inPass) {
+      deferred.push([name, types, args]);
+      return 0;
+    }
     return Module.ccall(name, "number", types, args);
+  }
+
+  // For questions to the program (tests): null while it waits.
+  function query(name, types, args) {
+    return inPass ? null : Module.ccall(name, "number", types || [], args || []);
+  }
+
+  function passDone() {
+    inPass = false;
+    while (deferred.length && !inPass) {
+      const d = deferred.shift();
+      Module.ccall(d[0], "number", d[1], d[2]);
+    }
   }
 
   // ---- Start and the frame loop ----
@@ -77,19 +98,19 @@ var PellvikPage = (function () {
     else requestAnimationFrame(frame);
   }
 
+  // The pass that ends schedules the next; a frame that finds one waiting does nothing.
   function frame() {
-    if (!running) return;
-    if (inPass) { schedule(); return; }
+    if (!running || inPass) return;
     inPass = true;
     let result;
     try {
       result = Module.ccall("pellvikFrame", "number", [], [], { async: true });
     } catch (e) {
-      inPass = false;
+      passDone();
       throw e;
     }
     Promise.resolve(result).then(function (more) {
-      inPass = false;
+      passDone();
       if (!more) { running = false; document.body.classList.add("pellvik-ended"); return; }
       schedule();
     });
@@ -579,15 +600,29 @@ var PellvikPage = (function () {
     // For the tests in the browser: the virtual clock and what the page shows.
     test: {
       runUntil: function (ms) {
-        return Module.ccall("pellvikRunUntil", "number", ["number"], [ms], { async: true });
+        inPass = true;
+        return Promise.resolve(Module.ccall("pellvikRunUntil", "number", ["number"], [ms], { async: true }))
+          .finally(passDone);
       },
-      elapsed: function () { return call("pellvikElapsed", [], []); },
+      elapsed: function () { return query("pellvikElapsed"); },
       advanceClock: function (ms) { call("pellvikAdvanceClock", ["number"], [ms]); },
-      steps: function () { return call("pellvikStepCount", [], []); },
-      stepsTaken: function () { return call("pellvikKeyPolls", [], []); },
-      framesPut: function () { return call("pellvikFramesPut", [], []); },
+      steps: function () { return query("pellvikStepCount"); },
+      stepsTaken: function () { return query("pellvikKeyPolls"); },
+      framesPut: function () { return query("pellvikFramesPut"); },
       scale: function () { return scale; },
       started: function () { return running; },
+      // Runs in place of a pass: no pass may start while the program waits for the answer.
+      request: function (host, port, path, deadlineMs) {
+        if (inPass) return Promise.reject(new Error("a pass is running"));
+        inPass = true;
+        return Promise.resolve(Module.ccall("pellvikTestRequest", "string",
+                                            ["string", "number", "string", "number"],
+                                            [host, port, path, deadlineMs], { async: true }))
+          .finally(function () {
+            passDone();
+            if (running && !virtualClock) schedule();
+          });
+      },
     },
   };
 })();
