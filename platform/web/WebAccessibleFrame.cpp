@@ -1,10 +1,10 @@
 #include "platform/web/WebAccessibleFrame.h"
 
-#include "platform/linux/TextCodec.h"
+#include "platform/Cp1252.h"
 #include "platform/web/WebBridge.h"
 
 namespace {
-std::string utf8(const char* latin1) { return textcodec::toUtf8(latin1 ? latin1 : ""); }
+std::string utf8(const char* latin1) { return cp1252::toUtf8(latin1 ? latin1 : ""); }
 }  // namespace
 
 void WebAccessibleFrame::describeScreen(const char* name, const char* description, Entry entry) {

@@ -5,7 +5,7 @@
 #include "platform/DialogTemplates.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
-#include "platform/linux/TextCodec.h"
+#include "platform/Cp1252.h"
 #include "platform/web/WebBridge.h"
 
 namespace {
@@ -26,7 +26,7 @@ const char* kindName(DialogControlKind kind) {
 
 // A JSON string literal of a Latin-1 text.
 std::string jsonString(const char* latin1) {
-    const std::string utf8 = textcodec::toUtf8(latin1 ? latin1 : "");
+    const std::string utf8 = cp1252::toUtf8(latin1 ? latin1 : "");
     std::string out = "\"";
     for (unsigned char c : utf8) {
         if (c == '"' || c == '\\') {
@@ -68,17 +68,17 @@ std::string templateJson(const DialogTemplate& t) {
 class WebDialogView : public DialogView {
 public:
     void setCaption(const char* text) override {
-        pellvikPageDialogCaption(textcodec::toUtf8(text ? text : "").c_str());
+        pellvikPageDialogCaption(cp1252::toUtf8(text ? text : "").c_str());
     }
     void setControlText(int controlId, const char* text) override {
-        pellvikPageDialogText(controlId, textcodec::toUtf8(text ? text : "").c_str());
+        pellvikPageDialogText(controlId, cp1252::toUtf8(text ? text : "").c_str());
     }
     std::string controlText(int controlId, int maxLength) override {
         // Four bytes a character at most, for fields of at most a few hundred.
         std::string utf8(16384, '\0');
         const int n = pellvikPageDialogGetText(controlId, utf8.data(), int(utf8.size()));
         utf8.resize(n > 0 ? size_t(n) : 0);
-        std::string text = textcodec::fromUtf8(utf8.c_str());
+        std::string text = cp1252::fromUtf8(utf8.c_str());
         if (maxLength >= 0 && text.size() > size_t(maxLength)) text.resize(size_t(maxLength));
         return text;
     }

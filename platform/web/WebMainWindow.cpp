@@ -1,7 +1,7 @@
 #include "platform/web/WebMainWindow.h"
 
 #include "platform/MenuDefinition.h"
-#include "platform/linux/TextCodec.h"
+#include "platform/Cp1252.h"
 #include "platform/web/WebBridge.h"
 #include "platform/web/WebKeyInput.h"
 #include "platform/web/WebNativeButtons.h"
@@ -33,7 +33,7 @@ void WebMainWindow::create() {
     if (created) return;
     created = true;
     const FrameView view = source.frameView();
-    pellvikPageCreate(textcodec::toUtf8(title ? title : "").c_str(), view.width, view.height,
+    pellvikPageCreate(cp1252::toUtf8(title ? title : "").c_str(), view.width, view.height,
                       barWidth());
     if (menuResource == MenuResource) {
         menuAccess = std::make_unique<WebMenuAccess>(mainMenuDefinition());

@@ -1,14 +1,14 @@
 #include "platform/web/WebMenuAccess.h"
 
 #include "platform/MenuDefinition.h"
-#include "platform/linux/TextCodec.h"
+#include "platform/Cp1252.h"
 #include "platform/web/WebBridge.h"
 
 namespace {
 
 std::string jsonText(const std::string& latin1) {
     std::string out = "\"";
-    for (unsigned char c : textcodec::toUtf8(latin1.c_str())) {
+    for (unsigned char c : cp1252::toUtf8(latin1.c_str())) {
         if (c == '"' || c == '\\') out += '\\';
         if (c >= 0x20) out += char(c);
     }
@@ -71,7 +71,7 @@ void WebMenuAccess::setText(int top, int sub, const char* text) {
     Item* item = at(top, sub);
     if (!item) return;
     item->text = text ? text : "";
-    pellvikPageMenuText(top, sub, textcodec::toUtf8(item->text.c_str()).c_str());
+    pellvikPageMenuText(top, sub, cp1252::toUtf8(item->text.c_str()).c_str());
 }
 
 bool WebMenuAccess::offers(uint32_t commandId) const {

@@ -4,7 +4,7 @@
 #include <strings.h>
 
 #include "assets/EmbeddedResources.h"
-#include "platform/linux/TextCodec.h"
+#include "platform/Cp1252.h"
 #include "platform/web/WebBridge.h"
 
 namespace {
@@ -57,14 +57,14 @@ bool WebResources::findNumbered(int id, const uint8_t** data, int32_t* size) {
 }
 
 bool WebBrowser::openUrl(const char* url) {
-    return url && pellvikPageOpenUrl(textcodec::toUtf8(url).c_str()) != 0;
+    return url && pellvikPageOpenUrl(cp1252::toUtf8(url).c_str()) != 0;
 }
 
 MessageAnswer WebMessageBoxes::show(WindowId, const char* text, const char* caption,
                                     MessageButtons buttons) {
     const int kind = buttons == MessageButtons::Ok ? 0 : buttons == MessageButtons::OkCancel ? 1 : 2;
-    const int answer = pellvikPageMessageBox(textcodec::toUtf8(text ? text : "").c_str(),
-                                             textcodec::toUtf8(caption ? caption : "").c_str(), kind);
+    const int answer = pellvikPageMessageBox(cp1252::toUtf8(text ? text : "").c_str(),
+                                             cp1252::toUtf8(caption ? caption : "").c_str(), kind);
     switch (answer) {
     case 0: return MessageAnswer::Ok;
     case 2: return MessageAnswer::Yes;
@@ -101,7 +101,7 @@ std::string WebSettings::encode(Type type, const uint8_t* data, uint32_t size) {
         // The terminator the store writes is not part of the text.
         std::string latin1(reinterpret_cast<const char*>(data), size);
         if (!latin1.empty() && latin1.back() == '\0') latin1.pop_back();
-        return "sz:" + textcodec::toUtf8(latin1.c_str());
+        return "sz:" + cp1252::toUtf8(latin1.c_str());
     }
     case Type::Binary:
         break;
@@ -129,7 +129,7 @@ bool WebSettings::decode(const std::string& text, std::string* bytes) {
         return true;
     }
     if (text.rfind("sz:", 0) == 0) {
-        *bytes = textcodec::fromUtf8(text.c_str() + 3);
+        *bytes = cp1252::fromUtf8(text.c_str() + 3);
         bytes->push_back('\0');
         return true;
     }
