@@ -178,16 +178,22 @@ class Keyboard:
         vk = ord(upper) if len(upper) == 1 and upper.isascii() and upper.isalnum() else 0
         return code, key, vk, key
 
-    def type_now(self, text, gap=0.06):
-        """Types in real time, one key every `gap` seconds (longer than a step)."""
+    def type_now(self, text):
+        """Types on the real clock as a quick typist: each key pressed and released at once,
+        the next one after the program has taken a step (two keys in one step would be
+        read in the table's order, not the typing order)."""
         for ch in text:
             plain, shift = stroke_for(ch)
+            steps = self.driver.execute_script("return PellvikPage.test.stepsTaken()")
             if shift:
                 self.shift_down()
-            self.tap(plain if plain not in ("å", "ä", "ö") else plain)
+            self.tap(plain)
             if shift:
                 self.shift_up()
-            time.sleep(gap)
+            end = time.time() + 5
+            while time.time() < end and self.driver.execute_script(
+                    "return PellvikPage.test.stepsTaken()") < steps + 2:
+                time.sleep(0.01)
 
 
 # ---------------------------------------------------------------------------------------
@@ -376,6 +382,13 @@ class PageTest(unittest.TestCase):
         if ARGS.shots:
             self.driver.save_screenshot(os.path.join(ARGS.shots, name))
 
+    def wait_for_question_screen(self):
+        # The question screen is up when its entry is offered to screen readers; its first
+        # key scan after that only discards what was pressed before.
+        self.wait_for("return !document.getElementById('typing').disabled")
+        start = self.driver.execute_script("return PellvikPage.test.stepsTaken()")
+        self.wait_for("return PellvikPage.test.stepsTaken() >= %d" % (start + 3))
+
     def menu_texts(self):
         return self.driver.execute_script(
             "return [...document.querySelectorAll('#menubar .menu-head')].map(e => e.textContent)")
@@ -434,7 +447,7 @@ class PlayerSession(PageTest):
         self.open("?seed=%d" % seed)
         # Enter through WebDriver's own key actions, at the intro screen.
         ActionChains(self.driver).send_keys(Keys.ENTER).perform()
-        time.sleep(0.3)
+        self.wait_for_question_screen()
         self.keyboard.type_now(question)
         time.sleep(0.2)
 
@@ -482,7 +495,7 @@ class PlayerSession(PageTest):
         self.open("?seed=1")
         self.screenshot("screenshot-web-intro.png")
         ActionChains(self.driver).send_keys(Keys.ENTER).perform()
-        time.sleep(0.3)
+        self.wait_for_question_screen()
         before = self.canvas_rgb()
         self.keyboard.type_now("åäö")
         time.sleep(0.2)
@@ -545,7 +558,7 @@ class TouchScreen(PageTest):
         self.assertEqual(below, [True, True])
         self.assertEqual(layout[1], int(layout[1]), "the frame should scale by a whole multiple")
         self.tap(210, 290)  # the intro's "press Enter" line starts, as a click there does
-        time.sleep(0.3)
+        self.wait_for_question_screen()
         self.tap(200, 210)  # the entry line: the field for the on-screen keyboard takes focus
         self.assertEqual(self.driver.execute_script("return document.activeElement.id"), "typing")
         self.driver.execute_cdp_cmd("Input.insertText", {"text": "Blir det sol i morgon?"})

@@ -165,6 +165,14 @@ var PellvikPage = (function () {
     client.style.height = ((below ? belowHeight : besideHeight) * scale) + "px";
     canvas.style.width = (frameWidth * scale) + "px";
     canvas.style.height = (frameHeight * scale) + "px";
+    // The frame's corner on a whole device pixel, or nearest-neighbour scaling would give
+    // columns and rows of uneven width.
+    const clientWidthCss = (below ? frameWidth : frameWidth + barWidth) * scale;
+    const left = Math.floor((document.documentElement.clientWidth - clientWidthCss) * dpr / 2) / dpr;
+    client.style.marginLeft = Math.max(0, left) + "px";
+    client.style.marginTop = "0px";
+    const top = client.getBoundingClientRect().top * dpr;
+    client.style.marginTop = ((Math.ceil(top - 1e-6) - top) / dpr) + "px";
     for (const [, b] of buttons) placeButton(b);
     placeTypingField();
   }
