@@ -195,8 +195,17 @@ const gchar* answerName(AtkObject* object) {
     return frame ? frame->answerText().c_str() : "";
 }
 gint answerIndex(AtkObject*) { return AnswerIndex; }
+// Shown only while it holds a word: a notification becoming shown is what screen
+// readers speak.
 AtkStateSet* answerStates(AtkObject* object) {
-    return statesOf(object, ATK_OBJECT_CLASS(pellvik_answer_word_parent_class));
+    AtkStateSet* states = ATK_OBJECT_CLASS(pellvik_answer_word_parent_class)->ref_state_set(object);
+    GtkAccessibleFrame* frame = frameOf(object);
+    if (frame && frame->hasEntry() && !frame->answerText().empty()) {
+        atk_state_set_add_state(states, ATK_STATE_VISIBLE);
+        atk_state_set_add_state(states, ATK_STATE_SHOWING);
+        atk_state_set_add_state(states, ATK_STATE_ENABLED);
+    }
+    return states;
 }
 AtkAttributeSet* addAttribute(AtkAttributeSet* set, const char* name, const char* value) {
     auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
@@ -293,7 +302,7 @@ void GtkAccessibleFrame::accessibleMade(AtkObject* object) {
 void GtkAccessibleFrame::childrenAsked() {
     if (frameAccessible && !questionAccessible) {
         questionAccessible = newChild(pellvik_question_entry_get_type(), ATK_ROLE_ENTRY);
-        answerAccessible = newChild(pellvik_answer_word_get_type(), ATK_ROLE_LABEL);
+        answerAccessible = newChild(pellvik_answer_word_get_type(), ATK_ROLE_NOTIFICATION);
     }
 }
 
@@ -375,20 +384,21 @@ void GtkAccessibleFrame::setQuestion(const char* text) {
 
 void GtkAccessibleFrame::announceAnswer(const char* word) {
     answer = textcodec::toUtf8(word);
-    if (answerAccessible) {
-        g_object_notify(G_OBJECT(answerAccessible), "accessible-name");
+    if (!frameAccessible) {
+        return;
     }
-    // The game view itself announces: it exists whenever it has the keyboard, even
-    // before anything asked for its children. The signal is new in ATK 2.46; older
-    // ones keep the live label only.
-    if (frameAccessible && g_signal_lookup("announcement", ATK_TYPE_OBJECT) != 0) {
-        g_signal_emit_by_name(frameAccessible, "announcement", answer.c_str());
-    }
+    // The notification must exist to be shown, asked for or not. Its showing is what
+    // Orca speaks (Debian 12's Orca has no handler for ATK's newer announcement signal,
+    // and emitting both would make newer readers say the word twice).
+    childrenAsked();
+    g_object_notify(G_OBJECT(answerAccessible), "accessible-name");
+    atk_object_notify_state_change(answerAccessible, ATK_STATE_SHOWING, TRUE);
 }
 
 void GtkAccessibleFrame::clearAnswer() {
     answer.clear();
     if (answerAccessible) {
+        atk_object_notify_state_change(answerAccessible, ATK_STATE_SHOWING, FALSE);
         g_object_notify(G_OBJECT(answerAccessible), "accessible-name");
     }
 }

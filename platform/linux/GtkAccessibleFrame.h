@@ -9,14 +9,13 @@ typedef struct _AtkObject AtkObject;
 // The game view as ATK (GTK's accessibility, which Orca reads) sees it. The drawing
 // area the window shows the frame on comes from here. Its accessible object is GTK's to
 // make (GTK makes one for the widget with the keyboard focus, in every program); the
-// children are made only when something asks that object for them. Until then the calls
-// below only keep the values (in UTF-8).
+// children are made only when something asks that object for them, or when the first
+// answer must be shown. Until then the calls below only keep the values (in UTF-8).
 //
 // The tree: the drawing area is named after the screen and described by the text on
 // it; on the question screen it has two children, an editable single-line entry whose
-// text is the question (labelled by the screen's instruction) and a polite live label
-// that holds the answer word. The answer is announced once with ATK's announcement
-// signal on the drawing area's object and a name change of that label.
+// text is the question (labelled by the screen's instruction) and a notification (a
+// polite live region) that holds the answer word and is shown once per answer.
 //
 // Owned by the Linux platform, which outlives the window. All calls on GTK's thread.
 class GtkAccessibleFrame : public AccessibleFrame {

@@ -545,9 +545,9 @@ TEST_F(WindowFixture, EnterAnswersYesOrOk)
     }
 }
 
-// The game view's children are made when something asks for them (GTK itself makes the
-// view's own object for the focused widget); what the frame was told before that is
-// there once they exist, in UTF-8.
+// The game view's children are made when something asks for them or an answer must be
+// shown (GTK itself makes the view's own object for the focused widget); what the frame
+// was told before that is there once they exist, in UTF-8.
 struct AccessibleWindowFixture : WindowFixture {
     GtkAccessibleFrame accessible;
 
@@ -562,9 +562,10 @@ TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold)
 {
     accessible.describeScreen("Fr\xE5ga Pellvik", "Skriv in din fr\xE5ga", AccessibleFrame::Entry::Present);
     accessible.setQuestion("\xE5r det s\xF8tt?");
-    accessible.announceAnswer("Nej");
     pump();
     EXPECT_EQ(nullptr, accessible.questionObject()) << "children made before anything asked for them";
+    // The first answer needs its notification to show.
+    accessible.announceAnswer("Nej");
 
     AtkObject* view = gtk_widget_get_accessible(window.clientArea());
     EXPECT_STREQ("Fr\xC3\xA5ga Pellvik", atk_object_get_name(view));
@@ -580,6 +581,10 @@ TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold)
     EXPECT_EQ(12, atk_text_get_character_count(ATK_TEXT(entry)));
     EXPECT_EQ(0x00F8u, atk_text_get_character_at_offset(ATK_TEXT(entry), 8));
     EXPECT_STREQ("Nej", atk_object_get_name(word));
+    EXPECT_EQ(ATK_ROLE_NOTIFICATION, atk_object_get_role(word));
+    AtkStateSet* states = atk_object_ref_state_set(word);
+    EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_SHOWING));
+    g_object_unref(states);
 
     // A later question and a cleared answer reach the objects that now exist; leaving the
     // question screen takes the children away.
@@ -589,6 +594,9 @@ TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold)
     EXPECT_STREQ("ja", text);
     g_free(text);
     EXPECT_STREQ("", atk_object_get_name(word));
+    states = atk_object_ref_state_set(word);
+    EXPECT_FALSE(atk_state_set_contains_state(states, ATK_STATE_SHOWING)) << "an empty notification shows";
+    g_object_unref(states);
     accessible.describeScreen("Fr\xE5ga Pellvik", "OBS!", AccessibleFrame::Entry::Absent);
     EXPECT_EQ(0, atk_object_get_n_accessible_children(view));
     EXPECT_STREQ("OBS!", atk_object_get_description(view));

@@ -4,7 +4,8 @@ under its own X server with a private session bus and accessibility bus, and thi
 walks the program's accessibility tree through AT-SPI (gir1.2-atspi-2.0, which
 python3-pyatspi wraps). On the intro the game view is named "Fråga Pellvik" and
 described by the disclaimer; on the question screen it holds an editable entry whose
-text is the typed question and a live label; each answer is announced once. One
+text is the typed question and a notification; each answer is announced once by the
+notification becoming shown (what Orca speaks), with the word as its name. One
 program start goes through Swedish, Danish and Norwegian from the language menu.
 
     accessibility_test.py <path of the program>
@@ -77,11 +78,15 @@ class Reader:
         self.context = GLib.MainContext.default()
         self.announcements = []
         self.listener = Atspi.EventListener.new(self._heard)
-        self.listener.register("object:announcement")
+        self.listener.register("object:state-changed:showing")
         self.frame = None
 
     def _heard(self, event):
-        self.announcements.append(str(event.any_data))
+        try:
+            if event.detail1 == 1 and event.source.get_role() == self.Atspi.Role.NOTIFICATION:
+                self.announcements.append(event.source.get_name())
+        except Exception:
+            pass
 
     def pump(self, seconds):
         deadline = time.monotonic() + seconds
@@ -133,9 +138,9 @@ class Reader:
                 return self.fresh(child)
         return None
 
-    def live_label(self):
+    def notification(self):
         for child in self.children():
-            if child.get_role() == self.Atspi.Role.LABEL:
+            if child.get_role() == self.Atspi.Role.NOTIFICATION:
                 return self.fresh(child)
         return None
 
@@ -202,7 +207,7 @@ def main(program):
                 heard = len(reader.announcements)
                 game.type(QUESTION)
                 reader.wait_until("the entry", reader.entry_text, QUESTION)
-                check(reader.live_label().get_name() == "", "the previous answer is still there")
+                check(reader.notification().get_name() == "", "the previous answer is still there")
                 desktop.key("Return")
                 deadline = time.monotonic() + 15
                 while len(reader.announcements) == heard:
@@ -213,7 +218,7 @@ def main(program):
                 words = reader.announcements[heard:]
                 check(len(words) == 1 and words[0] in WORDS[language],
                       f"announced in {language}: {words}")
-                reader.wait_until("the live label", lambda: reader.live_label().get_name(),
+                reader.wait_until("the notification", lambda: reader.notification().get_name(),
                                   words[0])
                 print(f"{language}: typed {QUESTION!r}, the entry reads it; the answer "
                       f"{words[0]!r} was announced once")
