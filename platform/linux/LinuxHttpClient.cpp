@@ -1,12 +1,12 @@
 #include "platform/linux/LinuxHttpClient.h"
 
 #include "online/UrlCanonical.h"
-
-#include <curl/curl.h>
+#include "platform/linux/CurlLibrary.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -45,7 +45,11 @@ size_t keepBody(char* data, size_t size, size_t count, void* user) {
 // and the thread that performs it: a caller that stops waiting at its deadline leaves
 // the thread to finish (a resolver that never hears back holds it) and free it.
 struct Transfer {
-    CURL* easy = curl_easy_init();
+    explicit Transfer(std::shared_ptr<const CurlLibrary> library)
+        : curl(std::move(library)), easy(curl->easyInit()) {}
+
+    std::shared_ptr<const CurlLibrary> curl;
+    CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string url;
     std::string verb;
@@ -61,28 +65,39 @@ struct Transfer {
     bool done = false;
 
     ~Transfer() {
-        curl_slist_free_all(headers);
-        if (easy) curl_easy_cleanup(easy);
+        curl->slistFreeAll(headers);
+        if (easy) curl->easyCleanup(easy);
     }
 };
 
 void perform(const std::shared_ptr<Transfer>& transfer) {
-    transfer->result = curl_easy_perform(transfer->easy);
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &transfer->httpStatus);
+    transfer->result = transfer->curl->easyPerform(transfer->easy);
+    transfer->curl->easyGetinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &transfer->httpStatus);
     std::lock_guard<std::mutex> lock(transfer->mutex);
     transfer->done = true;
     transfer->finished.notify_all();
 }
 }  // namespace
 
+LinuxHttpClient::LinuxHttpClient(std::vector<std::string> names) : libraryNames(std::move(names)) {}
+
 LinuxHttpClient::~LinuxHttpClient() {
     // A transfer given up at its deadline may still be running on its thread.
-    if (curlReady && abandoned == 0) curl_global_cleanup();
+    if (curlReady && abandoned == 0) curl->globalCleanup();
 }
 
 bool LinuxHttpClient::loadLibrary() {
-    if (libraryMissing) return false;
-    if (!curlReady) curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curl) {
+        std::vector<const char*> names;
+        if (libraryNames.empty()) {
+            names.assign(std::begin(CurlLibrary::SystemNames), std::end(CurlLibrary::SystemNames));
+        } else {
+            for (const std::string& name : libraryNames) names.push_back(name.c_str());
+        }
+        curl = CurlLibrary::open(names.data(), int(names.size()));
+        if (!curl) return false;
+    }
+    if (!curlReady) curlReady = curl->globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return curlReady;
 }
 
@@ -158,7 +173,7 @@ bool LinuxHttpClient::sendRequest(HttpHandle request, const char* header, uint32
     Node* s = find(c->parent, Kind::Session);
     if (!s) return false;
 
-    auto transfer = std::make_shared<Transfer>();
+    auto transfer = std::make_shared<Transfer>(curl);
     if (!transfer->easy) {
         fail(ErrorBase + uint32_t(CURLE_FAILED_INIT), "No request could be made");
         return false;
@@ -168,34 +183,34 @@ bool LinuxHttpClient::sendRequest(HttpHandle request, const char* header, uint32
     transfer->body.assign(body ? body : "", body ? bodyLength : 0);
     transfer->agent = s->agent;
     if (header && headerLength > 0) {
-        transfer->headers = curl_slist_append(transfer->headers, std::string(header, headerLength).c_str());
+        transfer->headers = curl->slistAppend(transfer->headers, std::string(header, headerLength).c_str());
     }
     // Sent at once: no waiting for a "100 Continue" that a simple server never sends.
-    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    transfer->headers = curl->slistAppend(transfer->headers, "Expect:");
     r->response.clear();
     r->readOffset = 0;
     r->sent = false;
     r->httpStatus = 0;
 
     CURL* e = transfer->easy;
-    curl_easy_setopt(e, CURLOPT_URL, transfer->url.c_str());
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, transfer->verb.c_str());
+    curl->easySetopt(e, CURLOPT_URL, transfer->url.c_str());
+    curl->easySetopt(e, CURLOPT_CUSTOMREQUEST, transfer->verb.c_str());
     if (transfer->verb == "POST") {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, transfer->body.c_str());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, long(transfer->body.size()));
+        curl->easySetopt(e, CURLOPT_POST, 1L);
+        curl->easySetopt(e, CURLOPT_POSTFIELDS, transfer->body.c_str());
+        curl->easySetopt(e, CURLOPT_POSTFIELDSIZE, long(transfer->body.size()));
     }
     const long totalMs = long(s->connectMs) + long(s->receiveMs);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, transfer->agent.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s->connectMs));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, totalMs);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, transfer->errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, keepBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer->response);
+    curl->easySetopt(e, CURLOPT_HTTPHEADER, transfer->headers);
+    curl->easySetopt(e, CURLOPT_USERAGENT, transfer->agent.c_str());
+    curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s->connectMs));
+    curl->easySetopt(e, CURLOPT_TIMEOUT_MS, totalMs);
+    curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http");
+    curl->easySetopt(e, CURLOPT_ERRORBUFFER, transfer->errorText);
+    curl->easySetopt(e, CURLOPT_WRITEFUNCTION, keepBody);
+    curl->easySetopt(e, CURLOPT_WRITEDATA, &transfer->response);
 
     // libcurl's timeouts do not bind its resolver: a name server that never answers
     // holds curl_easy_perform for as long as the system resolver tries. The transfer
@@ -209,7 +224,7 @@ bool LinuxHttpClient::sendRequest(HttpHandle request, const char* header, uint32
     }
     if (transfer->result != CURLE_OK) {
         fail(errorNumberFor(transfer->result),
-             transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(transfer->result));
+             transfer->errorText[0] ? transfer->errorText : curl->easyStrerror(transfer->result));
         return false;
     }
     r->response = std::move(transfer->response);

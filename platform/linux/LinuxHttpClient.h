@@ -1,12 +1,18 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/HttpClient.h"
 
-// The internet library on Linux: libcurl behind the same operations as WinINet. A
+struct CurlLibrary;
+
+// The internet library on Linux: libcurl behind the same operations as WinINet, loaded
+// at run time by loadLibrary (CurlLibrary); without it the service reports the missing
+// library as the Windows program reports a missing WinINet. A
 // connection only remembers host and port; the request is carried out by sendRequest,
 // which keeps the response body for readBody. The transfer runs on a thread of its own
 // and sendRequest waits for it no longer than the connect plus receive timeouts, since
@@ -19,7 +25,9 @@ public:
     // The largest response body kept; the report reads far less.
     static constexpr size_t MaxBody = 1 << 20;
 
-    LinuxHttpClient() = default;
+    // `libraryNames` replaces the names of libcurl tried when the service is first used
+    // (tests); empty, the system's (CurlLibrary::SystemNames).
+    explicit LinuxHttpClient(std::vector<std::string> libraryNames = {});
     ~LinuxHttpClient() override;
     LinuxHttpClient(const LinuxHttpClient&) = delete;
     LinuxHttpClient& operator=(const LinuxHttpClient&) = delete;
@@ -44,8 +52,7 @@ public:
     // stays; trailing white space is removed.
     static std::string canonicalize(const char* url);
 
-    // Test hooks: make the library, or one function of it, absent.
-    void simulateMissingLibrary(bool missing) { libraryMissing = missing; }
+    // Test hook: make one function of the library absent.
     void simulateMissingFunction(const std::string& name) { missingFunctions.insert(name); }
 
 private:
@@ -68,7 +75,8 @@ private:
     Node* find(HttpHandle handle, Kind kind);
     void fail(uint32_t error, const std::string& text);
 
-    bool libraryMissing = false;
+    std::vector<std::string> libraryNames;
+    std::shared_ptr<const CurlLibrary> curl;  // loaded by loadLibrary
     bool curlReady = false;
     std::set<std::string> missingFunctions;
     std::map<HttpHandle, Node> nodes;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -221,12 +223,33 @@ TEST_F(Loopback, NoServerListeningIsAConnectFailure) {
 TEST_F(Loopback, MissingLibraryIsReportedWithoutNetwork) {
     ServiceServer server({});
     useServer(server);
-    http.simulateMissingLibrary(true);
+    // A system without libcurl: no library of the names tried loads.
+    LinuxHttpClient absent({"libpellvik-no-such-curl.so.4"});
+    InternetLibrary absentInternet(&absent, settings);
+    StatisticsReport absentReport(absentInternet, computerId, settings, calendar, &platform.system);
     ServiceAccount account;
-    EXPECT_EQ(report.sendReport(account), -1);
+    EXPECT_EQ(absentReport.sendReport(account), -1);
     EXPECT_EQ(account.status, -1);
     EXPECT_STREQ(account.message, "Kunde inte hitta WinInet.dll");
     EXPECT_TRUE(server.reports().empty());
+}
+
+// The program starts without libcurl and its dependencies; the first use of the service
+// loads it.
+TEST(LinuxHttpClientLibrary, LibcurlIsLoadedOnlyWhenTheServiceIsFirstUsed) {
+    auto curlMapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("/libcurl") != std::string::npos) return true;
+        return false;
+    };
+    if (curlMapped()) GTEST_SKIP() << "an earlier test in this process has loaded libcurl";
+    LinuxHttpClient http;
+    EXPECT_FALSE(curlMapped());
+    ASSERT_TRUE(http.loadLibrary());
+    EXPECT_TRUE(curlMapped());
+    EXPECT_NE(http.openSession("test"), 0u);
 }
 
 TEST(LinuxCanonicalize, EscapesUnsafeCharactersAndKeepsSeparators) {
