@@ -21,7 +21,8 @@ DrawTrace imageTrace(DrawTraceTag tag, const Image* image, const Image* target, 
     if (target != frameImage())
         return trace;
     trace.kind = DrawTrace::Kind::Known;
-    trace.area = rectAt(x, y, image->width(), image->height());
+    const PixelRect painted = image->paintedBounds();
+    trace.area = rectAt(int64_t(x) + painted.left, int64_t(y) + painted.top, painted.width(), painted.height());
     trace.state[0] = uint64_t(tag);
     trace.state[1] = uint64_t(reinterpret_cast<uintptr_t>(image));
     trace.state[2] = image->revision() | uint64_t(image->hasTransparency) << 32 |

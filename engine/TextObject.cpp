@@ -169,6 +169,24 @@ void TextObject::draw()
     }
 }
 
+const TextObject::GlyphSummary& TextObject::glyphSummary() const
+{
+    if (summary.glyphs == glyphs && summary.listChanges == glyphs->frameListChanges() &&
+        summary.pictureChanges == Image::pictureChangeCount())
+        return summary;
+    // Every glyph fits in the largest one; the sum of the glyphs' revisions changes
+    // whenever one of them does (each only ever goes up).
+    summary = GlyphSummary{glyphs, glyphs->frameListChanges(), Image::pictureChangeCount()};
+    for (int32_t i = 0; i < glyphs->frameCount; ++i) {
+        if (const Image* glyph = glyphs->frames[i]) {
+            summary.width = std::max(summary.width, glyph->width());
+            summary.height = std::max(summary.height, glyph->height());
+            summary.revisions += glyph->revision();
+        }
+    }
+    return summary;
+}
+
 DrawTrace TextObject::trace() const
 {
     DrawTrace trace;
@@ -178,17 +196,10 @@ DrawTrace TextObject::trace() const
     }
     if (!frameImage())
         return trace;
-    // Every glyph fits in the largest one; the sum of the glyphs' revisions changes
-    // whenever one of them does (each only ever goes up).
-    int32_t glyphWidth = 0, glyphHeight = 0;
-    uint64_t glyphRevisions = 0;
-    for (int32_t i = 0; i < glyphs->frameCount; ++i) {
-        if (const Image* glyph = glyphs->frames[i]) {
-            glyphWidth = std::max(glyphWidth, glyph->width());
-            glyphHeight = std::max(glyphHeight, glyph->height());
-            glyphRevisions += glyph->revision();
-        }
-    }
+    const GlyphSummary& glyphSet = glyphSummary();
+    const int32_t glyphWidth = glyphSet.width;
+    const int32_t glyphHeight = glyphSet.height;
+    const uint64_t glyphRevisions = glyphSet.revisions;
     int32_t firstColumn = columns, lastColumn = -1, firstRow = rows, lastRow = -1;
     for (int32_t r = 0; r < rows; ++r) {
         const uint8_t* row = grid.row(r);

@@ -71,6 +71,19 @@ public:
     uint8_t glyphOf[256] = {};
 
 private:
+    // What trace knows of the glyph set, worked out again only when some picture or the
+    // set itself has changed.
+    struct GlyphSummary {
+        const Animation* glyphs = nullptr;
+        uint32_t listChanges = 0;
+        uint64_t pictureChanges = ~uint64_t(0);
+        int32_t width = 0;
+        int32_t height = 0;
+        uint64_t revisions = 0;
+    };
+    const GlyphSummary& glyphSummary() const;
+    mutable GlyphSummary summary;
+
     void lineBreak();
     void releaseGlyphs();
     static Animation* cutStrip(const Image& strip);

@@ -14,7 +14,7 @@ public:
     static constexpr int32_t Width = 400;
     static constexpr int32_t Height = 320;
 
-    FrameImage() = default;                   // 16 x 16 until the window sizes it
+    FrameImage() { countsAsPicture = false; }  // 16 x 16 until the window sizes it
     ~FrameImage() override = default;
 
     // Copies the 256 entries; counts every call, even with the same palette.

@@ -136,8 +136,14 @@ bool Image::blit(const Image& source, int32_t x, int32_t y)
     uint32_t* dst = grid.elements + clip.destOffset;
     const uint32_t* src = source.grid.elements + clip.sourceOffset;
     // Plain copy for images without transparency; the run path when the whole width
-    // is visible from the top row on; the per-pixel path otherwise.
-    if (!source.hasTransparency)
+    // is visible from the top row on, or when what is cut off is clear (the runs skip
+    // clear pixels, so they draw exactly the visible part); the per-pixel path otherwise.
+    if (source.hasTransparency && source.runTable && (clippedLeft || clippedRight || clippedTop) &&
+        cutsOnlyClearPixels(source, x, y, left, top, right, bottom)) {
+        const int32_t paintedRows = source.paintedBounds().bottom;
+        blitKernels::runRect(grid.elements + int64_t(y) * grid.width + x, grid.width, source.grid.elements,
+                             source.grid.width, source.runTable, source.runChunks, paintedRows);
+    } else if (!source.hasTransparency)
         blitKernels::copyRect(dst, grid.width, src, source.grid.width, columns, rows);
     else if (!source.runTable || clippedLeft || clippedRight || clippedTop)
         blitKernels::overRect(dst, grid.width, src, source.grid.width, columns, rows);
@@ -147,10 +153,49 @@ bool Image::blit(const Image& source, int32_t x, int32_t y)
     return true;
 }
 
+bool Image::cutsOnlyClearPixels(const Image& source, int64_t x, int64_t y, int64_t left, int64_t top,
+                                int64_t right, int64_t bottom) const
+{
+    // The rows the runs walk must lie in this image, even where they draw nothing.
+    const PixelRect painted = source.paintedBounds();
+    if (x < 0 || y < 0 || x + source.grid.width > grid.width || y + painted.bottom > grid.height)
+        return false;
+    return x + painted.left >= left && x + painted.right <= right && y + painted.top >= top &&
+           y + painted.bottom <= bottom;
+}
+
 void Image::drawToFrame(int32_t x, int32_t y) const
 {
     if (FrameImage* frame = frameImage())
         frame->blit(*this, x, y);
+}
+
+PixelRect Image::paintedBounds() const
+{
+    if (paintedKnown && paintedRevision == revisionCount && paintedTransparency == hasTransparency)
+        return painted;
+    if (!hasTransparency) {
+        painted = PixelRect{0, 0, grid.width, grid.height};
+    } else {
+        painted = PixelRect{grid.width, grid.height, 0, 0};
+        for (int32_t y = 0; y < grid.height; ++y) {
+            const uint32_t* row = pixelAt(0, y);
+            for (int32_t x = 0; x < grid.width; ++x) {
+                if (alphaOf(row[x]) == 0)
+                    continue;
+                painted.left = std::min(painted.left, x);
+                painted.right = std::max(painted.right, x + 1);
+                painted.top = std::min(painted.top, y);
+                painted.bottom = y + 1;
+            }
+        }
+        if (painted.empty())
+            painted = PixelRect{};
+    }
+    paintedRevision = revisionCount;
+    paintedTransparency = hasTransparency;
+    paintedKnown = true;
+    return painted;
 }
 
 void Image::updateTransparency()

@@ -44,7 +44,19 @@ public:
     // pixels, the transparency flag or the run table raises it, and so must code that
     // writes `grid.elements` directly (touch). Equal revisions mean an unchanged picture.
     uint32_t revision() const { return revisionCount; }
-    void touch() { ++revisionCount; }
+    void touch()
+    {
+        ++revisionCount;
+        if (countsAsPicture)
+            ++pictureChanges;
+    }
+    // Goes up with every change of any image but the frame image: equal counts mean
+    // that no picture has changed in between.
+    static uint64_t pictureChangeCount() { return pictureChanges; }
+    // The smallest rectangle, relative to the top-left corner, that holds every pixel a
+    // blit of this image can change: all of it when it is drawn by plain copy, else its
+    // pixels that are not fully transparent. Worked out again after each change.
+    PixelRect paintedBounds() const;
     // Blit of this image into the process-wide frame image (see FrameImage.h); does
     // nothing while no frame image is registered.
     void drawToFrame(int32_t x, int32_t y) const;
@@ -65,14 +77,28 @@ public:
     // frame does not decode (the colour frame stays as loaded).
     bool loadFrameWithMask(DataFile& file, DataFile& maskFile);
 
+protected:
+    // The frame image, which every render changes, is left out of pictureChangeCount.
+    bool countsAsPicture = true;
+
+public:
     int32_t runCount = 0;
     // The run table again, one entry per eight pixels of a row (blitKernels::markChunks),
     // from which the run path draws; built and freed together with the run table.
     uint16_t* runChunks = nullptr;
 
 private:
+    // True when everything of `source` that a blit at (x, y) would cut off at the
+    // window (left, top) to (right, bottom) is clear, and its rows lie in this image.
+    bool cutsOnlyClearPixels(const Image& source, int64_t x, int64_t y, int64_t left, int64_t top,
+                             int64_t right, int64_t bottom) const;
     void discardMasks();
+    static inline uint64_t pictureChanges = 0;
     uint32_t revisionCount = 0;
+    mutable PixelRect painted;
+    mutable uint32_t paintedRevision = 0;
+    mutable bool paintedKnown = false;
+    mutable bool paintedTransparency = false;
     PixelRect drawClip;
     bool drawClipActive = false;
     void discardRunTable();

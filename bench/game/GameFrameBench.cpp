@@ -1,9 +1,15 @@
 // The cost of one frame of the real question screen: the answer game with its own
 // assets runs on the scripted platform until its answer animation is half-way, and the
-// question scene is rendered into the frame image over and over. Next to it, in the
-// same run: a memcpy of the 400 x 320 frame, and SDL2 and pixman composing the very
+// question scene is rendered whole into the frame image over and over. Next to it, in
+// the same run: a memcpy of the 400 x 320 frame, and SDL2 and pixman composing the very
 // images the scene draws (taken from its objects, back to front) into a frame of their
-// own. The ratios are printed at the end.
+// own; and the render of one step of the idle question screen (the coin turns on, the
+// rest stands), which draws only what changed. The ratios are printed at the end.
+//
+// The memcpy is the yardstick of both renders, and is timed in the same loop as they
+// are, alternately, so that both meet the machine in the same state (the cache and the
+// memory bandwidth are shared with everything else running): the ratios are medians of
+// the ratios of neighbouring pairs, not of two benchmarks run at different moments.
 //
 //   game_frame_bench [--dump-frames=prefix] [benchmark options]
 // --dump-frames writes prefix-game.ppm, prefix-sdl.ppm and prefix-pixman.ppm.
@@ -11,6 +17,8 @@
 #include <pixman.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -26,6 +34,7 @@
 #include "engine/TextObject.h"
 #include "game/AnswerGame.h"
 #include "gfx/Animation.h"
+#include "gfx/BlitKernels.h"
 #include "gfx/FrameImage.h"
 #include "gfx/Image.h"
 #include "platform/VirtualKeys.h"
@@ -113,6 +122,59 @@ struct MidAnswer {
         return std::memcmp(check.grid.elements, frame->grid.elements, size_t(frame->grid.byteCount)) == 0;
     }
 
+    // The real screen has no partly transparent pixel, so its frame never exercises the
+    // blend. The same layers with two veils of every alpha from 1 to 254 on top (one
+    // whole, drawn by runs; one cut by the left edge, drawn pixel by pixel), rendered by
+    // a scene of their own, must equal the frame the reference blend of each pixel
+    // (blitKernels::overPixel) composes. Leaves the frame to be drawn whole again.
+    bool blendedFrameMatchesTheReference(int32_t& blendedPixels) {
+        std::vector<std::unique_ptr<Image>> veils;
+        for (int v = 0; v < 2; ++v) {
+            auto veil = std::make_unique<Image>(127, 90);
+            for (int32_t y = 0; y < veil->height(); ++y)
+                for (int32_t x = 0; x < veil->width(); ++x) {
+                    const uint32_t alpha = 1 + uint32_t(x + 127 * y) % 254;
+                    *veil->pixelAt(x, y) = alpha << 24 | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8 | uint32_t(v * 200);
+                }
+            veil->updateTransparency();
+            veil->buildRunTable();
+            veils.push_back(std::move(veil));
+        }
+        std::vector<Layer> all = layers;
+        all.push_back({veils[0].get(), 140, 60, false});
+        all.push_back({veils[1].get(), -30, 200, false});
+
+        Scene check;
+        float depth = 1000.0f;
+        for (const Layer& layer : all) {
+            auto* object = new ImageObject(const_cast<Image*>(layer.image));
+            object->hotX = object->hotY = 0;
+            object->setPosition(float(layer.x), float(layer.y), depth--);
+            check.addMember(object);
+        }
+        check.mergePending();
+        check.render();
+
+        std::vector<uint32_t> reference(size_t(FrameWidth) * FrameHeight, 0);
+        blendedPixels = 0;
+        for (const Layer& layer : all) {
+            for (int32_t y = 0; y < layer.image->height(); ++y)
+                for (int32_t x = 0; x < layer.image->width(); ++x) {
+                    const int32_t fx = layer.x + x, fy = layer.y + y;
+                    if (fx < 0 || fy < 0 || fx >= FrameWidth || fy >= FrameHeight)
+                        continue;
+                    uint32_t& out = reference[size_t(fy) * FrameWidth + size_t(fx)];
+                    const uint32_t source = *layer.image->pixelAt(x, y);
+                    const uint32_t alpha = source >> 24;
+                    blendedPixels += !layer.copy && alpha > 0 && alpha < 255;
+                    out = layer.copy ? source : blitKernels::overPixel(out, source);
+                }
+        }
+        const bool same = std::memcmp(reference.data(), frame->grid.elements, reference.size() * 4) == 0;
+        frame->touch();
+        return same;
+    }
+
     ScriptedSession session;
     Scene* scene = nullptr;
     FrameImage* frame = nullptr;
@@ -138,6 +200,7 @@ void BM_GameRender(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        s.frame->touch();  // as if another scene had drawn: the whole frame again
         s.scene->render();
         benchmark::ClobberMemory();
     }
@@ -152,12 +215,105 @@ void BM_GamePaletteAndRender(benchmark::State& state) {
     MidAnswer& s = screen();
     for (auto _ : state) {
         s.frame->setPalette(s.scene->palette);
+        s.frame->touch();
         s.scene->render();
         benchmark::ClobberMemory();
     }
     frameCounters(state);
 }
 BENCHMARK(BM_GamePaletteAndRender);
+
+// The idle question screen, one step, made from the mid-answer one for the length of a
+// benchmark: the coin turns (it shows its next frame each step), no answer shows, the
+// rest of the screen stands; the render draws only the coin's area.
+struct IdleQuestion {
+    explicit IdleQuestion(MidAnswer& mid) : s(mid), game(*mid.session.game()) {
+        coinWasShown = game.coin->visible;
+        answerWasShown = game.answerSprite->visible;
+        game.coin->visible = true;
+        game.answerSprite->visible = false;
+        s.scene->render();
+    }
+    ~IdleQuestion() {
+        game.coin->visible = coinWasShown;
+        game.answerSprite->visible = answerWasShown;
+        s.scene->render();
+    }
+    void step() {
+        frameIndex = (frameIndex + 1) % game.coin->animation->count();
+        game.coin->showFrame(frameIndex);
+        s.scene->render();
+    }
+    MidAnswer& s;
+    AnswerGame& game;
+    bool coinWasShown = false;
+    bool answerWasShown = false;
+    int32_t frameIndex = 0;
+};
+
+void BM_IdleStepRender(benchmark::State& state) {
+    IdleQuestion idle(screen());
+    for (auto _ : state) {
+        idle.step();
+        benchmark::ClobberMemory();
+    }
+    const PixelRect changed = screen().frame->changedBounds();
+    state.counters["changed_px"] = double(changed.area());
+    frameCounters(state);
+}
+BENCHMARK(BM_IdleStepRender);
+
+// A render and the memcpy of the frame timed in turn, in one loop: the counters are the
+// medians of the pairs' times and of their ratios.
+template <typename Render>
+void pairedWithMemcpy(benchmark::State& state, FrameImage* frame, Render render) {
+    static std::vector<uint32_t> source(size_t(FrameWidth) * FrameHeight, 0xFFFFFFFFu);
+    std::vector<double> ratios, renders, copies;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::memcpy(frame->grid.elements, source.data(), source.size() * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        render();
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double copy = std::chrono::duration<double, std::nano>(t1 - t0).count();
+        const double drawn = std::chrono::duration<double, std::nano>(t2 - t1).count();
+        copies.push_back(copy);
+        renders.push_back(drawn);
+        ratios.push_back(drawn / copy);
+    }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty())
+            return 0.0;
+        std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["memcpy_ns"] = median(copies);
+    state.counters["render_ns"] = median(renders);
+    state.counters["ratio"] = median(ratios);
+}
+
+// The whole render against the memcpy. The copy overwrites the frame; the whole render
+// draws all of it again.
+void BM_PairedWholeRenderAndMemcpy(benchmark::State& state) {
+    MidAnswer& s = screen();
+    pairedWithMemcpy(state, s.frame, [&] {
+        s.frame->touch();
+        s.scene->render();
+    });
+}
+BENCHMARK(BM_PairedWholeRenderAndMemcpy);
+
+// The idle step's render against the memcpy (the copy leaves the frame white outside
+// the coin; the partial render does not look there).
+void BM_PairedIdleStepAndMemcpy(benchmark::State& state) {
+    IdleQuestion idle(screen());
+    pairedWithMemcpy(state, screen().frame, [&] { idle.step(); });
+    screen().frame->touch();  // the frame is the scene's again only after a whole render
+}
+BENCHMARK(BM_PairedIdleStepAndMemcpy);
 
 // The whole frame copied into the frame image the render draws into, from a block
 // allocated once, so both write the same pages.
@@ -288,6 +444,8 @@ public:
                 medians[name] = run.GetAdjustedRealTime();
             else if (run.run_type == Run::RT_Iteration)
                 times[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && run.counters.count("ratio"))
+                pairedRatios[name].push_back(run.counters.at("ratio"));
         }
     }
     void Finalize() override {
@@ -305,11 +463,23 @@ public:
         ratio("BM_PixmanCompose", "BM_FrameMemcpy");
         ratio("BM_GameRender", "BM_SdlCompose");
         ratio("BM_GameRender", "BM_PixmanCompose");
+        ratio("BM_IdleStepRender", "BM_FrameMemcpy");
+        std::printf("Paired in one loop (medians of the pairs' ratios; goals: whole <= 2.5, idle step <= 0.3):\n");
+        for (const char* name : {"BM_PairedWholeRenderAndMemcpy", "BM_PairedIdleStepAndMemcpy"})
+            if (pairedRatios.count(name))
+                std::printf("  %-30s %6.3f  (range of repetitions %.3f to %.3f)\n", name,
+                            median(pairedRatios[name]), *std::min_element(pairedRatios[name].begin(), pairedRatios[name].end()),
+                            *std::max_element(pairedRatios[name].begin(), pairedRatios[name].end()));
     }
 
 private:
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    }
     std::map<std::string, double> times;
     std::map<std::string, double> medians;
+    std::map<std::string, std::vector<double>> pairedRatios;
 };
 
 bool writePpm(const std::string& path, const uint32_t* pixels) {
@@ -353,10 +523,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the game did not reach the middle of an answer\n");
         return 1;
     }
-    const bool same = s.layersMatchTheScene();
+    const bool layersSame = s.layersMatchTheScene();
     std::printf("question screen mid-answer: %zu images drawn (%d with transparency, %d text objects); "
                 "layers %s the scene's frame\n",
-                s.layers.size(), s.blended, s.texts, same ? "reproduce" : "DO NOT reproduce");
+                s.layers.size(), s.blended, s.texts, layersSame ? "reproduce" : "DO NOT reproduce");
+    int32_t blendedPixels = 0;
+    const bool blendSame = s.blendedFrameMatchesTheReference(blendedPixels);
+    std::printf("the same with two veils of partial alpha (%d pixels blended): the render %s the "
+                "reference blend of every pixel\n",
+                blendedPixels, blendSame ? "matches" : "DOES NOT match");
+    const bool same = layersSame && blendSame;
     if (!dump.empty())
         dumpFrames(dump);
     int count = int(args.size());

@@ -55,12 +55,22 @@ public:
         frames.reset(new Animation);
         for (uint32_t colour : {0x00FF0000u, 0x0000FF00u, 0x000000FFu})
             frames->append(stripedImage(9, 7, colour));
+        // A frame with a clear border two pixels wide: its changes cover less than the
+        // image, and the runs draw it even where that area cuts the image.
+        Image* ringed = stripedImage(13, 11, 0x00FFFF00u);
+        for (int32_t y = 0; y < ringed->height(); ++y)
+            for (int32_t x = 0; x < ringed->width(); ++x)
+                if (x < 2 || y < 2 || x >= ringed->width() - 2 || y >= ringed->height() - 2)
+                    *ringed->pixelAt(x, y) = 0x00123456u;
+        ringed->updateTransparency();
+        ringed->buildRunTable();
+        frames->append(ringed);
         font.reset(tinyFont());
         scene.addMember(new Backdrop(backdropImage.get()));
         for (int i = 0; i < 3; ++i) {
             auto* sprite = new Sprite(frames.get());
             sprite->setPosition(10.0f + 15 * i, 12.0f + 6 * i, float(-i));
-            sprite->setFrameRange(0, 2);
+            sprite->setFrameRange(0, 3);
             scene.addMember(sprite);
             sprites.push_back(sprite);
         }
@@ -113,7 +123,7 @@ std::vector<Change> allChanges()
                  s->setXY(float(pick(r, -8, 70)), float(pick(r, -8, 55)));
              }},
             {"change a sprite's frame", [](PartialRenderTest& t, std::mt19937& r) {
-                 t.sprites[size_t(pick(r, 0, 2))]->showFrame(pick(r, 0, 2));
+                 t.sprites[size_t(pick(r, 0, 2))]->showFrame(pick(r, 0, 3));
              }},
             {"hide or show a sprite", [](PartialRenderTest& t, std::mt19937& r) {
                  Sprite* s = t.sprites[size_t(pick(r, 0, 2))];
@@ -148,7 +158,7 @@ std::vector<Change> allChanges()
                      }
              }},
             {"repaint a picture in place", [](PartialRenderTest& t, std::mt19937& r) {
-                 Image* picture = t.frames->frames[pick(r, 0, 2)];
+                 Image* picture = t.frames->frames[pick(r, 0, 3)];
                  *picture->pixelAt(pick(r, 0, 8), pick(r, 0, 6)) = uint32_t(pick(r, 0, 0x7FFFFFFF)) << 1;
                  picture->updateTransparency();
                  picture->buildRunTable();
