@@ -65,29 +65,35 @@ bool X11FramePresenter::takeEvent(const void* xevent)
     const auto* done = reinterpret_cast<const XShmCompletionEvent*>(event);
     if (done->drawable != drawable)
         return false;
-    if (unread && notBefore(done->serial, lastPutRequest))
-        unread = false;
+    if (!anyConfirmed || notBefore(done->serial, confirmedRequest)) {
+        confirmedRequest = done->serial;
+        anyConfirmed = true;
+    }
+    for (int slot = 0; slot < Slots; ++slot)
+        if (slotUnread[slot] && notBefore(confirmedRequest, slotRequest[slot]))
+            slotUnread[slot] = false;
     return true;
 }
 
-void X11FramePresenter::waitUntilRead()
+void X11FramePresenter::waitUntilRead(int slot)
 {
-    if (!unread)
+    if (!slotUnread[slot])
         return;
     // Completions GDK has not read yet wait in Xlib's queue.
     XEvent event;
-    while (unread && XCheckTypedEvent(display, completionType, &event)) {
+    while (slotUnread[slot] && XCheckTypedEvent(display, completionType, &event)) {
         if (!takeEvent(&event)) {
             // Another window's: left for GDK, and the queue is not searched past it.
             XPutBackEvent(display, &event);
             break;
         }
     }
-    if (!unread)
+    if (!slotUnread[slot])
         return;
-    // Still unread: one round trip, after which the server has handled every put.
+    // Still unconfirmed: one round trip, after which the server has handled every put.
     XSync(display, False);
-    unread = false;
+    for (bool& unread : slotUnread)
+        unread = false;
 }
 
 void X11FramePresenter::release()
@@ -108,7 +114,8 @@ void X11FramePresenter::release()
     }
     segment = nullptr;
     attached = false;
-    unread = false;
+    for (bool& unread : slotUnread)
+        unread = false;
     if (image)
         XDestroyImage(image);
     image = nullptr;
@@ -128,7 +135,7 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
     if (gdk_window_get_scale_factor(native) != 1 || !visualTakesFramePixels(xDisplay, visual))
         return false;
 
-    if (!image || display != xDisplay || image->width != width || image->height != height) {
+    if (!image || display != xDisplay || image->width != width || image->height != Slots * height) {
         release();
         display = xDisplay;
         if (!XShmQueryExtension(xDisplay)) {
@@ -143,15 +150,16 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
         auto* info = new XShmSegmentInfo{};
         info->shmaddr = nullptr;
         segment = info;
+        // The slots one below the other: one image of Slots frames.
         image = XShmCreateImage(xDisplay, gdk_x11_visual_get_xvisual(visual), 24, ZPixmap,
-                                nullptr, info, unsigned(width), unsigned(height));
+                                nullptr, info, unsigned(width), unsigned(Slots * height));
         if (!image || image->bits_per_pixel != 32 ||
             image->bytes_per_line != width * int32_t(sizeof(uint32_t))) {
             release();
             failed = true;
             return false;
         }
-        info->shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(height),
+        info->shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height),
                              IPC_CREAT | 0600);
         if (info->shmid >= 0) {
             info->shmaddr = static_cast<char*>(shmat(info->shmid, nullptr, 0));
@@ -215,14 +223,18 @@ bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x
     const bool samePlace = havePut && x == lastX && y == lastY;
     if (samePlace && serial == lastSerial)
         return true;
-    waitUntilRead();
+    const int slot = int(framesPut % Slots);
+    const bool confirm = slot == Slots - 1;
+    ++framesPut;
+    waitUntilRead(slot);
     if (samePlace && serial == lastSerial + 1) {
-        for (int32_t i = 0; i < frame.changedCount && i < FrameView::MaxChangedAreas; ++i)
-            putArea(frame, frame.changed[i], x, y);
+        const int32_t count = std::min<int32_t>(frame.changedCount, FrameView::MaxChangedAreas);
+        for (int32_t i = 0; i < count; ++i)
+            putArea(frame, frame.changed[i], slot, x, y, confirm && i == count - 1);
     } else {
-        putArea(frame, FrameView::Area{0, 0, width, height}, x, y);
+        putArea(frame, FrameView::Area{0, 0, width, height}, slot, x, y, confirm);
     }
-    // Sent now, not at the next pump; the completion comes back by itself.
+    // Sent now, not at the next pump; a completion comes back by itself.
     XFlush(display);
     havePut = true;
     lastX = x;
@@ -231,23 +243,25 @@ bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x
     return true;
 }
 
-void X11FramePresenter::putArea(const FrameView& frame, const FrameView::Area& area, int32_t x,
-                                int32_t y)
+void X11FramePresenter::putArea(const FrameView& frame, const FrameView::Area& area, int slot,
+                                int32_t x, int32_t y, bool confirm)
 {
     // Clipped to the frame: an area reported past its edge must not read outside it.
+    const int32_t slotHeight = image->height / Slots;
     const int32_t left = std::max(area.left, 0);
     const int32_t top = std::max(area.top, 0);
     const int32_t right = std::min(area.right, frame.width);
-    const int32_t bottom = std::min(area.bottom, std::min(frame.height, image->height));
+    const int32_t bottom = std::min(area.bottom, std::min(frame.height, slotHeight));
     if (right <= left || bottom <= top)
         return;
     const size_t rowBytes = size_t(image->bytes_per_line);
     const size_t spanBytes = size_t(right - left) * sizeof(uint32_t);
+    const int32_t slotTop = slot * slotHeight;
     for (int32_t row = top; row < bottom; ++row)
-        std::memcpy(image->data + size_t(row) * rowBytes + size_t(left) * sizeof(uint32_t),
+        std::memcpy(image->data + size_t(slotTop + row) * rowBytes + size_t(left) * sizeof(uint32_t),
                     frame.pixels + size_t(row) * size_t(frame.width) + size_t(left), spanBytes);
-    lastPutRequest = NextRequest(display);
-    XShmPutImage(display, drawable, static_cast<GC>(gc), image, left, top, x + left, y + top,
-                 unsigned(right - left), unsigned(bottom - top), True);
-    unread = true;
+    slotRequest[slot] = NextRequest(display);
+    slotUnread[slot] = true;
+    XShmPutImage(display, drawable, static_cast<GC>(gc), image, left, slotTop + top, x + left, y + top,
+                 unsigned(right - left), unsigned(bottom - top), confirm ? True : False);
 }

@@ -10,10 +10,14 @@ struct _XImage;
 // Puts the frame straight onto the X window that shows it, through a shared-memory
 // image (MIT-SHM): a copy of the changed areas into the segment and one request per
 // area, instead of GTK's paint cycle. A frame that follows the one put last at the
-// same place travels only as its changed areas; an unchanged one not at all. The server
-// reports when it has read the segment (a completion event, taken from GDK's event
-// stream while the window's messages are pumped), so a put waits for the server only
-// when the previous one is still unread: no round trip per frame.
+// same place travels only as its changed areas; an unchanged one not at all.
+//
+// The segment holds Slots frames, used in turn, so a slot is written again only Slots
+// frames after the server was asked to read it. The server says when it has read (a
+// completion event, taken from GDK's event stream), asked for only on every Slots-th
+// frame: it handles requests in order, so one completion stands for every put before
+// it, and the program is woken for it once in Slots frames. A put waits for the server
+// (one round trip) only when the slot's last read is still unconfirmed.
 // Works only where it can be exact: an X11 display that shares memory with this
 // process, a 24-bit xRGB visual in this machine's byte order, no window scaling;
 // everywhere else put() says false and the caller paints through GTK.
@@ -41,9 +45,13 @@ public:
 private:
     bool prepare(GdkWindow* native, int32_t width, int32_t height);
     void release();
-    // Returns once the server has read the segment for every put so far.
-    void waitUntilRead();
-    void putArea(const FrameView& frame, const FrameView::Area& area, int32_t x, int32_t y);
+    static constexpr int Slots = 4;
+
+    // Returns once the server has read the slot for every put from it so far.
+    void waitUntilRead(int slot);
+    // Puts one area from the slot; `confirm` asks for the completion event.
+    void putArea(const FrameView& frame, const FrameView::Area& area, int slot, int32_t x, int32_t y,
+                 bool confirm);
 
     Display* display = nullptr;
     unsigned long drawable = 0;
@@ -56,10 +64,13 @@ private:
     int32_t lastX = 0;
     int32_t lastY = 0;
     uint32_t lastSerial = 0;
-    // The event type of a completed put, and the X request number of the last put; a
-    // completion that carries a number not below it means the segment is free.
+    // The event type of a completed put; the X request number of each slot's last put;
+    // the latest request known to be read (completions and round trips tell it).
     int completionType = -1;
-    unsigned long lastPutRequest = 0;
-    bool unread = false;
+    unsigned long slotRequest[Slots] = {};
+    bool slotUnread[Slots] = {};
+    unsigned long confirmedRequest = 0;
+    bool anyConfirmed = false;
+    uint32_t framesPut = 0;
     bool filtering = false;
 };

@@ -2,13 +2,20 @@
 """Start-up time, idle CPU and memory of a desktop program of the game, measured on a
 private X server (Xvfb) and driven with xdotool as a user would.
 
-    measure_program.py startup [--runs 10] PROGRAM...
-    measure_program.py cpu     [--seconds 30] PROGRAM...
+    measure_program.py startup [--runs 10] [--vs PROGRAM_B | --vs-minimal-gtk] PROGRAM...
+    measure_program.py cpu     [--seconds 30] [--rounds 1] [--vs PROGRAM_B] PROGRAM...
     measure_program.py memory  [--questions 1000] PROGRAM...
 
 PROGRAM is the command that starts the program: build/linux/bin/fraga-pellvik, or
 "wine build/windows/bin/FragaPellvik.exe" (with --wine, which also names the process to
 watch and passes the stats file as a Windows path).
+
+Side by side (--vs, one string split as a shell splits words): start-up runs A and B
+in turn, A B A B ..., and takes the ratio pair by pair; cpu runs A and B at the same
+time, each on a private X server of its own, over the same window of time, for each
+of --rounds rounds (the order of starting them alternates). --vs-minimal-gtk is B =
+a minimal GTK 3 window with a 400 x 320 area (minimal_gtk_window.c, built here), timed
+the same way. Medians and ranges are printed.
 
 The figures come from /proc (CPU time, peak resident size) and from the shell's opt-in
 stats lines (PELLVIK_STATS_FILE, app/RunStats.h): the steady-clock time of the first
@@ -18,6 +25,7 @@ presented frame, the step count every 25 steps, each answer shown.
 import argparse
 import json
 import os
+import shlex
 import statistics
 import subprocess
 import sys
@@ -123,20 +131,44 @@ def stop(desk):
             desk.program.wait()
 
 
-def measure_startup(desk, args):
-    times = []
-    for run in range(args.runs):
-        stats, before = launch(desk, args, f"startup{run}")
-        present = stats.wait_for("present", timeout=30)
-        times.append((present[1] - before) / 1e6)
-        stop(desk)
-        time.sleep(0.3)
+def startup_once(desk, args, tag):
+    stats, before = launch(desk, args, tag)
+    present = stats.wait_for("present", timeout=30)
+    stop(desk)
+    time.sleep(0.3)
+    return (present[1] - before) / 1e6
+
+
+def summary(values, unit):
     return {
-        "runs_ms": [round(t, 1) for t in times],
-        "median_ms": round(statistics.median(times), 1),
-        "min_ms": round(min(times), 1),
-        "max_ms": round(max(times), 1),
+        f"runs_{unit}": [round(v, 3) for v in values],
+        f"median_{unit}": round(statistics.median(values), 3),
+        f"min_{unit}": round(min(values), 3),
+        f"max_{unit}": round(max(values), 3),
     }
+
+
+def minimal_gtk_window(desk):
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "minimal_gtk_window.c")
+    binary = os.path.join(desk.tmp, "minimal-gtk-window")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "gtk+-3.0"], check=True,
+                           capture_output=True, text=True).stdout.split()
+    subprocess.run(["cc", "-O2", "-o", binary, source] + flags, check=True)
+    return [binary]
+
+
+def measure_startup(desk, args):
+    if not args.vs:
+        times = [startup_once(desk, args, f"startup{run}") for run in range(args.runs)]
+        return summary(times, "ms")
+    other = argparse.Namespace(**vars(args))
+    other.program = args.vs
+    a, b = [], []
+    for run in range(args.runs):
+        a.append(startup_once(desk, args, f"a{run}"))
+        b.append(startup_once(desk, other, f"b{run}"))
+    return {"a": summary(a, "ms"), "b": summary(b, "ms"),
+            "a_over_b": summary([x / y for x, y in zip(a, b)], "ratio")}
 
 
 def steps_at(lines, ns):
@@ -149,25 +181,73 @@ def steps_at(lines, ns):
     raise Failure("no stats lines around the moment asked for")
 
 
+class Watched:
+    """One program brought to its idle screen, and its counters at the window's ends."""
+
+    def __init__(self, desk, args, tag):
+        self.desk, self.args = desk, args
+        self.stats, _ = launch(desk, args, tag)
+        to_question_screen(desk, self.stats, args.screen)
+        self.pid = program_pid(desk, args)
+        self.server = wineserver_pid() if args.wine else None
+
+    def sample(self):
+        return (time.monotonic_ns(), measuredesk.cpu_seconds(self.pid), measuredesk.cpu_ns(self.pid),
+                measuredesk.cpu_ns(self.server) if self.server else 0)
+
+
 def measure_cpu(desk, args):
-    stats, _ = launch(desk, args, "cpu")
-    to_question_screen(desk, stats, args.screen)
-    pid = program_pid(desk, args)
-    server = wineserver_pid() if args.wine else None
+    if args.vs:
+        return measure_cpu_side_by_side(desk, args)
+    watched = Watched(desk, args, "cpu")
     time.sleep(3)  # settle on the question screen
     if args.shot:
         desk.run(["import", "-window", "root", args.shot])
-
-    t0 = time.monotonic_ns()
-    cpu0, ns0 = measuredesk.cpu_seconds(pid), measuredesk.cpu_ns(pid)
-    server0 = measuredesk.cpu_ns(server) if server else 0
+    before = watched.sample()
     time.sleep(args.seconds)
-    t1 = time.monotonic_ns()
-    cpu1, ns1 = measuredesk.cpu_seconds(pid), measuredesk.cpu_ns(pid)
-    server1 = measuredesk.cpu_ns(server) if server else 0
+    after = watched.sample()
+    return cpu_result(watched, before, after)
+
+
+def measure_cpu_side_by_side(desk, args):
+    other = argparse.Namespace(**vars(args))
+    other.program = args.vs
+    other_desk = Desktop()
+    rounds = {"a": [], "b": []}
+    try:
+        for round_number in range(args.rounds):
+            order = [("a", desk, args), ("b", other_desk, other)]
+            if round_number % 2:
+                order.reverse()
+            watched = {name: Watched(d, a, f"cpu-{name}{round_number}") for name, d, a in order}
+            time.sleep(3)
+            before = {name: w.sample() for name, w in watched.items()}
+            time.sleep(args.seconds)
+            after = {name: w.sample() for name, w in watched.items()}
+            for name, w in watched.items():
+                result = cpu_result(w, before[name], after[name])
+                print(f"  round {round_number} {name}: {result['cpu_share_pct']} %", file=sys.stderr, flush=True)
+                rounds[name].append(result)
+    finally:
+        stop(other_desk)
+        other_desk.close()
+    out = {}
+    for name, results in rounds.items():
+        out[name] = {key: summary([r[key] for r in results], "of_rounds")
+                     for key in ("cpu_share_pct", "wineserver_cpu_share_pct", "steps_per_s", "passes_per_s")
+                     if all(r.get(key) is not None for r in results)}
+        out[name]["drift_steps_min_max"] = [r["drift_steps_min_max"] for r in results]
+    return out
+
+
+def cpu_result(watched, before, after):
+    desk, stats = watched.desk, watched.stats
+    t0, cpu0, ns0, server0 = before
+    t1, cpu1, ns1, server1 = after
     time.sleep(1.5)  # one more stats line after the window
     lines = stats.lines()
     stop(desk)
+    server = watched.server
 
     wall = (t1 - t0) / 1e9
     steps = steps_at(lines, t1) - steps_at(lines, t0)
@@ -243,8 +323,16 @@ def main():
     parser.add_argument("--screen", choices=["question", "intro"], default="question",
                         help="cpu: the screen to idle on")
     parser.add_argument("--shot", help="cpu: a screenshot of the idle screen, to look at")
+    parser.add_argument("--vs", help="a second program, measured side by side (see above)")
+    parser.add_argument("--vs-minimal-gtk", action="store_true",
+                        help="startup: the second program is a minimal GTK 3 window")
+    parser.add_argument("--rounds", type=int, default=1, help="cpu with --vs: rounds side by side")
     args = parser.parse_args()
     desk = Desktop()
+    if args.vs:
+        args.vs = shlex.split(args.vs)
+    elif args.vs_minimal_gtk:
+        args.vs = minimal_gtk_window(desk)
     try:
         measure = {"startup": measure_startup, "cpu": measure_cpu, "memory": measure_memory}[args.what]
         result = measure(desk, args)
