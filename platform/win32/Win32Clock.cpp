@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "platform/MainWindow.h"
+
 namespace {
 constexpr UINT TimerResolutionMs = 1;
 }
@@ -15,4 +17,25 @@ Win32Clock::~Win32Clock() {
 
 uint32_t Win32Clock::nowMs() { return timeGetTime(); }
 
-void Win32Clock::sleepMs(uint32_t ms) { Sleep(ms); }
+// Messages for the window are handled as they arrive rather than at the next pump. Under
+// Wine a key press becomes a message only while the program waits for messages, and
+// its character is looked up in the X keyboard mapping of that moment: input tools that
+// map a spare key for one character (on-screen keyboards, xdotool) take the mapping
+// back right after the press.
+void Win32Clock::sleepMs(uint32_t ms) {
+    const uint32_t start = timeGetTime();
+    for (;;) {
+        const uint32_t elapsed = timeGetTime() - start;
+        if (elapsed >= ms) return;
+        const DWORD left = ms - elapsed;
+        MainWindow* window = mainWindow();
+        if (!window) {
+            Sleep(left);
+            return;
+        }
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0)
+            return;
+        window->pumpMessages();
+        if (window->quitRequested()) return;
+    }
+}

@@ -2,8 +2,8 @@
 #include "platform/Clock.h"
 
 // The multimedia timer's millisecond count. Raises the system timer resolution to 1 ms
-// for the object's lifetime, so both the count and Sleep are exact enough for the
-// 40-millisecond step.
+// for the object's lifetime, so both the count and the waits are exact enough for the
+// 40-millisecond step. A sleep hands the main window's messages on as they come.
 class Win32Clock : public Clock {
 public:
     Win32Clock();

@@ -7,10 +7,14 @@ key presses and clicks through xdotool, and the settings read back with `wine re
 
 Scenarios: play (intro, question, typed question, answer by Enter and by the ask
 button), language (the language menu items and the stored "language"), quit (the
-quit menu item and the stored "time"). Screenshots of the window go to OUTPUT_DIR.
-With READER.exe (a program that reads the window through the accessibility API from
-another process), play also checks what a screen reader reads: the window's name, the
-question as its value, the screen's text, and the answer word.
+quit menu item and the stored "time"), clicks (taps that last no time on the logo and
+the ask button), typing-LAYOUT (xdotool type on the X layout LAYOUT: se, dk, no, us or
+de; ROUNDS rounds in a row, 20 unless given). Screenshots of the window go to
+OUTPUT_DIR. With READER.exe (a program that reads the window through the accessibility
+API from another process), play also checks what a screen reader reads: the window's
+name, the question as its value, the screen's text, and the answer word.
+
+    game_e2e.py typing-LAYOUT PROGRAM.exe PREFIX_DIR OUTPUT_DIR [ROUNDS]
 """
 import os
 import shutil
@@ -18,6 +22,12 @@ import subprocess
 import sys
 import tempfile
 import time
+
+# The Linux tests' font reader and the text the typing tests type.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
+import frame_text  # noqa: E402
+import typing_test  # noqa: E402
+from desktop import Screenshot  # noqa: E402
 
 TITLE = "Fråga Pellvik"
 KEY = "HKLM\\Software\\vorra\\Fråga_Pellvik"
@@ -39,7 +49,7 @@ def check(condition, message):
 class Desktop:
     """A private X server with the Swedish layout, and the wine prefix on it."""
 
-    def __init__(self, prefix, output):
+    def __init__(self, prefix, output, layout="se"):
         self.prefix = prefix
         self.output = output
         read_end, write_end = os.pipe()
@@ -67,9 +77,9 @@ class Desktop:
             "LC_ALL": "C.UTF-8",
         })
         # The layout is set before any wine process starts: wine reads it at start-up.
-        self.run(["setxkbmap", "se"])
-        layout = self.run(["setxkbmap", "-query"])
-        check("layout:     se" in layout, "the Swedish layout did not take:\n" + layout)
+        self.run(["setxkbmap", layout])
+        query = self.run(["setxkbmap", "-query"])
+        check("layout:     %s" % layout in query, "the %s layout did not take:\n%s" % (layout, query))
         if not os.path.exists(os.path.join(prefix, "system.reg")):
             self.run(["wineboot", "-i"], timeout=180)
         # Windows-style frames drawn by wine itself, as there is no window manager.
@@ -378,24 +388,125 @@ def scenario_quit(desktop, program):
     print("stored time:", stored[1])
 
 
-SCENARIOS = {"play": scenario_play, "language": scenario_language, "quit": scenario_quit}
+def screen(desktop):
+    ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=desktop.env,
+                         capture_output=True, check=True).stdout
+    return Screenshot(ppm)
+
+
+def question_reads(desktop, want):
+    """Whether the entry box reads `want` with nothing after it; also what it reads."""
+    shot = screen(desktop)
+    x, y = desktop.origin[0] + TEXT_LEFT, desktop.origin[1] + TEXT_BAND[0]
+    spot = frame_text.find_text(shot, x, y, want, reach=2)
+    if spot and frame_text.read_cell(shot, spot[0] + CELL * len(want), spot[1]) in (None, " "):
+        return True, want
+    return False, frame_text.read_text(shot, x, y, len(want) + 2)
+
+
+def tap(desktop, x, y):
+    """Press and release at the same instant, as a touchpad tap."""
+    desktop.run(["xdotool", "mousemove", str(desktop.origin[0] + x), str(desktop.origin[1] + y)])
+    time.sleep(0.1)
+    desktop.run(["xdotool", "click", "1"])
+    time.sleep(0.3)
+
+
+def scenario_clicks(desktop, program):
+    desktop.forget_settings()
+    # Wine hands web addresses to the first program of this list; this one only writes
+    # them down.
+    record = os.path.join(desktop.output, "record-url")
+    opened = os.path.join(desktop.output, "opened-urls")
+    with open(record, "w") as out:
+        out.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % opened)
+    os.chmod(record, 0o755)
+    if os.path.exists(opened):
+        os.remove(opened)
+    desktop.wine_reg(["add", "HKCU\\Software\\Wine\\WineBrowser", "/v", "Browsers", "/d", record, "/f"])
+
+    def urls():
+        try:
+            return open(opened).read().split()
+        except FileNotFoundError:
+            return []
+
+    desktop.start(program)
+    desktop.click(380, 20)  # focus, on no click area
+    for count in range(1, 4):
+        tap(desktop, 115, 115)
+        deadline = time.time() + 10
+        while len(urls()) < count:
+            check(time.time() < deadline, "tap %d on the logo opened no page" % count)
+            time.sleep(0.1)
+    print("3 taps on the logo opened:", urls()[-1])
+    desktop.keys("Return")
+    time.sleep(1.0)
+    desktop.keys("j")
+    tap(desktop, 376, 250)
+    print("a tap on the ask button asked:", wait_for_answer(desktop, "a tap on the ask button"))
+
+
+def scenario_typing(desktop, program, layout, rounds):
+    desktop.forget_settings()
+    desktop.start(program)
+    desktop.click(380, 20)
+    desktop.keys("Return")
+    time.sleep(1.0)
+    want = typing_test.expected(typing_test.TEXT, layout)
+    for round_number in range(1, rounds + 1):
+        if round_number > 1:
+            desktop.keys("F1")
+            time.sleep(0.5)
+            desktop.keys("Return")
+            time.sleep(1.0)
+            shot = screen(desktop)
+            first = frame_text.read_cell(shot, desktop.origin[0] + TEXT_LEFT, desktop.origin[1] + TEXT_BAND[0])
+            check(first in (None, " "), "the new question is not empty: %r" % first)
+        desktop.run(["xdotool", "type", "--delay", str(typing_test.DELAY_MS), typing_test.TEXT])
+        deadline = time.time() + 5
+        while True:
+            ok, seen = question_reads(desktop, want)
+            if ok:
+                break
+            check(time.time() < deadline, "%s, round %d: expected %r, the screen shows %r"
+                  % (layout, round_number, want, seen))
+            time.sleep(0.2)
+    desktop.grab("typed-" + layout)
+    print("%s: %r arrived whole as %r, %d times in a row" % (layout, typing_test.TEXT, want, rounds))
+
+
+SCENARIOS = {"play": scenario_play, "language": scenario_language, "quit": scenario_quit,
+             "clicks": scenario_clicks}
 
 
 def main():
-    if len(sys.argv) not in (5, 6) or sys.argv[1] not in SCENARIOS:
+    layout = None
+    reader = None
+    if len(sys.argv) in (5, 6) and sys.argv[1].startswith("typing-"):
+        layout = sys.argv[1][len("typing-"):]
+        rounds = int(sys.argv[5]) if len(sys.argv) == 6 else 20
+        if layout not in typing_test.NOT_ON_LAYOUT:
+            print(__doc__)
+            return 2
+    elif len(sys.argv) not in (5, 6) or sys.argv[1] not in SCENARIOS:
         print(__doc__)
         return 2
+    else:
+        reader = sys.argv[5] if len(sys.argv) == 6 else None
     scenario, program, prefix, output = sys.argv[1:5]
-    reader = sys.argv[5] if len(sys.argv) == 6 else None
     for tool in ("Xvfb", "xdotool", "xwininfo", "setxkbmap", "import", "wine"):
         if not shutil.which(tool):
             print("missing tool:", tool)
             return 1
     os.makedirs(output, exist_ok=True)
-    desktop = Desktop(os.path.abspath(prefix), output)
+    desktop = Desktop(os.path.abspath(prefix), output, layout or "se")
     desktop.reader = reader
     try:
-        SCENARIOS[scenario](desktop, program)
+        if layout:
+            scenario_typing(desktop, program, layout, rounds)
+        else:
+            SCENARIOS[scenario](desktop, program)
     except Failure as failure:
         desktop.grab("failure-" + scenario)
         print("FAILED:", failure)
