@@ -34,9 +34,24 @@ bool Win32KeyState::pressesPossible() {
 }
 
 int16_t Win32KeyState::asyncKeyState(int virtualKey) {
-    if (virtualKey > 0 && virtualKey <= 0xFF) typedCharacters[virtualKey] = 0;
-    return GetAsyncKeyState(virtualKey);
+    int16_t state = systemKeyState(virtualKey);
+    if (virtualKey <= 0 || virtualKey > 0xFF) return state;
+    const uint8_t c = messagesShown ? unshiftedChar(virtualKey) : 0;
+    if (c > ' ' && c != 0x7F) {
+        const bool pressed = (state & 1) != 0 || pressWaiting[virtualKey];
+        if (pressed && !downMessage[virtualKey]) {
+            pressWaiting[virtualKey] = true;  // reported once its message has come
+            return int16_t(state & ~1);
+        }
+        pressWaiting[virtualKey] = false;
+        if (pressed) state = int16_t(state | 1);
+    }
+    downMessage[virtualKey] = false;
+    typedCharacters[virtualKey] = 0;
+    return state;
 }
+
+int16_t Win32KeyState::systemKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
 
 uint32_t Win32KeyState::typedChar(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
@@ -44,11 +59,13 @@ uint32_t Win32KeyState::typedChar(int virtualKey) {
 }
 
 void Win32KeyState::noteMessage(uint32_t message, uintptr_t wParam) {
+    messagesShown = true;
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         lastKeyDown = int(wParam & 0xFF);
         typedCharacters[lastKeyDown] = 0;  // until its character message, if any, comes
+        downMessage[lastKeyDown] = true;
         break;
     case WM_CHAR:
     case WM_SYSCHAR:

@@ -18,7 +18,11 @@
 // typedChar comes from the messages themselves: the main window's message pump shows
 // every message it takes to noteMessage before translating it, and the character
 // message that the layout makes of a key-down (Shift, Caps Lock, AltGr and dead keys
-// applied) is kept for that key until the key is next read.
+// applied) is kept for that key until the key is next read. The system may know of a
+// press before the pump has taken its messages (under Wine a GetAsyncKeyState reads
+// new X events itself): once the pump has shown messages here, a press of a key that
+// types a printable character is reported only together with its key-down message,
+// at the first read that finds both, so the character is there when the press is.
 //
 // A key's pressed bit is set only by a key press, and every key press reaches the
 // thread that owns the focused window as a key-down message: a keyboard hook of this
@@ -53,6 +57,8 @@ protected:
     // tests can switch layouts where the system cannot.
     virtual uintptr_t currentLayout();
     virtual uint32_t mapKey(int virtualKey);
+    // GetAsyncKeyState; apart so the tests can press keys the system never saw.
+    virtual int16_t systemKeyState(int virtualKey);
 
 private:
     void mapAll(uintptr_t currentLayout);
@@ -61,6 +67,9 @@ private:
     uint8_t characters[256] = {};
     uint8_t typedCharacters[256] = {};  // of the press not yet read
     int lastKeyDown = 0;                // the key the next character message belongs to
+    bool messagesShown = false;         // the pump has shown a message here
+    bool downMessage[256] = {};         // a key-down message came since the key's last read
+    bool pressWaiting[256] = {};        // the system reported a press whose message had not come
     void* hook = nullptr;  // the HHOOK, set at the first pressesPossible
     bool hookTried = false;
 };

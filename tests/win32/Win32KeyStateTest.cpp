@@ -133,3 +133,45 @@ TEST(Win32KeyState, TheCharacterMessageOfAPressIsKeptForItsKeyUntilRead) {
     EXPECT_EQ(keys.typedChar(0), 0u);
     EXPECT_EQ(keys.typedChar(256), 0u);
 }
+
+// The system's key state as a test sets it: a press the pump has not shown yet.
+class RacingKeyState : public Win32KeyState {
+public:
+    int16_t system[256] = {};
+
+protected:
+    uintptr_t currentLayout() override { return 1; }
+    uint32_t mapKey(int key) override { return key == 'A' || key == VK_OEM_2 ? uint32_t(key == 'A' ? 'A' : '/') : 0; }
+    int16_t systemKeyState(int key) override {
+        const int16_t state = system[key & 0xFF];
+        system[key & 0xFF] = int16_t(state & ~1);  // reading clears the pressed bit
+        return state;
+    }
+};
+
+// A press the system reports before its messages have come through the pump waits for
+// them, so that its character is known when the press is read.
+TEST(Win32KeyState, APressIsReportedWithItsMessagesNotBefore) {
+    RacingKeyState keys;
+    keys.system['A'] = 1;
+    EXPECT_EQ(keys.asyncKeyState('A'), 1) << "before the pump shows messages, as the system says";
+
+    keys.noteMessage(WM_KEYDOWN, VK_RETURN);
+    keys.system[VK_OEM_2] = 1;
+    keys.system[VK_RETURN] = 1;
+    EXPECT_EQ(keys.asyncKeyState(VK_OEM_2), 0);
+    EXPECT_EQ(keys.asyncKeyState(VK_RETURN), 1) << "keys without a character are not held back";
+    keys.noteMessage(WM_KEYDOWN, VK_OEM_2);
+    keys.noteMessage(WM_CHAR, L'?');
+    EXPECT_EQ(keys.typedChar(VK_OEM_2), uint32_t('?'));
+    EXPECT_EQ(keys.asyncKeyState(VK_OEM_2), 1);
+    EXPECT_EQ(keys.asyncKeyState(VK_OEM_2), 0);
+
+    // The usual order: messages first, then the read.
+    keys.noteMessage(WM_KEYDOWN, 'A');
+    keys.noteMessage(WM_CHAR, L'a');
+    keys.system['A'] = int16_t(0x8001);
+    EXPECT_EQ(keys.typedChar('A'), uint32_t('a'));
+    EXPECT_EQ(keys.asyncKeyState('A'), int16_t(0x8001));
+    EXPECT_EQ(keys.asyncKeyState('A'), int16_t(0x8000));
+}

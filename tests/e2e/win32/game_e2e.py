@@ -431,20 +431,26 @@ def scenario_clicks(desktop, program):
         except FileNotFoundError:
             return []
 
-    desktop.start(program)
-    desktop.click(380, 20)  # focus, on no click area
-    for count in range(1, 4):
-        tap(desktop, 115, 115)
-        deadline = time.time() + 10
-        while len(urls()) < count:
-            check(time.time() < deadline, "tap %d on the logo opened no page" % count)
-            time.sleep(0.1)
-    print("3 taps on the logo opened:", urls()[-1])
-    desktop.keys("Return")
-    time.sleep(1.0)
-    desktop.keys("j")
-    tap(desktop, 376, 250)
-    print("a tap on the ask button asked:", wait_for_answer(desktop, "a tap on the ask button"))
+    try:
+        desktop.start(program)
+        desktop.click(380, 20)  # focus, on no click area
+        for count in range(1, 4):
+            tap(desktop, 115, 115)
+            deadline = time.time() + 10
+            while len(urls()) < count:
+                check(time.time() < deadline, "tap %d on the logo opened no page" % count)
+                time.sleep(0.1)
+        time.sleep(0.5)
+        check(len(urls()) == 3, "3 taps on the logo opened %d pages" % len(urls()))
+        print("3 taps on the logo opened:", urls()[-1])
+        desktop.keys("Return")
+        time.sleep(1.0)
+        desktop.keys("j")
+        tap(desktop, 376, 250)
+        print("a tap on the ask button asked:", wait_for_answer(desktop, "a tap on the ask button"))
+    finally:
+        desktop.wine_reg(["delete", "HKCU\\Software\\Wine\\WineBrowser", "/v", "Browsers", "/f"],
+                         check_result=False)
 
 
 def scenario_typing(desktop, program, layout, rounds):
@@ -457,9 +463,8 @@ def scenario_typing(desktop, program, layout, rounds):
     for round_number in range(1, rounds + 1):
         if round_number > 1:
             desktop.keys("F1")
-            time.sleep(0.5)
             desktop.keys("Return")
-            time.sleep(1.0)
+            time.sleep(0.5)
             shot = screen(desktop)
             first = frame_text.read_cell(shot, desktop.origin[0] + TEXT_LEFT, desktop.origin[1] + TEXT_BAND[0])
             check(first in (None, " "), "the new question is not empty: %r" % first)
