@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/Cp1252.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -47,14 +48,15 @@ constexpr NamedKey NamedKeys[] = {
     {"F1", vk::F1},           {"Tab", Tab},             {"Escape", Escape},
 };
 
-// A character as the Windows Latin-1 code page has it, where it agrees with Unicode; 0
-// for the rest (the code page puts other characters on 0x80 to 0x9F).
+// A character as the Windows Latin-1 code page has it; 0 for characters it lacks and for
+// the C1 controls.
 uint8_t latin1(char32_t c) {
-    if (c > 0xFF || (c >= 0x80 && c < 0xA0)) return 0;
-    return static_cast<uint8_t>(c);
+    uint8_t byte = 0;
+    if (!cp1252::toByte(uint32_t(c), &byte) || (c >= 0x80 && c < 0xA0)) return 0;
+    return byte;
 }
 
-// Latin-1 upper case of a character; 0 for characters outside Latin-1.
+// The upper case of a character in the code page (Latin-1 letters); 0 for those it lacks.
 uint8_t upperLatin1(char32_t c) {
     const uint8_t byte = latin1(c);
     if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 0x20);

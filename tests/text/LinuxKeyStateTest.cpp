@@ -96,8 +96,8 @@ TEST(LinuxKeyState, CharactersGetTheNordicVirtualKeys) {
     }
 }
 
-TEST(LinuxKeyState, KeysTypingNothingOrCharactersOutsideLatin1AreIgnored) {
-    for (char32_t c : {U'€', U'ж', U'\t', char32_t(0x7F), char32_t(0x85), char32_t(0)}) {
+TEST(LinuxKeyState, KeysTypingNothingOrCharactersOutsideTheCodePageAreIgnored) {
+    for (char32_t c : {U'ж', U'\t', char32_t(0x7F), char32_t(0x85), char32_t(0)}) {
         LinuxKeyState keys;
         EXPECT_FALSE(keys.characterKey(100, c, c, Edge::Press));
         for (int k = 0; k < 256; ++k) EXPECT_EQ(0, keys.asyncKeyState(k)) << int(c);
@@ -139,6 +139,9 @@ TEST(LinuxKeyState, ThePressesCharacterIsKeptUntilTheKeyIsRead) {
     keys.characterKey(TwoRightOfL, U'ä', U'æ', Edge::Press);
     EXPECT_EQ(0xE6u, keys.typedChar(0xDE));
     EXPECT_EQ(0xC4u, keys.unshiftedChar(0xDE));
+    // AltGr with e types the euro sign, which the code page has at 0x80.
+    keys.characterKey(26, U'e', U'€', Edge::Press);
+    EXPECT_EQ(0x80u, keys.typedChar('E'));
     keys.focusLost();
     EXPECT_EQ(0u, keys.typedChar(0xDE));
     EXPECT_EQ(0u, keys.typedChar(-1));
