@@ -44,7 +44,7 @@ GtkWidget* controlWidget(GtkWidget* window, int id) {
 class GtkDialogView : public DialogView {
 public:
     GtkDialogView(const Template& dialogTemplate, DialogLogic& dialogLogic)
-        : spec(dialogTemplate), logic(dialogLogic) {}
+        : layout(dialogTemplate), logic(dialogLogic) {}
 
     void setCaption(const char* text) override {
         gtk_window_set_title(GTK_WINDOW(window), textcodec::toUtf8(text ? text : "").c_str());
@@ -104,7 +104,7 @@ public:
         logic.buttonPressed(*this, controlId);
     }
 
-    const Template& spec;
+    const Template& layout;
     DialogLogic& logic;
     GtkWidget* window = nullptr;
     bool closed = false;
@@ -122,7 +122,7 @@ void onClicked(GtkButton* button, gpointer) {
 
 gboolean onDelete(GtkWidget* window, GdkEvent*, gpointer) {
     GtkDialogView* view = viewOf(window);
-    if (view && view->spec.systemMenu) view->press(CancelId);
+    if (view && view->layout.systemMenu) view->press(CancelId);
     return TRUE;  // the logic decides whether the dialog closes
 }
 
@@ -160,11 +160,11 @@ GtkWidget* makeTextView(const Control& c, bool scrolling, const char* styleClass
     return scroller;
 }
 
-GtkWidget* build(const Template& spec, GtkWidget* window) {
+GtkWidget* build(const Template& layout, GtkWidget* window) {
     GtkWidget* fixed = gtk_fixed_new();
-    gtk_widget_set_size_request(fixed, dialogPixelsX(spec.width), dialogPixelsY(spec.height));
+    gtk_widget_set_size_request(fixed, dialogPixelsX(layout.width), dialogPixelsY(layout.height));
     GtkWidget* defaultButton = nullptr;
-    for (const Control& c : spec.controls) {
+    for (const Control& c : layout.controls) {
         GtkWidget* placed = nullptr;
         GtkWidget* control = nullptr;
         std::string text = textcodec::toUtf8(c.text);
@@ -212,8 +212,8 @@ GtkWidget* build(const Template& spec, GtkWidget* window) {
 }  // namespace
 
 void GtkDialogHost::runModal(int resourceId, WindowId owner, DialogLogic& logic) {
-    const Template* spec = findDialogTemplate(resourceId);
-    if (!spec) return;
+    const Template* layout = findDialogTemplate(resourceId);
+    if (!layout) return;
     installCss();
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -221,7 +221,7 @@ void GtkDialogHost::runModal(int resourceId, WindowId owner, DialogLogic& logic)
     gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
-    gtk_window_set_deletable(GTK_WINDOW(window), spec->systemMenu);
+    gtk_window_set_deletable(GTK_WINDOW(window), layout->systemMenu);
     if (owner) {
         gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(reinterpret_cast<GtkWidget*>(owner)));
         gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);
@@ -229,9 +229,9 @@ void GtkDialogHost::runModal(int resourceId, WindowId owner, DialogLogic& logic)
         gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     }
     gtk_window_set_title(GTK_WINDOW(window), "");
-    build(*spec, window);
+    build(*layout, window);
 
-    GtkDialogView view(*spec, logic);
+    GtkDialogView view(*layout, logic);
     view.window = window;
     g_object_set_data(G_OBJECT(window), "pellvik-view", &view);
     g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), nullptr);

@@ -1,6 +1,5 @@
 #include "platform/linux/LinuxResources.h"
 
-#include <strings.h>
 
 #if defined(PELLVIK_HAVE_EMBEDDED_ASSETS)
 #include "assets/EmbeddedResources.h"
@@ -28,9 +27,8 @@ bool LinuxResources::findNamed(const char* name, const uint8_t** data, int32_t* 
 #if defined(PELLVIK_HAVE_EMBEDDED_ASSETS)
     int32_t count = 0;
     const EmbeddedResource* table = embeddedResources(&count);
-    // Resource names are case-insensitive, as in a Windows module.
     for (int32_t i = 0; i < count; ++i)
-        if (table[i].name && strcasecmp(table[i].name, name) == 0)
+        if (sameResourceName(table[i].name, name))
             return serve(table[i], data, size);
 #else
     (void)data;

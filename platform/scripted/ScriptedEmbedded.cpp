@@ -1,8 +1,7 @@
 #include "platform/scripted/ScriptedEmbedded.h"
 
-#include <cstring>
-
 #include "assets/EmbeddedResources.h"
+#include "platform/Resources.h"
 
 namespace {
 bool serve(const EmbeddedResource& entry, const uint8_t** data, int32_t* size) {
@@ -16,7 +15,7 @@ bool findEmbeddedNamed(const char* name, const uint8_t** data, int32_t* size) {
     int32_t count = 0;
     const EmbeddedResource* table = embeddedResources(&count);
     for (int32_t i = 0; table && i < count; ++i) {
-        if (table[i].name && std::strcmp(table[i].name, name) == 0) return serve(table[i], data, size);
+        if (sameResourceName(table[i].name, name)) return serve(table[i], data, size);
     }
     return false;
 }

@@ -25,8 +25,9 @@ bool ScriptedResources::hasEmbedded() {
 bool ScriptedResources::findNamed(const char* name, const uint8_t** data, int32_t* size) {
     ++lookups;
     if (!name) return false;
-    auto found = named.find(name);
-    if (found != named.end()) return serve(found->second, data, size);
+    for (const auto& [entryName, bytes] : named) {
+        if (sameResourceName(entryName.c_str(), name)) return serve(bytes, data, size);
+    }
 #if defined(PELLVIK_HAVE_EMBEDDED_ASSETS)
     if (useEmbedded) return findEmbeddedNamed(name, data, size);
 #endif

@@ -95,9 +95,9 @@ public:
 }  // namespace
 
 void WebDialogHost::runModal(int resourceId, WindowId, DialogLogic& logic) {
-    const DialogTemplate* spec = findDialogTemplate(resourceId);
-    if (!spec) return;
-    pellvikPageDialogOpen(templateJson(*spec).c_str());
+    const DialogTemplate* layout = findDialogTemplate(resourceId);
+    if (!layout) return;
+    pellvikPageDialogOpen(templateJson(*layout).c_str());
     WebDialogView view;
     logic.opened(view);
     while (!view.closed) {

@@ -1,7 +1,6 @@
 #include "platform/web/WebServices.h"
 
 #include <cstdio>
-#include <strings.h>
 
 #include "assets/EmbeddedResources.h"
 #include "platform/Cp1252.h"
@@ -40,9 +39,8 @@ bool WebResources::findNamed(const char* name, const uint8_t** data, int32_t* si
     if (!name) return false;
     int32_t count = 0;
     const EmbeddedResource* table = embeddedResources(&count);
-    // Resource names are case-insensitive, as in a Windows module.
     for (int32_t i = 0; i < count; ++i) {
-        if (table[i].name && strcasecmp(table[i].name, name) == 0) return serve(table[i], data, size);
+        if (sameResourceName(table[i].name, name)) return serve(table[i], data, size);
     }
     return false;
 }

@@ -46,6 +46,36 @@ TEST(ScriptedResources, ServesWhatTheTestAddedAndNothingElse) {
     EXPECT_FALSE(resources.findNumbered(272, &data, &size));
 }
 
+TEST(ResourceNames, CompareWithoutAsciiCaseOnly) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"ok.ani", "ok.ani", true},   {"OK.ANI", "ok.ani", true},  {"Ok.Ani", "oK.aNI", true},
+        {"ok.ani", "ok.an", false},   {"ok", "ok.ani", false},     {"", "", true},
+        {"\xC5.ani", "\xE5.ani", false},  // only ASCII letters fold
+        {nullptr, "ok.ani", false},   {"ok.ani", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sameResourceName(c.a, c.b), c.same) << (c.a ? c.a : "null") << " " << (c.b ? c.b : "null");
+    }
+}
+
+TEST(ScriptedResources, FindsNamesWithoutRegardToCaseAsEveryBackendDoes) {
+    ScriptedResources resources;
+    resources.setUseEmbedded(false);
+    resources.addNamed("ok.ani", {1});
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    EXPECT_TRUE(resources.findNamed("OK.ANI", &data, &size));
+    EXPECT_EQ(size, 1);
+    if (!ScriptedResources::hasEmbedded()) GTEST_SKIP() << "no embedded resource table in this build";
+    resources.setUseEmbedded(true);
+    EXPECT_TRUE(resources.findNamed("PELLVIK.PNG", &data, &size));
+}
+
 TEST(ScriptedMessageBoxes, RecordsAndAnswersFromTheQueue) {
     ScriptedMessageBoxes boxes;
     boxes.queueAnswer(MessageAnswer::No);
