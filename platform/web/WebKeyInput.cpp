@@ -56,7 +56,6 @@ constexpr char32_t LineBreak = 13;
 
 int16_t WebKeyState::asyncKeyState(int virtualKey) {
     if (virtualKey == vk::Shift) ++shiftReads;
-    if (virtualKey == vk::Return) ++returnReads;
     return keys.asyncKeyState(virtualKey);
 }
 

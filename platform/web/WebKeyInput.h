@@ -7,8 +7,7 @@
 
 // The key table as the program reads it. It counts the reads of Shift: the question
 // entry reads Shift once in every key scan, so a new count means a scan has taken the
-// characters pressed before it. It also counts the reads of Enter, which the keyboard
-// device makes once in every step while the page is in front: the steps taken, for tests.
+// characters pressed before it.
 class WebKeyState : public KeyState {
 public:
     explicit WebKeyState(LinuxKeyState& table) : keys(table) {}
@@ -17,12 +16,10 @@ public:
     uint32_t typedChar(int virtualKey) override { return keys.typedChar(virtualKey); }
     bool pressesPossible() override { return keys.pressesPossible(); }
     uint32_t scans() const { return shiftReads; }
-    uint32_t enterReads() const { return returnReads; }
 
 private:
     LinuxKeyState& keys;
     uint32_t shiftReads = 0;
-    uint32_t returnReads = 0;
 };
 
 // The page's key events into the asynchronous key table. The table is the one the Linux

@@ -32,6 +32,7 @@ struct WebProgram {
     Shell shell;
     WebMainWindow* window = nullptr;  // owned by the shell
     uint32_t loopStart = 0;
+    uint32_t stepsTaken = 0;  // by the passes; a resync moves the count without steps
     bool running = false;
 };
 
@@ -56,7 +57,11 @@ EMSCRIPTEN_KEEPALIVE int pellvikStart(int seed, int virtualClock) {
 // One pass of the main loop. 0 once the program has quit (and shut down).
 EMSCRIPTEN_KEEPALIVE int pellvikFrame() {
     if (!program || !program->running) return 0;
-    if (!program->shell.runPass()) {
+    AnswerGame* game = program->shell.game();
+    const uint32_t before = game ? game->stepCount : 0;
+    const bool more = program->shell.runPass();
+    if (game) program->stepsTaken += game->stepCount - before;
+    if (!more) {
         program->running = false;
         program->shell.shutDown();
         return 0;
@@ -99,8 +104,8 @@ EMSCRIPTEN_KEEPALIVE uint32_t pellvikStepCount() {
     return program && program->shell.game() ? program->shell.game()->stepCount : 0;
 }
 
-// Steps taken while the page was in front, as the keyboard's polls of Enter count them.
-EMSCRIPTEN_KEEPALIVE uint32_t pellvikKeyPolls() { return program ? program->platform.keys.enterReads() : 0; }
+// Steps the passes have taken (a resync drops steps without taking them).
+EMSCRIPTEN_KEEPALIVE uint32_t pellvikStepsTaken() { return program ? program->stepsTaken : 0; }
 
 EMSCRIPTEN_KEEPALIVE int pellvikFramesPut() { return program && program->window ? program->window->framesPut() : 0; }
 

@@ -539,6 +539,29 @@ class PlayerSession(PageTest):
                     self.assertGreaterEqual(taken, 37, "without the event the steps are caught up")
 
 
+    def test_a_hidden_tab_takes_no_steps_and_none_are_caught_up(self):
+        self.open()
+        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        self.wait_for_question_screen()
+        page = self.driver.current_window_handle
+        self.driver.execute_script(
+            "window.__seen = []; document.addEventListener('visibilitychange',"
+            " () => __seen.push(document.visibilityState))")
+        before = self.driver.execute_script("return PellvikPage.test.stepsTaken()")
+        # Another tab in front for 1.5 s (37 steps' time), then this one again.
+        self.driver.switch_to.new_window("tab")
+        time.sleep(1.5)
+        self.driver.close()
+        self.driver.switch_to.window(page)
+        self.driver.execute_cdp_cmd("Page.bringToFront", {})
+        self.wait_for("return document.visibilityState === 'visible' && __seen.length >= 2")
+        taken = self.driver.execute_script("return PellvikPage.test.stepsTaken()") - before
+        self.assertEqual(self.driver.execute_script("return __seen"), ["hidden", "visible"])
+        self.assertLess(taken, 15, "the steps of the hidden time were caught up")
+        # And the page runs on.
+        self.wait_for("return PellvikPage.test.stepsTaken() > %d" % (before + taken + 5))
+
+
 class TouchScreen(PageTest):
     """A narrow touch screen: buttons below the frame, a tap asks, the typing field."""
 

@@ -87,7 +87,9 @@ var PellvikPage = (function () {
   // animation frame makes the browser update the page even when nothing changed.
   let puts = 0;
   let putsBefore = 0;
+  let pausedHidden = false;   // no passes while the page is hidden; its return resyncs
   function schedule() {
+    if (document.hidden) { pausedHidden = true; return; }
     // A millisecond past the due time, as the desktop runner wakes: on the due
     // millisecond itself the step is not yet late, and the pass would take none.
     const wait = call("pellvikMsUntilStep", [], []) + 1;
@@ -101,6 +103,7 @@ var PellvikPage = (function () {
   // The pass that ends schedules the next; a frame that finds one waiting does nothing.
   function frame() {
     if (!running || inPass) return;
+    if (document.hidden) { pausedHidden = true; return; }
     inPass = true;
     let result;
     try {
@@ -544,8 +547,12 @@ var PellvikPage = (function () {
     });
     window.addEventListener("blur", function () { call("pellvikKeysLost", [], []); });
     document.addEventListener("visibilitychange", function () {
-      if (document.visibilityState === "visible") call("pellvikResync", [], []);
-      else call("pellvikKeysLost", [], []);
+      if (document.visibilityState !== "visible") { call("pellvikKeysLost", [], []); return; }
+      call("pellvikResync", [], []);
+      if (pausedHidden && running && !virtualClock && !inPass) {
+        pausedHidden = false;
+        schedule();
+      }
     });
 
     canvas.addEventListener("pointerdown", function (e) {
@@ -615,7 +622,7 @@ var PellvikPage = (function () {
       elapsed: function () { return query("pellvikElapsed"); },
       advanceClock: function (ms) { call("pellvikAdvanceClock", ["number"], [ms]); },
       steps: function () { return query("pellvikStepCount"); },
-      stepsTaken: function () { return query("pellvikKeyPolls"); },
+      stepsTaken: function () { return query("pellvikStepsTaken"); },
       framesPut: function () { return query("pellvikFramesPut"); },
       scale: function () { return scale; },
       started: function () { return running; },
