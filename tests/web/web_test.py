@@ -333,7 +333,10 @@ class PageTest(unittest.TestCase):
         if "clock=virtual" in query:
             self.wait_for("return !!(window.PellvikPage && PellvikPage.test.started())")
         else:
-            self.wait_for("return !!(window.PellvikPage && PellvikPage.firstFrameTime())")
+            # The intro takes keys once it has had its first steps: the poll right after
+            # the switch to it is ignored, and a key pressed before it would be lost.
+            self.wait_for("return !!(window.PellvikPage && PellvikPage.firstFrameTime())"
+                          " && PellvikPage.test.stepsTaken() >= 3")
 
     def wait_for(self, script, timeout=10.0):
         end = time.time() + timeout
