@@ -24,13 +24,15 @@ void WebHttpClient::fail(uint32_t error, const std::string& text) {
     lastText = text;
 }
 
-HttpHandle WebHttpClient::openSession(const char*) {
-    Node node;
-    node.kind = Kind::Session;
+HttpHandle WebHttpClient::add(Kind kind, HttpHandle parent) {
     const HttpHandle handle = nextHandle++;
-    nodes[handle] = node;
+    Node& node = nodes[handle];
+    node.kind = kind;
+    node.parent = parent;
     return handle;
 }
+
+HttpHandle WebHttpClient::openSession(const char*) { return add(Kind::Session, 0); }
 
 void WebHttpClient::setTimeouts(HttpHandle session, uint32_t connectMs, uint32_t receiveMs) {
     if (Node* node = find(session, Kind::Session)) {
@@ -41,25 +43,17 @@ void WebHttpClient::setTimeouts(HttpHandle session, uint32_t connectMs, uint32_t
 
 HttpHandle WebHttpClient::connect(HttpHandle session, const char* host, uint16_t port) {
     if (!find(session, Kind::Session) || !host) return 0;
-    Node node;
-    node.kind = Kind::Connection;
-    node.parent = session;
-    node.host = host;
-    node.port = port;
-    const HttpHandle handle = nextHandle++;
-    nodes[handle] = node;
+    const HttpHandle handle = add(Kind::Connection, session);
+    nodes[handle].host = host;
+    nodes[handle].port = port;
     return handle;
 }
 
 HttpHandle WebHttpClient::openRequest(HttpHandle connection, const char* verb, const char* path) {
     if (!find(connection, Kind::Connection) || !verb || !path) return 0;
-    Node node;
-    node.kind = Kind::Request;
-    node.parent = connection;
-    node.verb = verb;
-    node.path = path;
-    const HttpHandle handle = nextHandle++;
-    nodes[handle] = node;
+    const HttpHandle handle = add(Kind::Request, connection);
+    nodes[handle].verb = verb;
+    nodes[handle].path = path;
     return handle;
 }
 

@@ -48,6 +48,7 @@ private:
         size_t readAt = 0;
     };
     Node* find(HttpHandle handle, Kind kind);
+    HttpHandle add(Kind kind, HttpHandle parent);
     void fail(uint32_t error, const std::string& text);
 
     std::map<HttpHandle, Node> nodes;
