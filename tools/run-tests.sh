@@ -14,6 +14,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
+step "Layers of the include graph"
+bash tools/check-layers.sh
+
 step "Linux build and tests"
 # The Debian package test installs into a clean Debian root, made once per machine
 # (half a minute) and kept outside the clone; without one it checks on this machine.
