@@ -11,7 +11,7 @@ import os
 import sys
 import time
 
-from desktop import Desktop, Failure, check
+from desktop import Scenario, check
 from game_test import Game, SWEDISH_WORLD
 
 LOGO = (115, 115)
@@ -27,8 +27,8 @@ def tap(desktop, game, frame_point):
 
 
 def main(program, shots):
-    desktop = Desktop()
-    try:
+    run = Scenario()
+    with run as desktop:
         desktop.start_program(program)
         game = Game(desktop)
         game.wait_for_text(160, 283, "Tryck Enter")
@@ -54,14 +54,7 @@ def main(program, shots):
             os.makedirs(shots, exist_ok=True)
             game.save(os.path.join(shots, "tapped-answer.png"))
         print(f"a tap on the ask button asked: the answer is {answer}")
-        print("1 passed, 0 failed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        print("0 passed, 1 failed")
-        return 1
-    finally:
-        desktop.close()
+    return run.code
 
 
 if __name__ == "__main__":

@@ -61,6 +61,44 @@ class Screenshot:
         return seen
 
 
+class Scenario:
+    """One test on a fresh desktop, reported as the end-to-end tests report:
+
+        run = Scenario()
+        with run as desktop:
+            ...
+        return run.code
+
+    `code` is 0 when the block ends, 1 when a Failure ends it (the failure is printed,
+    after `on_failure(desktop)` when given). The desktop is closed either way."""
+
+    def __init__(self, on_failure=None, **desktop_arguments):
+        self.on_failure = on_failure
+        self.arguments = desktop_arguments
+        self.desktop = None
+        self.code = 1
+
+    def __enter__(self):
+        self.desktop = Desktop(**self.arguments)
+        return self.desktop
+
+    def __exit__(self, kind, value, traceback):
+        try:
+            if kind is None:
+                print("1 passed, 0 failed")
+                self.code = 0
+                return False
+            if not issubclass(kind, Failure):
+                return False
+            print(f"FAILED: {value}")
+            if self.on_failure:
+                self.on_failure(self.desktop)
+            print("0 passed, 1 failed")
+            return True
+        finally:
+            self.desktop.close()
+
+
 class Desktop:
     def __init__(self, window_manager=True):
         self.tmp = tempfile.mkdtemp(prefix="pellvik-e2e-")

@@ -14,7 +14,7 @@ import sys
 import time
 
 import frame_text
-from desktop import Desktop, Failure, check
+from desktop import Failure, Scenario, check
 
 BLACK = (0, 0, 0)
 QUESTION = "Blir det sol i Åre, även på fredag?"
@@ -128,8 +128,8 @@ def setting(content, name):
 
 
 def main(program, docs):
-    desktop = Desktop()
-    try:
+    run = Scenario(lambda desktop: desktop.program_log and print(desktop.log()))
+    with run as desktop:
         home = desktop.start_program(program)
         game = Game(desktop)
 
@@ -216,16 +216,7 @@ def main(program, docs):
         desktop.key("F10", "Down", "Down", "Down", "Return")
         check(desktop.wait_for_exit() == 0, "second run did not end cleanly")
 
-        print("1 passed, 0 failed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        if desktop.program_log:
-            print(desktop.log())
-        print("0 passed, 1 failed")
-        return 1
-    finally:
-        desktop.close()
+    return run.code
 
 
 if __name__ == "__main__":

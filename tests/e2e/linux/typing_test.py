@@ -14,7 +14,7 @@ import sys
 import time
 
 import frame_text
-from desktop import Desktop, Failure, check
+from desktop import Failure, Scenario, check
 from game_test import Game, SWEDISH_WORLD
 
 # A whole question: the Nordic letters in both cases, punctuation of every layout, no
@@ -77,13 +77,23 @@ def wait_for_question(game, want, what):
 def main(program, layout, rounds, shots):
     if shots:
         os.makedirs(shots, exist_ok=True)
-    desktop = Desktop()
-    try:
+    games = []
+
+    def save_failure(desktop):
+        if shots and games:
+            try:
+                games[0].save(os.path.join(shots, f"typing-failure-{layout}.png"))
+            except Exception:
+                pass
+
+    run = Scenario(save_failure)
+    with run as desktop:
         desktop.run(["setxkbmap", layout])
         check(f"layout:     {layout}" in desktop.run(["setxkbmap", "-query"]),
               f"the {layout} layout did not take")
         desktop.start_program(program)
         game = Game(desktop)
+        games.append(game)
         game.wait_for_text(160, 283, "Tryck Enter")
         desktop.key("Return")
         game.expect_line(5, 205, SWEDISH_WORLD, "the question screen")
@@ -108,24 +118,10 @@ def main(program, layout, rounds, shots):
             desktop.run(["xdotool", "keyup", "Shift_L"])
             time.sleep(0.1)
             shown += character
-        shot, (ox, oy) = game.shot()
-        seen = frame_text.read_text(shot, ox + 8, oy + 243, len(shown))
-        check(seen == shown, f"{layout}: Shift with the keys {[k for k, _ in SHIFTED_KEYS[layout]]}"
-                             f" shows {seen!r}, not {shown!r}")
+        wait_for_question(game, shown, f"{layout}: Shift with the keys "
+                                       f"{[k for k, _ in SHIFTED_KEYS[layout]]}")
         print(f"{layout}: Shift with its key caps types {shown!r}")
-        print("1 passed, 0 failed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        if shots:
-            try:
-                game.save(os.path.join(shots, f"typing-failure-{layout}.png"))
-            except Exception:
-                pass
-        print("0 passed, 1 failed")
-        return 1
-    finally:
-        desktop.close()
+    return run.code
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import shutil
 import sys
 import time
 
-from desktop import Desktop, Failure, check
+from desktop import Failure, Scenario, check
 
 CLIENT_WIDTH = 537   # the 400-pixel frame and the 137-pixel button bar
 CLIENT_HEIGHT = 320
@@ -50,8 +50,8 @@ def expect_command(desktop, command, what, action):
 
 
 def main(program):
-    desktop = Desktop()
-    try:
+    run = Scenario()
+    with run as desktop:
         desktop.start_program(program)
         desktop.find_window()
         desktop.focus()
@@ -166,14 +166,7 @@ def main(program):
             print("closing the window ends the program")
         else:
             print("no openbox and wmctrl: full screen and closing not tried")
-        print("1 passed, 0 failed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        print("0 passed, 1 failed")
-        return 1
-    finally:
-        desktop.close()
+    return run.code
 
 
 if __name__ == "__main__":
