@@ -57,6 +57,12 @@ void AccessibleFeed::update(const AnswerGame& game, const StringTable& table, co
     } else {
         scratch.clear();
     }
+    // A screen's text is printed by its first update after the switch: until then the
+    // screen is not told, so a reader never presents it empty. Before the first screen
+    // there is nothing to tell.
+    if (scratch.empty() && (now != Screen::None || !told)) {
+        return;
+    }
     if (!told || now != screen || scratch != description) {
         description.swap(scratch);
         screen = now;

@@ -10,7 +10,8 @@ class TextObject;
 // screen's name and the text on it, the question as typed (real letters, not the
 // font's stand-ins) and the answer word once it appears. The shell calls update after
 // the steps of every pass; only changes since the last call reach the frame, so a
-// pass that changes nothing costs a few comparisons. It only reads the game.
+// pass that changes nothing costs a few comparisons. A screen is told once its text is
+// on it (one step after the switch). It only reads the game.
 class AccessibleFeed {
 public:
     void update(const AnswerGame& game, const StringTable& table, const char* name,

@@ -15,6 +15,7 @@ public:
         this->name = name;
         this->description = description;
         hasEntry = entry == Entry::Present;
+        emptyDescriptions += this->description.empty() ? 1 : 0;
         record("screen " + this->name + " | " + this->description);
     }
     void setQuestion(const char* text) override {
@@ -40,6 +41,8 @@ public:
     uint64_t calls = 0;
     uint64_t announcements = 0;
     uint64_t clears = 0;
+    // Screens told with no text at all.
+    uint64_t emptyDescriptions = 0;
     std::string lastCall;
 
 private:

@@ -849,6 +849,8 @@ TEST_P(SpokenScreens, NameTextQuestionAndOneAnnouncementPerAnswer) {
     EXPECT_EQ(language.disclaimer, spoken().description);
     EXPECT_FALSE(spoken().hasEntry);
     EXPECT_EQ("", spoken().question);
+    // A screen is told with its text, never before it is printed.
+    EXPECT_EQ(0u, spoken().emptyDescriptions);
 }
 
 std::string spokenName(const ::testing::TestParamInfo<SpokenLanguage>& info) {

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""What Orca says while the game is played: a manual check, not part of the test run
+(it needs Debian's `orca`, which the test machine does not install).
+
+The program and Orca run under their own X server, session bus and accessibility bus.
+Orca runs from a copy of its launcher that writes its debug log line by line and has no
+speech server (so it never waits for sound); its log still records every "SPEECH
+OUTPUT". The check types "år det sant?", asks, and expects Orca to have spoken the
+intro's disclaimer, the question entry with its instruction, and the answer word once,
+as a notification.
+
+    orca_check.py <path of the program>
+
+Exits with 77 (skipped) where Orca is not installed or its launcher has changed shape.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+import accessibility_test
+from desktop import Desktop, Failure, check
+from game_test import Game
+
+SKIPPED = 77
+ORCA = "/usr/bin/orca"
+# Two lines of Orca's launcher, and what the copy says instead.
+EDITS = [
+    ("debug.debugFile = open(args.debug_file, 'w')",
+     "debug.debugFile = open(args.debug_file, 'w', buffering=1)"),
+    ("    return orca.main()",
+     "    from orca import speech as _speech\n"
+     "    _speech._initSpeechServer = lambda *a, **k: None\n"
+     "    return orca.main()"),
+]
+
+
+def quiet_orca(folder):
+    """The launcher copy, or None when its text is not what the edits expect."""
+    if not os.path.exists(ORCA):
+        return None
+    text = open(ORCA).read()
+    for old, new in EDITS:
+        if old not in text:
+            return None
+        text = text.replace(old, new, 1)
+    path = os.path.join(folder, "orca-quiet")
+    with open(path, "w") as out:
+        out.write(text)
+    return path
+
+
+def spoken(log):
+    """The texts of the log's lines  SPEECH OUTPUT: '<text>'[ voice=<name>]{<voice>}."""
+    lines = []
+    for line in open(log, errors="replace"):
+        found = re.search(r"SPEECH OUTPUT: '(.*)'( voice=\S+)?\{", line)
+        if found:
+            lines.append(found.group(1))
+    return lines
+
+
+def main(program):
+    desktop = Desktop()
+    try:
+        launcher = quiet_orca(desktop.tmp)
+        if not launcher:
+            print("skipped: Orca is not installed, or its launcher is not the expected one")
+            return SKIPPED
+        accessibility_test.start_buses(desktop)
+        log = os.path.join(desktop.tmp, "orca.log")
+        env = dict(desktop.env)
+        env["HOME"] = desktop.tmp
+        prefs = os.path.join(desktop.tmp, "orca-prefs")
+        os.makedirs(prefs)
+        desktop._spawn(["/usr/bin/python3", launcher, "-u", prefs, "--debug-file", log], env=env)
+        deadline = time.monotonic() + 15
+        while not (os.path.exists(log) and "Screen reader on." in " ".join(spoken(log))):
+            check(time.monotonic() < deadline, "Orca did not start")
+            time.sleep(0.2)
+
+        desktop.start_program(program)
+        game = Game(desktop)
+        game.wait_for_text(160, 283, "Tryck Enter")
+        time.sleep(1.5)
+        desktop.key("Return")
+        time.sleep(1.5)
+        game.type(accessibility_test.QUESTION)
+        desktop.key("Return")
+        time.sleep(4)  # the coin, the animation and Orca's queue
+
+        said = spoken(log)
+        for line in said:
+            print("Orca:", line)
+        check(any(accessibility_test.DISCLAIMERS["sv"] in line for line in said),
+              "Orca did not read the intro's disclaimer")
+        check(any(accessibility_test.INSTRUCTIONS["sv"] in line and "entry" in line for line in said),
+              "Orca did not present the question entry")
+        answers = [line for line in said if line.startswith("notification ")]
+        check(len(answers) == 1 and answers[0] in ("notification Ja.", "notification Nej."),
+              f"Orca's answers: {answers}")
+        print(f"Orca spoke the answer once: {answers[0]!r}")
+        print("1 passed, 0 failed")
+        return 0
+    except Failure as failure:
+        print(f"FAILED: {failure}")
+        print("0 passed, 1 failed")
+        return 1
+    finally:
+        desktop.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
