@@ -19,7 +19,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Desktop, Failure, WINDOW_NAME, check
+from desktop import Failure, Scenario, WINDOW_NAME, check
 from game_test import Game
 
 SKIPPED = 77
@@ -176,8 +176,8 @@ def main(program):
         print(f"skipped: AT-SPI for Python is not installed ({missing})")
         return SKIPPED
 
-    desktop = Desktop()
-    try:
+    run = Scenario(on_failure=lambda desktop: desktop.program_log and print(desktop.log()))
+    with run as desktop:
         start_buses(desktop)
         from gi.repository import Atspi, GLib
         reader = Reader(Atspi, GLib)
@@ -232,17 +232,7 @@ def main(program):
                           lambda: reader.fresh(frame).get_description(), DISCLAIMERS["no"])
         check(reader.children() == [], "the entry stays after leaving the question screen")
         print("F1: the intro again, described by the Norwegian disclaimer")
-
-        print("1 passed, 0 failed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        if desktop.program_log:
-            print(desktop.log())
-        print("0 passed, 1 failed")
-        return 1
-    finally:
-        desktop.close()
+    return run.code
 
 
 if __name__ == "__main__":

@@ -16,12 +16,11 @@ Exits with 77 (skipped) where Orca is not installed or its launcher has changed 
 
 import os
 import re
-import subprocess
 import sys
 import time
 
 import accessibility_test
-from desktop import Desktop, Failure, check
+from desktop import Scenario, check
 from game_test import Game
 
 SKIPPED = 77
@@ -37,8 +36,9 @@ EDITS = [
 ]
 
 
-def quiet_orca(folder):
-    """The launcher copy, or None when its text is not what the edits expect."""
+def quiet_orca():
+    """The launcher's text as the copy has it, or None when it is not what the edits
+    expect."""
     if not os.path.exists(ORCA):
         return None
     text = open(ORCA).read()
@@ -46,10 +46,7 @@ def quiet_orca(folder):
         if old not in text:
             return None
         text = text.replace(old, new, 1)
-    path = os.path.join(folder, "orca-quiet")
-    with open(path, "w") as out:
-        out.write(text)
-    return path
+    return text
 
 
 def spoken(log):
@@ -63,12 +60,15 @@ def spoken(log):
 
 
 def main(program):
-    desktop = Desktop()
-    try:
-        launcher = quiet_orca(desktop.tmp)
-        if not launcher:
-            print("skipped: Orca is not installed, or its launcher is not the expected one")
-            return SKIPPED
+    launcher_text = quiet_orca()
+    if not launcher_text:
+        print("skipped: Orca is not installed, or its launcher is not the expected one")
+        return SKIPPED
+    run = Scenario()
+    with run as desktop:
+        launcher = os.path.join(desktop.tmp, "orca-quiet")
+        with open(launcher, "w") as out:
+            out.write(launcher_text)
         accessibility_test.start_buses(desktop)
         log = os.path.join(desktop.tmp, "orca.log")
         env = dict(desktop.env)
@@ -102,14 +102,7 @@ def main(program):
         check(len(answers) == 1 and answers[0] in ("notification Ja.", "notification Nej."),
               f"Orca's answers: {answers}")
         print(f"Orca spoke the answer once: {answers[0]!r}")
-        print("1 passed, 0 failed")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        print("0 passed, 1 failed")
-        return 1
-    finally:
-        desktop.close()
+    return run.code
 
 
 if __name__ == "__main__":
