@@ -14,9 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 # Arrows known to run the wrong way, each waiting for its own fix; reported, not failed.
-pending=(
-  "platform/web/WebKeyInput.cpp:game/QuestionKeys.h"
-)
+pending=()
 
 failures=0
 report() {

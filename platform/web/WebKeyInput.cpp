@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "game/QuestionKeys.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
@@ -65,17 +64,6 @@ const char* WebKeyInput::namedKey(const char* domKey) {
         if (std::strcmp(key.dom, domKey) == 0) return key.gtk;
     }
     return nullptr;
-}
-
-uint8_t WebKeyInput::unshiftedOf(char32_t shifted) {
-    if (shifted > 0xFF) return 0;
-    for (int c = 1; c < 256; ++c) {
-        const auto byte = uint8_t(c);
-        if (questionkeys::accepts(byte) && questionkeys::typed(byte, true) == shifted &&
-            questionkeys::typed(byte, false) != shifted)
-            return byte;
-    }
-    return 0;
 }
 
 void WebKeyInput::pressShift() {
@@ -154,8 +142,9 @@ bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bo
         c = slotCharacter[slot];
     } else if (lowerLatin1(c) != c) {
         c = lowerLatin1(c);
-    } else if (const uint8_t plain = unshiftedOf(c)) {
-        c = plain;
+    } else {
+        // Unknown: the key table then goes by the character the press typed.
+        c = 0;
     }
     const bool taken = keys.characterKey(physicalKey, c, typedCharacter, tableEdge);
     if (taken && shift) noteShiftedPress();
@@ -176,15 +165,10 @@ void WebKeyInput::feed(char32_t character) {
         keys.namedKey(TypedKeys, name, LinuxKeyState::Edge::Release);
         return;
     }
-    char32_t plain = character;
-    bool needsShift = false;
-    if (lowerLatin1(character) != character) {
-        plain = lowerLatin1(character);
-        needsShift = true;
-    } else if (const uint8_t unshifted = unshiftedOf(character)) {
-        plain = unshifted;
-        needsShift = true;
-    }
+    // A capital goes in as its letter with Shift; any other character by itself, as the
+    // character the press typed.
+    const bool needsShift = lowerLatin1(character) != character;
+    const char32_t plain = needsShift ? lowerLatin1(character) : character;
     if (needsShift) pressShift();
     else releaseShift();
     const uint32_t key = TypedKeys + 1 + uint32_t(plain & 0xFFFF);

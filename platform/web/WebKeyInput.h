@@ -26,12 +26,12 @@ private:
 // window feeds (plain C++): keys the program reads by name (Enter, Backspace, Shift,
 // Space, the arrows, F1) by their DOM key name; every other key by the character the
 // event's own key types, so any layout types right. A key whose event carries a shifted
-// character types the character of the same key without Shift: the one seen from it
-// before, else a letter's lower case, else the question entry's Shift pair of it.
+// character has as its unshifted one the character seen from it before, else a letter's
+// lower case; otherwise the table goes by what the press typed.
 //
 // Shift let go before a key scan took a shifted character (a quick typist) stays down
 // until one has, so the scan types the capital. Text from the on-screen keyboard's field
-// goes in one character a scan, with Shift where the character needs it.
+// goes in one character a scan, capitals with Shift.
 class WebKeyInput {
 public:
     enum class Edge { Press, Release };
@@ -51,8 +51,6 @@ public:
 
     // The GTK name of a DOM key name the program reads by name; null for others.
     static const char* namedKey(const char* domKey);
-    // The unshifted character (Latin-1) of a character typed with Shift; 0 for none.
-    static uint8_t unshiftedOf(char32_t shifted);
 
 private:
     void pressShift();
