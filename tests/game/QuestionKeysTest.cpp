@@ -59,6 +59,14 @@ TEST(QuestionKeys, EveryTypedCharacterReadsBackAsTheLetterTyped) {
             EXPECT_EQ(nullptr, std::strchr("<>[]", letter));
         }
     }
+    // Every character a layout types into the question reads back as itself.
+    for (int c = 1; c < 256; ++c) {
+        const uint8_t entered = questionkeys::entered(0, static_cast<uint8_t>(c), false);
+        if (entered == 0) {
+            continue;
+        }
+        EXPECT_EQ(c, fontletters::letter(entered)) << "layout character 0x" << std::hex << c;
+    }
     const struct { uint8_t key; bool shift; uint8_t letter; } nordic[] = {
         {0xE6, false, 0xE6}, {0xE6, true, 0xC6}, {0xD8, false, 0xF8}, {0xF8, true, 0xD8},
     };
