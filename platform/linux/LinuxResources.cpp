@@ -1,13 +1,9 @@
 #include "platform/linux/LinuxResources.h"
 
-
-#if defined(PELLVIK_HAVE_EMBEDDED_ASSETS)
 #include "assets/EmbeddedResources.h"
-#endif
 
 namespace {
 
-#if defined(PELLVIK_HAVE_EMBEDDED_ASSETS)
 bool serve(const EmbeddedResource& resource, const uint8_t** data, int32_t* size)
 {
     if (data)
@@ -16,7 +12,6 @@ bool serve(const EmbeddedResource& resource, const uint8_t** data, int32_t* size
         *size = resource.size;
     return true;
 }
-#endif
 
 }  // namespace
 
@@ -24,31 +19,20 @@ bool LinuxResources::findNamed(const char* name, const uint8_t** data, int32_t* 
 {
     if (!name)
         return false;
-#if defined(PELLVIK_HAVE_EMBEDDED_ASSETS)
     int32_t count = 0;
     const EmbeddedResource* table = embeddedResources(&count);
     for (int32_t i = 0; i < count; ++i)
         if (sameResourceName(table[i].name, name))
             return serve(table[i], data, size);
-#else
-    (void)data;
-    (void)size;
-#endif
     return false;
 }
 
 bool LinuxResources::findNumbered(int id, const uint8_t** data, int32_t* size)
 {
-#if defined(PELLVIK_HAVE_EMBEDDED_ASSETS)
     int32_t count = 0;
     const EmbeddedResource* table = embeddedResources(&count);
     for (int32_t i = 0; i < count; ++i)
         if (table[i].id == id)
             return serve(table[i], data, size);
-#else
-    (void)id;
-    (void)data;
-    (void)size;
-#endif
     return false;
 }

@@ -6,9 +6,9 @@
 
 #include "platform/Resources.h"
 
-// Data resources served from maps that tests fill. When the program's embedded
-// resource table is linked in, numbered and named resources not in the maps come
-// from it (the data archive 272 among them), so replays see the real data.
+// Data resources served from maps that tests fill. Numbered and named resources not in
+// the maps come from the program's embedded resource table (the data archive 272 among
+// them), so replays see the real data.
 class ScriptedResources : public Resources {
 public:
     bool findNamed(const char* name, const uint8_t** data, int32_t* size) override;
@@ -20,8 +20,6 @@ public:
     void clear();
     // False hides the embedded table, so a test can model a program without its data.
     void setUseEmbedded(bool use) { useEmbedded = use; }
-    // True when this build carries the program's embedded resource table.
-    static bool hasEmbedded();
 
     std::map<std::string, std::vector<uint8_t>> named;
     std::map<int, std::vector<uint8_t>> numbered;

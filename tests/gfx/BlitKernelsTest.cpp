@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 #include "gfx/BlitKernels.h"
 
@@ -30,7 +31,26 @@ public:
     blitKernels::Level saved;
 };
 
+// One test per level; a level this CPU lacks reports itself skipped.
+class BlitKernelLevel : public ::testing::TestWithParam<blitKernels::Level> {
+protected:
+    void SetUp() override
+    {
+        if (!blitKernels::setLevel(GetParam()))
+            GTEST_SKIP() << "this CPU lacks level " << int(GetParam());
+    }
+    LevelGuard guard;
+};
+
+std::string levelName(const ::testing::TestParamInfo<blitKernels::Level>& info)
+{
+    static const char* const names[] = {"Scalar", "Sse2", "Avx2"};
+    return names[int(info.param)];
+}
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Levels, BlitKernelLevel, ::testing::ValuesIn(AllLevels), levelName);
 
 TEST(BlitKernels, DocumentedValues)
 {
@@ -44,65 +64,57 @@ TEST(BlitKernels, DocumentedValues)
 // Every alpha, every pair of source and destination channel values, in all three
 // channels at once (each channel sees all 65536 pairs across the span), against the
 // reference; the span starts unaligned and has a ragged tail.
-TEST(BlitKernels, EveryLevelIsBitExactForEveryAlphaAndChannelPair)
+TEST_P(BlitKernelLevel, BitExactForEveryAlphaAndChannelPair)
 {
-    LevelGuard guard;
+    const blitKernels::Level level = GetParam();
     constexpr int32_t Pairs = 65536;
     std::vector<uint32_t> src(Pairs + 3), dst(Pairs + 3), expected(Pairs + 3);
-    for (blitKernels::Level level : AllLevels) {
-        if (!blitKernels::setLevel(level))
-            continue;
-        for (uint32_t a = 0; a < 256; ++a) {
-            for (int32_t i = 0; i < Pairs; ++i) {
-                const uint32_t s = uint32_t(i) >> 8, d = uint32_t(i) & 0xFF;
-                src[size_t(i) + 1] = a << 24 | s << 16 | (d ^ 0x5A) << 8 | (255 - s);
-                dst[size_t(i) + 1] = (d * 7) << 24 | d << 16 | (s ^ 0xA5) << 8 | (255 - d);
-                expected[size_t(i) + 1] = reference(dst[size_t(i) + 1], src[size_t(i) + 1]);
-            }
-            std::vector<uint32_t> over = dst;
-            blitKernels::overSpan(over.data() + 1, src.data() + 1, Pairs + 1);
-            ASSERT_TRUE(std::equal(over.begin() + 1, over.end() - 2, expected.begin() + 1))
-                << "overSpan level " << int(level) << " alpha " << a;
-            if (a == 0 || a == 255)
-                continue;
-            std::vector<uint32_t> blended = dst;
-            blitKernels::blendSpan(blended.data() + 1, src.data() + 1, Pairs + 1);
-            ASSERT_TRUE(std::equal(blended.begin() + 1, blended.end() - 2, expected.begin() + 1))
-                << "blendSpan level " << int(level) << " alpha " << a;
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (int32_t i = 0; i < Pairs; ++i) {
+            const uint32_t s = uint32_t(i) >> 8, d = uint32_t(i) & 0xFF;
+            src[size_t(i) + 1] = a << 24 | s << 16 | (d ^ 0x5A) << 8 | (255 - s);
+            dst[size_t(i) + 1] = (d * 7) << 24 | d << 16 | (s ^ 0xA5) << 8 | (255 - d);
+            expected[size_t(i) + 1] = reference(dst[size_t(i) + 1], src[size_t(i) + 1]);
         }
+        std::vector<uint32_t> over = dst;
+        blitKernels::overSpan(over.data() + 1, src.data() + 1, Pairs + 1);
+        ASSERT_TRUE(std::equal(over.begin() + 1, over.end() - 2, expected.begin() + 1))
+            << "overSpan level " << int(level) << " alpha " << a;
+        if (a == 0 || a == 255)
+            continue;
+        std::vector<uint32_t> blended = dst;
+        blitKernels::blendSpan(blended.data() + 1, src.data() + 1, Pairs + 1);
+        ASSERT_TRUE(std::equal(blended.begin() + 1, blended.end() - 2, expected.begin() + 1))
+            << "blendSpan level " << int(level) << " alpha " << a;
     }
 }
 
 // Mixed alphas within one vector, at every span length and offset that the vector
 // widths and the scalar tails produce; nothing outside the span is touched.
-TEST(BlitKernels, MixedAlphasAtEveryLengthAndOffset)
+TEST_P(BlitKernelLevel, MixedAlphasAtEveryLengthAndOffset)
 {
-    LevelGuard guard;
+    const blitKernels::Level level = GetParam();
     const uint32_t alphas[] = {0, 255, 1, 128, 254, 0, 0, 255, 255, 64, 0, 200, 255, 3, 0, 255, 17};
     std::vector<uint32_t> src(64), dst(64);
     for (size_t i = 0; i < src.size(); ++i) {
         src[i] = alphas[i % std::size(alphas)] << 24 | uint32_t(i * 0x010305);
         dst[i] = 0x40000000u | uint32_t(i * 0x070503);
     }
-    for (blitKernels::Level level : AllLevels) {
-        if (!blitKernels::setLevel(level))
-            continue;
-        for (int32_t offset = 0; offset < 8; ++offset) {
-            for (int32_t length = 0; length + offset <= 40; ++length) {
-                std::vector<uint32_t> out = dst, expected = dst;
-                for (int32_t i = offset; i < offset + length; ++i)
-                    expected[size_t(i)] = reference(dst[size_t(i)], src[size_t(i)]);
-                blitKernels::overSpan(out.data() + offset, src.data() + offset, length);
-                ASSERT_EQ(out, expected) << "level " << int(level) << " offset " << offset << " length " << length;
-                // The same span with every alpha moved into 1 to 254, through the blend alone.
-                std::vector<uint32_t> soft = src, blended = dst, softExpected = dst;
-                for (int32_t i = offset; i < offset + length; ++i) {
-                    soft[size_t(i)] = (soft[size_t(i)] & 0xFFFFFF) | ((soft[size_t(i)] >> 24) % 254 + 1) << 24;
-                    softExpected[size_t(i)] = reference(dst[size_t(i)], soft[size_t(i)]);
-                }
-                blitKernels::blendSpan(blended.data() + offset, soft.data() + offset, length);
-                ASSERT_EQ(blended, softExpected) << "blend level " << int(level) << " offset " << offset << " length " << length;
+    for (int32_t offset = 0; offset < 8; ++offset) {
+        for (int32_t length = 0; length + offset <= 40; ++length) {
+            std::vector<uint32_t> out = dst, expected = dst;
+            for (int32_t i = offset; i < offset + length; ++i)
+                expected[size_t(i)] = reference(dst[size_t(i)], src[size_t(i)]);
+            blitKernels::overSpan(out.data() + offset, src.data() + offset, length);
+            ASSERT_EQ(out, expected) << "level " << int(level) << " offset " << offset << " length " << length;
+            // The same span with every alpha moved into 1 to 254, through the blend alone.
+            std::vector<uint32_t> soft = src, blended = dst, softExpected = dst;
+            for (int32_t i = offset; i < offset + length; ++i) {
+                soft[size_t(i)] = (soft[size_t(i)] & 0xFFFFFF) | ((soft[size_t(i)] >> 24) % 254 + 1) << 24;
+                softExpected[size_t(i)] = reference(dst[size_t(i)], soft[size_t(i)]);
             }
+            blitKernels::blendSpan(blended.data() + offset, soft.data() + offset, length);
+            ASSERT_EQ(blended, softExpected) << "blend level " << int(level) << " offset " << offset << " length " << length;
         }
     }
 }

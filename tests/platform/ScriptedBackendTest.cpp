@@ -71,7 +71,6 @@ TEST(ScriptedResources, FindsNamesWithoutRegardToCaseAsEveryBackendDoes) {
     int32_t size = 0;
     EXPECT_TRUE(resources.findNamed("OK.ANI", &data, &size));
     EXPECT_EQ(size, 1);
-    if (!ScriptedResources::hasEmbedded()) GTEST_SKIP() << "no embedded resource table in this build";
     resources.setUseEmbedded(true);
     EXPECT_TRUE(resources.findNamed("PELLVIK.PNG", &data, &size));
 }
@@ -124,8 +123,7 @@ TEST(ScriptedNativeButtons, RecordCreationCaptionsAndMoves) {
 
 namespace {
 
-TEST(ScriptedResources, ServesTheEmbeddedArchiveWhenTheBuildCarriesIt) {
-    if (!ScriptedResources::hasEmbedded()) GTEST_SKIP() << "no embedded resource table in this build";
+TEST(ScriptedResources, ServesTheEmbeddedArchiveBehindWhatTheTestAdded) {
     ScriptedResources resources;
     const uint8_t* data = nullptr;
     int32_t size = 0;

@@ -126,14 +126,12 @@ TEST(LinuxResources, ServesTheEmbeddedArchiveAndIcon)
     EXPECT_FALSE(resources.findNumbered(99999, &data, &size));
     EXPECT_FALSE(resources.findNamed("no-such.ani", &data, &size));
     EXPECT_FALSE(resources.findNamed(nullptr, &data, &size));
-#if defined(PELLVIK_HAVE_EMBEDDED_ASSETS)
     ASSERT_TRUE(resources.findNumbered(272, &data, &size));
     ASSERT_GT(size, 4);
     EXPECT_EQ(std::memcmp(data, "PK", 2), 0);
     ASSERT_TRUE(resources.findNumbered(341, &data, &size));
     ASSERT_GT(size, 8);
     EXPECT_EQ(std::memcmp(data, "\x89PNG", 4), 0);
-#endif
 }
 
 TEST(LinuxClock, CountsMillisecondsAcrossASleep)
