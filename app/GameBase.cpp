@@ -9,8 +9,7 @@
 
 namespace {
 uint32_t now() {
-    Clock* clock = services().clock;
-    return clock ? clock->nowMs() : 0;
+    return required(services().clock).nowMs();
 }
 }  // namespace
 
@@ -44,7 +43,7 @@ void GameBase::runSteps() {
     if (ahead > 0) {
         // Wake one millisecond past the due time: waking on the due millisecond itself
         // finds the step neither early nor late, and the loop would spin through it.
-        if (Clock* clock = services().clock) clock->sleepMs(uint32_t(ahead) + WakeMarginMs);
+        required(services().clock).sleepMs(uint32_t(ahead) + WakeMarginMs);
     }
     if (beforeSteps && !beforeSteps()) return;
     if (lag() > 0 && stepLength > 0) {

@@ -10,13 +10,11 @@ namespace {
 constexpr int ArrowKeys[KeyboardDevice::ArrowCount] = {vk::Right, vk::Down, vk::Left, vk::Up};
 
 bool held(int virtualKey) {
-    KeyState* keys = services().keys;
-    return keys && keys->asyncKeyState(virtualKey) != 0;
+    return required(services().keys).asyncKeyState(virtualKey) != 0;
 }
 
 bool inForeground() {
-    Foreground* foreground = services().foreground;
-    return !foreground || foreground->mainWindowIsForeground();
+    return required(services().foreground).mainWindowIsForeground();
 }
 }  // namespace
 

@@ -109,8 +109,8 @@ void Shell::attachServiceShell() {
 
 void Shell::waitForEnterRelease() {
     // A start with Enter still held must not leave the intro screen at once.
-    while (services().keys->asyncKeyState(vk::Return) != 0) {
-        services().clock->sleepMs(EnterPollMs);
+    while (required(services().keys).asyncKeyState(vk::Return) != 0) {
+        required(services().clock).sleepMs(EnterPollMs);
     }
 }
 
@@ -182,11 +182,11 @@ void Shell::carryOut(uint16_t command) {
 
 void Shell::afterCommandChecks() {
     service->runChecks();
-    if (!services().foreground->mainWindowIsForeground()) {
+    if (!required(services().foreground).mainWindowIsForeground()) {
         answerGame->swallowKeys = true;
     }
     // Holding F1 repeats the new question every pass.
-    if (services().keys->asyncKeyState(vk::F1) != 0) {
+    if (required(services().keys).asyncKeyState(vk::F1) != 0) {
         answerGame->newQuestion();
     }
 }

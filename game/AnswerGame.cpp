@@ -59,7 +59,7 @@ ScoreDisplay* scoreCounter() {
 AnswerGame::AnswerGame(SystemContext* context, std::optional<unsigned> seed)
     : GameBase(context) {
     scoreSlot() = std::make_unique<ScoreDisplay>();
-    std::srand(seed ? *seed : static_cast<unsigned>(services().clock->nowMs()));
+    std::srand(seed ? *seed : static_cast<unsigned>(required(services().clock).nowMs()));
     swallowKeys = false;
     spinning = false;
     blinkCounter = 0;
@@ -310,7 +310,7 @@ void AnswerGame::requestStart() {
 }
 
 void AnswerGame::updateQuestion() {
-    if (!services().foreground->mainWindowIsForeground()) {
+    if (!required(services().foreground).mainWindowIsForeground()) {
         swallowKeys = true;
         return;
     }
@@ -392,7 +392,7 @@ void AnswerGame::appendCharacter(char c) {
 }
 
 void AnswerGame::scanKeys() {
-    KeyState& keys = *services().keys;
+    KeyState& keys = required(services().keys);
     // A key's pressed bit is set only by a press: without one since the last scan there
     // is nothing to type, unless the scan must read the keys to swallow them.
     const bool pressesPossible = keys.pressesPossible();

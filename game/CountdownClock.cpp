@@ -12,8 +12,7 @@ CountdownClock::~CountdownClock() {
 void CountdownClock::update() {
     if (!running || paused || finished) return;
     if (msPerSecond <= 0) return;  // no clock second to count in
-    Clock* clock = services().clock;
-    const uint32_t now = clock ? clock->nowMs() : 0;
+    const uint32_t now = required(services().clock).nowMs();
     lastTime.set(int32_t(now));
     // Timer values are kept as int32 in the guarded cells; the difference is unsigned.
     const uint32_t s = (now - uint32_t(startTime.get())) / uint32_t(msPerSecond);

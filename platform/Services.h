@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <functional>
 #include <memory>
 
@@ -43,3 +44,12 @@ struct Services {
 
 // The process-wide table.
 Services& services();
+
+// A service the caller cannot do without (the clock, the keys, the foreground test).
+// Every program's backend installs them, so a missing one is a programming error:
+// caught in debug builds, never skipped in silence.
+template <class Service>
+Service& required(Service* service) {
+    assert(service != nullptr && "the platform backend installs every required service");
+    return *service;
+}
