@@ -2,7 +2,7 @@
 
 #include "game/GuardedInt.h"
 #include "game/TamperFlag.h"
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 #include "online/InfoTextDialog.h"
 #include "online/LoginDialog.h"
 #include "online/RecordQueryDialog.h"

@@ -1,6 +1,6 @@
 #include "online/InfoTextDialog.h"
 
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 
 InfoTextDialog::InfoTextDialog(ShellDialogState& shellState, TextLookup lookup,
                                std::function<void()> presentMainWindow)

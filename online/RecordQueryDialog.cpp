@@ -1,6 +1,6 @@
 #include "online/RecordQueryDialog.h"
 
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 
 RecordQueryDialog::RecordQueryDialog(ShellDialogState& shellState, TextLookup lookup,
                                      std::function<void()> presentMainWindow)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 #include "online/ServiceGameId.h"
 #include "online/WebLinks.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 #include "online/InfoTextDialog.h"
 #include "online/LoginDialog.h"
 #include "online/RecordQueryDialog.h"

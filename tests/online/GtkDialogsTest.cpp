@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 #include "online/InfoTextDialog.h"
 #include "online/LoginDialog.h"
 #include "online/RecordQueryDialog.h"

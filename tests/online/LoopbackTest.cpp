@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "online/ComputerId.h"
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 #include "online/ExecutableIntegrity.h"
 #include "online/InternetLibrary.h"
 #include "online/LoginDialog.h"

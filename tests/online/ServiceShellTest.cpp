@@ -5,7 +5,7 @@
 #include "app/ServiceShell.h"
 #include "game/GuardedInt.h"
 #include "game/TamperFlag.h"
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 #include "platform/Services.h"
 #include "platform/scripted/ScriptedDialogHost.h"
 #include "platform/scripted/ScriptedHttpClient.h"

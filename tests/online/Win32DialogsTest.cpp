@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 #include "online/InfoTextDialog.h"
 #include "online/LoginDialog.h"
 #include "online/SendGameDialog.h"

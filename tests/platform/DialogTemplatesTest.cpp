@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "online/DialogIds.h"
+#include "platform/DialogIds.h"
 #include "platform/Cp1252.h"
 #include "platform/DialogTemplates.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Resource numbers of the service's four dialogs and the ids of their controls, as the
-// dialog templates (and the hosts that rebuild them) number them.
+// Resource numbers of the service's four dialogs and the ids of their controls: the
+// dialog templates (platform/DialogTemplates.cpp), the Windows resource script (held
+// against them by a test) and the service layer's dialog logic all use these.
 namespace dialogs {
 constexpr int InfoText = 129;
 constexpr int Login = 131;
