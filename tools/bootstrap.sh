@@ -33,7 +33,7 @@ test_packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libpixman-1-dev
   desktop-file-utils appstream
-  lintian msitools debootstrap
+  lintian msitools wixl debootstrap
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi
   emscripten chromium chromium-driver python3-selenium
 )

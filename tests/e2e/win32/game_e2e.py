@@ -109,9 +109,11 @@ class Desktop:
         for root in ("HKLM", "HKCU"):
             self.wine_reg(["delete", root + KEY[4:], "/f"], check_result=False)
 
-    def start(self, program):
-        self.program = subprocess.Popen(["wine", program], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+    def start(self, program, command=None):
+        """Starts the program (or `command`, a wine command line that starts it) and
+        waits for its window."""
+        self.program = subprocess.Popen(command or ["wine", program], env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 60
         while time.time() < deadline:
             found = self.run(["xdotool", "search", "--name", "Pellvik"], check_result=False).split()
