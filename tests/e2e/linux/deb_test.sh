@@ -6,7 +6,7 @@
 #   deb_test.sh <build folder> <application id>
 # The clean root is $PELLVIK_CLEAN_ROOT (default /var/cache/pellvik/bookworm-root, made
 # by tools/make-clean-root.sh); it is only read: each run installs into an overlay that
-# is thrown away, and the packages it downloads are kept in $PELLVIK_CLEAN_ROOT.archives.
+# is thrown away, and the packages it downloads are kept in <root>.archives for the next.
 # Without that root (or without root rights) the package is unpacked
 # and its program started on this machine instead, after checking that this machine
 # has every package the package depends on.
@@ -74,6 +74,14 @@ window_check() {  # <description>: the program's window appears within 30 second
 if [ "$(id -u)" -eq 0 ] && [ -x "$clean_root/usr/bin/apt-get" ]; then
   # A throwaway layer over the clean root; the apt caches live in the layer too.
   mkdir -p "$work/upper" "$work/overlay-work" "$work/root"
+  # The packages kept from earlier runs go into this run's own layer (linked where the
+  # file system allows), so runs side by side never share apt's lock or a download.
+  archives="$clean_root.archives"
+  mkdir -p "$archives" "$work/upper/var/cache/apt/archives/partial"
+  for kept in "$archives"/*.deb; do
+    [ -f "$kept" ] || continue
+    ln "$kept" "$work/upper/var/cache/apt/archives/" 2>/dev/null || cp "$kept" "$work/upper/var/cache/apt/archives/"
+  done
   mount -t overlay overlay -o "lowerdir=$clean_root,upperdir=$work/upper,workdir=$work/overlay-work" \
     "$work/root" || fail "cannot lay an overlay over $clean_root"
   mounted+=("$work/root")
@@ -82,16 +90,18 @@ if [ "$(id -u)" -eq 0 ] && [ -x "$clean_root/usr/bin/apt-get" ]; then
     if [ "$fs" = proc ]; then mount -t proc proc "$work/root/proc"; else mount --bind "/$fs" "$work/root/$fs"; fi
     mounted+=("$work/root/$fs")
   done
-  # Downloaded packages are kept beside the root, so later runs fetch nothing.
-  mkdir -p "$clean_root.archives/partial"
-  mount --bind "$clean_root.archives" "$work/root/var/cache/apt/archives"
-  mounted+=("$work/root/var/cache/apt/archives")
   cp /etc/resolv.conf "$work/root/etc/resolv.conf"
   cp "$deb" "$work/root/tmp/"
   chroot "$work/root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
     { tail -30 "$work/apt.log"; fail "apt-get install of the package failed in the clean root"; }
   grep -E "newly installed|Need to get" "$work/apt.log" || true
+  # New downloads are kept for the next run: copied under a temporary name and renamed,
+  # so a run beside this one never links a half-written file.
+  for fetched in "$work/upper/var/cache/apt/archives"/*.deb; do
+    [ -f "$fetched" ] && [ ! -e "$archives/${fetched##*/}" ] || continue
+    cp "$fetched" "$archives/.${fetched##*/}.$$" && mv "$archives/.${fetched##*/}.$$" "$archives/${fetched##*/}"
+  done
   chroot "$work/root" env -i PATH=/usr/bin:/bin:/usr/games DISPLAY="$DISPLAY" HOME=/tmp \
     NO_AT_BRIDGE=1 GDK_BACKEND=x11 fraga-pellvik >"$work/program.log" 2>&1 &
   program_pid=$!
