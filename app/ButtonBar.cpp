@@ -44,9 +44,16 @@ void BarButton::createWindow(WindowId parent, NativeButtons& nativeButtons) {
                                                : NativeButtons::Lines::Single);
 }
 
-void BarButton::moveWindowBy(int32_t dx, int32_t dy) {
+void BarButton::moveWindowBy(int32_t dx, int32_t dy) { placeWindow(dx, dy, 1, 0); }
+
+void BarButton::placeWindow(int32_t x, int32_t y, int32_t scale, int32_t bottom) {
     if (buttonWindow == 0 || natives == nullptr) return;
-    natives->moveButton(buttonWindow, px + dx, py + dy, width, height);
+    if (scale < 1) scale = 1;
+    int32_t shownHeight = height;
+    if (bottom > 0 && py + shownHeight > bottom) shownHeight = bottom > py ? bottom - py : 0;
+    natives->moveButton(buttonWindow, x + px * scale, y + py * scale, width * scale, shownHeight * scale);
+    if (scale != textScale) natives->setTextScale(buttonWindow, scale);
+    textScale = scale;
 }
 
 void ButtonBar::init(int32_t x, int32_t y, int32_t width) {
@@ -81,9 +88,11 @@ int32_t ButtonBar::commandFor(WindowId sender) {
     return found;
 }
 
-void ButtonBar::moveAll(int32_t dx, int32_t dy) {
+void ButtonBar::moveAll(int32_t dx, int32_t dy) { placeAll(dx, dy, 1, 0); }
+
+void ButtonBar::placeAll(int32_t x, int32_t y, int32_t scale, int32_t bottom) {
     for (DisplayObject* object = first(); object != nullptr; object = next()) {
-        static_cast<BarButton*>(object)->moveWindowBy(dx, dy);
+        static_cast<BarButton*>(object)->placeWindow(x, y, scale, bottom);
     }
 }
 

@@ -25,6 +25,9 @@ public:
     void setSize(int32_t w, int32_t h);
     void createWindow(WindowId parent, NativeButtons& natives);
     void moveWindowBy(int32_t dx, int32_t dy);
+    // Puts the window at (x, y) + scale x (px, py), scale x its size (cut at `bottom`
+    // when that is above 0), and its text at that scale.
+    void placeWindow(int32_t x, int32_t y, int32_t scale, int32_t bottom);
 
     char caption[MaxCaption + 1] = {};
     WindowId parentWindow = 0;
@@ -35,6 +38,7 @@ public:
     bool multiLine = false;
 
 private:
+    int32_t textScale = 1;  // the scale the window's text was last given
     NativeButtons* natives = nullptr;  // set by createWindow; not owned
 };
 
@@ -59,6 +63,7 @@ public:
     void createWindows(WindowId parent, NativeButtons& natives) override;
     int32_t commandFor(WindowId sender) override;
     void moveAll(int32_t dx, int32_t dy) override;
+    void placeAll(int32_t x, int32_t y, int32_t scale, int32_t bottom) override;
 
     bool enabled = false;
     int32_t columnWidth = 0;

@@ -25,6 +25,11 @@ public:
     virtual int32_t commandFor(WindowId sender) = 0;
     // Places every button window at its position plus (dx, dy), the frame's origin.
     virtual void moveAll(int32_t dx, int32_t dy) = 0;
+    // The same for a frame shown at `scale` device pixels per frame pixel with its
+    // origin at (x, y): positions and sizes are multiplied, and the captions' text is
+    // drawn at that multiple of its size. A `bottom` above 0 (frame pixels below the
+    // frame's top) cuts buttons off there, as the client area does in the window.
+    virtual void placeAll(int32_t x, int32_t y, int32_t scale, int32_t bottom) = 0;
 
 protected:
     ~ButtonColumn() = default;

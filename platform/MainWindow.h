@@ -54,6 +54,9 @@ protected:
     void moveBar(int32_t dx, int32_t dy) const {
         if (bar) bar->moveAll(dx, dy);
     }
+    void placeBar(int32_t x, int32_t y, int32_t scale, int32_t bottom) const {
+        if (bar) bar->placeAll(x, y, scale, bottom);
+    }
     void createBarWindows(WindowId parent, NativeButtons& natives) const {
         if (bar) bar->createWindows(parent, natives);
     }

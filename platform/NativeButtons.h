@@ -14,4 +14,7 @@ public:
     virtual void setCaption(WindowId button, const char* caption) = 0;
     // Moves the button to (x, y) keeping its size, and repaints it.
     virtual void moveButton(WindowId button, int x, int y, int width, int height) = 0;
+    // Draws the caption in the system's message font at `scale` times its size (1 when
+    // the button is made).
+    virtual void setTextScale(WindowId button, int scale) = 0;
 };

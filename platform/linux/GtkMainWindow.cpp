@@ -247,8 +247,10 @@ void GtkMainWindow::present()
             changed.bottom = std::max(changed.bottom, view.changed[i].bottom);
         }
     }
-    gtk_widget_queue_draw_area(drawingArea, imageX + changed.left, imageY + changed.top,
-                               changed.right - changed.left, changed.bottom - changed.top);
+    gtk_widget_queue_draw_area(drawingArea, imageX + placement.toDevice(changed.left),
+                               imageY + placement.toDevice(changed.top),
+                               placement.toDevice(changed.right - changed.left),
+                               placement.toDevice(changed.bottom - changed.top));
     paintedSerial = view.contentSerial;
     // Paint now rather than at the next pump, which may come after the runner's sleep.
     // Called from a dialog's event handler, GTK is already dispatching: the loop that
@@ -259,7 +261,8 @@ void GtkMainWindow::present()
 
 bool GtkMainWindow::putDirect()
 {
-    if (!surface || !direct.usable() || !gtk_widget_get_realized(drawingArea))
+    // The direct put copies pixels 1:1; a scaled frame takes GTK's paint.
+    if (!surface || placement.scale != 1 || !direct.usable() || !gtk_widget_get_realized(drawingArea))
         return false;
     return direct.put(gtk_widget_get_window(drawingArea), frame.frameView(), imageX, imageY);
 }
@@ -279,12 +282,23 @@ void GtkMainWindow::close()
 void GtkMainWindow::placeImage(int32_t areaWidth, int32_t areaHeight)
 {
     const FrameView view = frame.frameView();
-    const int32_t x = (areaWidth - view.width - barWidth()) / 2;
-    const int32_t y = (areaHeight - view.height) / 2;
-    if (x != imageX || y != imageY)
-        moveBar(x, y);
-    imageX = x;
-    imageY = y;
+    // GTK scales the whole window on a dense screen itself; only full screen, where the
+    // area is the screen's, shows the frame at a multiple of its own.
+    const int32_t scale =
+        fullScreenActive
+            ? FramePlacement::fittingScale(areaWidth, areaHeight, view.width + barWidth(), view.height)
+            : 1;
+    const FramePlacement at = FramePlacement::centred(areaWidth, areaHeight, view.width, view.height,
+                                                      barWidth(), scale);
+    // In full screen the filler button stops at the frame's bottom edge, where the
+    // window's client area ends it otherwise.
+    if (!(at == placement))
+        placeBar(at.x, at.y, at.scale, fullScreenActive ? view.height : 0);
+    placement = at;
+    imageX = at.x;
+    imageY = at.y;
+    if (drawingArea)
+        gtk_widget_queue_draw(drawingArea);
 }
 
 void GtkMainWindow::takeCommandFrom(uint16_t id)
@@ -328,16 +342,23 @@ int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self)
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(widget),
                     gtk_widget_get_allocated_height(widget));
+    const FramePlacement& at = w->placement;
+    const int32_t shownWidth = at.toDevice(w->surfaceWidth);
+    const int32_t shownHeight = at.toDevice(w->surfaceHeight);
     if (w->surface)
-        cairo_rectangle(cr, w->imageX, w->imageY, w->surfaceWidth, w->surfaceHeight);
+        cairo_rectangle(cr, at.x, at.y, shownWidth, shownHeight);
     cairo_fill(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     if (w->surface) {
-        // Drawn 1:1 at whole pixels: no scaling, no filtering.
-        cairo_set_source_surface(cr, w->surface, w->imageX, w->imageY);
+        // At whole pixels and a whole multiple, each frame pixel a block: no filtering.
+        cairo_save(cr);
+        cairo_translate(cr, at.x, at.y);
+        cairo_scale(cr, at.scale, at.scale);
+        cairo_set_source_surface(cr, w->surface, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, w->imageX, w->imageY, w->surfaceWidth, w->surfaceHeight);
+        cairo_rectangle(cr, 0, 0, w->surfaceWidth, w->surfaceHeight);
         cairo_fill(cr);
+        cairo_restore(cr);
     }
     return TRUE;
 }
@@ -387,8 +408,8 @@ void GtkMainWindow::pointerMoved(double eventX, double eventY, unsigned state)
     // Frame pixels, in 16-bit arithmetic as the window message carries them.
     const auto x = int32_t(std::floor(eventX));
     const auto y = int32_t(std::floor(eventY));
-    pointer.x = uint16_t(x - imageX);
-    pointer.y = uint16_t(y - imageY);
+    pointer.x = uint16_t(placement.frameX(x));
+    pointer.y = uint16_t(placement.frameY(y));
 }
 
 int GtkMainWindow::onKey(GtkWidget*, GdkEvent* event, void* self)

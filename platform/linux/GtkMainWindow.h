@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/FrameView.h"
+#include "platform/FramePlacement.h"
 #include "platform/MainWindow.h"
 #include "platform/PointerInput.h"
 #include "platform/linux/X11FramePresenter.h"
@@ -120,6 +121,9 @@ private:
     int32_t clientHeight = 0;
     int32_t imageX = 0;
     int32_t imageY = 0;
+    // Where and how large the frame is shown: 1:1 in the window, in full screen the
+    // largest whole multiple of frame and buttons that fits the screen.
+    FramePlacement placement{};
     bool fullScreenWanted = false;
     bool fullScreenActive = false;
     bool fullScreenBeforeMinimize = false;

@@ -2,17 +2,37 @@
 
 #include <gtk/gtk.h>
 
+
 #include "platform/linux/TextCodec.h"
 
 namespace {
 
 // The parent's id, kept on each button so that a click finds its layer.
 constexpr const char* ParentKey = "pellvik-parent";
+// The button's text scale, kept for captions set later.
+constexpr const char* ScaleKey = "pellvik-text-scale";
 
 GtkLabel* labelOf(GtkWidget* button)
 {
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(button));
     return child && GTK_IS_LABEL(child) ? GTK_LABEL(child) : nullptr;
+}
+
+// The caption's size as an attribute of the label's own text: absolute points, so it
+// does not depend on the theme's or the style sheet's sizes.
+void applyTextSize(GtkLabel* label, int scale)
+{
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_size_new(GtkNativeButtons::BaseFontPoints *
+                                                           (scale > 1 ? scale : 1) * PANGO_SCALE));
+    gtk_label_set_attributes(label, attributes);
+    pango_attr_list_unref(attributes);
+}
+
+int textScaleOf(GtkWidget* button)
+{
+    const int scale = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), ScaleKey));
+    return scale > 1 ? scale : 1;
 }
 
 }  // namespace
@@ -48,6 +68,7 @@ WindowId GtkNativeButtons::createButton(WindowId parent, const char* caption, in
         gtk_label_set_single_line_mode(GTK_LABEL(label), TRUE);
     }
 
+    applyTextSize(GTK_LABEL(label), 1);
     GtkWidget* button = gtk_button_new();
     gtk_container_add(GTK_CONTAINER(button), label);
     gtk_style_context_add_class(gtk_widget_get_style_context(button), "pellvik-bar");
@@ -65,8 +86,11 @@ void GtkNativeButtons::setCaption(WindowId button, const char* caption)
 {
     if (!button)
         return;
-    if (GtkLabel* label = labelOf(reinterpret_cast<GtkWidget*>(button)))
+    auto* widget = reinterpret_cast<GtkWidget*>(button);
+    if (GtkLabel* label = labelOf(widget)) {
         gtk_label_set_text(label, textcodec::toUtf8(caption).c_str());
+        applyTextSize(label, textScaleOf(widget));
+    }
 }
 
 void GtkNativeButtons::moveButton(WindowId button, int x, int y, int width, int height)
@@ -80,6 +104,16 @@ void GtkNativeButtons::moveButton(WindowId button, int x, int y, int width, int 
     gtk_widget_set_size_request(widget, width, height);
     gtk_fixed_move(GTK_FIXED(fixed), widget, x, y);
     gtk_widget_queue_draw(widget);
+}
+
+void GtkNativeButtons::setTextScale(WindowId button, int scale)
+{
+    if (!button)
+        return;
+    auto* widget = reinterpret_cast<GtkWidget*>(button);
+    g_object_set_data(G_OBJECT(widget), ScaleKey, GINT_TO_POINTER(scale > 1 ? scale : 1));
+    if (GtkLabel* label = labelOf(widget))
+        applyTextSize(label, scale);
 }
 
 void GtkNativeButtons::clicked(GtkWidget* button, void* self)

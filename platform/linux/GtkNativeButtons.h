@@ -28,6 +28,10 @@ public:
                           int height, Lines lines) override;
     void setCaption(WindowId button, const char* caption) override;
     void moveButton(WindowId button, int x, int y, int width, int height) override;
+    // The caption at the bar's font size times `scale`.
+    void setTextScale(WindowId button, int scale) override;
+    // The bar's font size at scale 1, in points.
+    static constexpr int BaseFontPoints = 8;
 
 private:
     struct Layer {

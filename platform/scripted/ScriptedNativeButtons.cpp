@@ -33,6 +33,10 @@ void ScriptedNativeButtons::moveButton(WindowId id, int x, int y, int width, int
     }
 }
 
+void ScriptedNativeButtons::setTextScale(WindowId id, int scale) {
+    if (Button* button = find(id)) button->textScale = scale;
+}
+
 ScriptedNativeButtons::Button* ScriptedNativeButtons::find(WindowId id) {
     if (id == 0 || id > buttons.size()) return nullptr;
     return &buttons[id - 1];

@@ -20,6 +20,7 @@ public:
         int width = 0;
         int height = 0;
         Lines lines = Lines::Single;
+        int textScale = 1;
         int captionChanges = 0;
         int moves = 0;
     };
@@ -28,6 +29,7 @@ public:
                           int height, Lines lines) override;
     void setCaption(WindowId button, const char* caption) override;
     void moveButton(WindowId button, int x, int y, int width, int height) override;
+    void setTextScale(WindowId button, int scale) override;
 
     // Clicks the button: calls onClick with its id. False for an unknown button.
     bool click(WindowId button);

@@ -11,6 +11,9 @@ public:
                           Lines lines) override;
     void setCaption(WindowId button, const char* caption) override;
     void moveButton(WindowId button, int x, int y, int width, int height) override;
+    // The page is never shown at a multiple: the browser zooms the whole page, buttons
+    // and text together.
+    void setTextScale(WindowId, int) override {}
 
     // Called by the page when one of the buttons was clicked.
     void clicked(WindowId button) {

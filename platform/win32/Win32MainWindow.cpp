@@ -1,5 +1,7 @@
 #include "platform/win32/Win32MainWindow.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -30,6 +32,20 @@ constexpr WPARAM ExactlyRightButton = MK_RBUTTON;
 
 void moveNoZOrder(HWND window, int x, int y, int width, int height) {
     SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The density of the window's monitor (Windows 10), or else the system's.
+int densityOf(HWND window) {
+    using DpiForWindowFunction = UINT(WINAPI*)(HWND);
+    auto forWindow = reinterpret_cast<DpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (window && forWindow) {
+        if (const UINT dpi = forWindow(window)) return int(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : FramePlacement::BaseDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : FramePlacement::BaseDpi;
 }
 
 }  // namespace
@@ -103,9 +119,8 @@ void Win32MainWindow::setFrameSize(int32_t width, int32_t height) {
 
 void Win32MainWindow::create() {
     if (windowHandle) return;
-    const FrameView view = frame.frameView();
-    clientWidth = view.width + barWidth();
-    clientHeight = view.height;
+    windowScale = FramePlacement::scaleForDpi(densityOf(nullptr));
+    sizeClientForScale();
 
     classRegistered = RegisterClassW(&windowClass) != 0;
     // The outer size is the one that gives exactly this client area with this style and
@@ -119,13 +134,41 @@ void Win32MainWindow::create() {
     ShowWindow(windowHandle, SW_SHOWDEFAULT);
     SetWindowLongPtrW(windowHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (accessibleFrame) accessibleFrame->attach(windowHandle);
+    // The monitor the window opened on may be denser or sparser than the system's.
+    if (const int32_t scale = FramePlacement::scaleForDpi(densityOf(windowHandle)); scale != windowScale) {
+        windowScale = scale;
+        sizeClientForScale();
+    }
     fitClientArea();
 
     if (HMENU menuBar = GetMenu(windowHandle)) menuAccess = std::make_unique<Win32Menu>(menuBar, window());
     if (NativeButtons* natives = services().buttons) createBarWindows(window(), *natives);
     dc = GetDC(windowHandle);
+    // Whole multiples only, so copying each pixel into its block is exact.
+    if (dc) SetStretchBltMode(dc, COLORONCOLOR);
     if (!windowClass.hCursor) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     buildPalette();
+}
+
+void Win32MainWindow::sizeClientForScale() {
+    const FrameView view = frame.frameView();
+    clientWidth = (view.width + barWidth()) * windowScale;
+    clientHeight = view.height * windowScale;
+}
+
+void Win32MainWindow::densityChanged(int dpi, const RECT* suggested) {
+    const int32_t scale = FramePlacement::scaleForDpi(dpi);
+    if (scale == windowScale) return;
+    windowScale = scale;
+    sizeClientForScale();
+    if (fullScreenActive || stretchedOverDesktop) return;  // placed again when it leaves
+    RECT outer{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&outer, WindowStyle, GetMenu(windowHandle) != nullptr, 0);
+    const int x = suggested ? suggested->left : RestoredX;
+    const int y = suggested ? suggested->top : RestoredY;
+    placeWindow(x, y, outer.right - outer.left, outer.bottom - outer.top);
+    fitClientArea();
+    InvalidateRect(windowHandle, nullptr, FALSE);
 }
 
 void Win32MainWindow::fitClientArea() {
@@ -166,12 +209,12 @@ void Win32MainWindow::present() {
         enterFullScreen();
     } else if (!fullScreenWanted && fullScreenActive) {
         leaveFullScreen();
-        moveBar(0, 0);
+        placeBar(0, 0, windowScale, 0);
     } else if (!fullScreenWanted && stretchedOverDesktop) {
         // Full screen was given up before a display mode could be set: the window,
         // stretched over the desktop for the attempt, gets its own size back.
         restoreWindowedPlacement();
-        moveBar(0, 0);
+        placeBar(0, 0, windowScale, 0);
     } else {
         placed = false;
     }
@@ -195,7 +238,8 @@ void Win32MainWindow::present() {
     } else if (serial == paintedSerial + 1) {
         for (int32_t i = 0; i < view.changedCount && i < FrameView::MaxChangedAreas; ++i) {
             const FrameView::Area& area = view.changed[i];
-            const RECT rect{imageX + area.left, imageY + area.top, imageX + area.right, imageY + area.bottom};
+            const RECT rect{imageX + placement.toDevice(area.left), imageY + placement.toDevice(area.top),
+                            imageX + placement.toDevice(area.right), imageY + placement.toDevice(area.bottom)};
             InvalidateRect(windowHandle, &rect, FALSE);
         }
     } else {
@@ -312,27 +356,37 @@ void Win32MainWindow::paint() {
         GetClientRect(windowHandle, &client);
         const int width = view.width;
         const int height = view.height;
-        const int x = (client.right - width - barWidth()) / 2;
-        const int y = (client.bottom - height) / 2;
-        // Only the rows and columns asked for, straight from the frame's pixels: the
-        // header describes the band of rows from `top` on, so its source is never
-        // counted from the bottom.
+        // Windowed, the client area is made for the window's scale; full screen takes
+        // whatever multiple the screen has room for.
+        const bool fullScreen = fullScreenActive || stretchedOverDesktop;
+        const int32_t scale = fullScreen ? FramePlacement::fittingScale(client.right, client.bottom,
+                                                                        width + barWidth(), height)
+                                         : windowScale;
+        const FramePlacement at =
+            FramePlacement::centred(client.right, client.bottom, width, height, barWidth(), scale);
+        // Only the frame rows and columns under the area asked for, straight from the
+        // frame's pixels, each pixel a scale x scale block: the header describes the band
+        // of rows from `top` on, so its source is never counted from the bottom.
         const RECT& painted = paintStruct.rcPaint;
-        const int left = std::max(int(painted.left) - x, 0);
-        const int top = std::max(int(painted.top) - y, 0);
-        const int right = std::min(int(painted.right) - x, width);
-        const int bottom = std::min(int(painted.bottom) - y, height);
+        const int left = std::max(at.frameX(painted.left), 0);
+        const int top = std::max(at.frameY(painted.top), 0);
+        const int right = std::min(at.frameX(painted.right - 1) + 1, width);
+        const int bottom = std::min(at.frameY(painted.bottom - 1) + 1, height);
         if (right > left && bottom > top) {
             bitmapHeader.header.bV4Width = width;
             bitmapHeader.header.bV4Height = -(bottom - top);
-            StretchDIBits(dc ? dc : target, x + left, y + top, right - left, bottom - top, left, 0, right - left,
-                          bottom - top, view.pixels + size_t(top) * size_t(width),
+            StretchDIBits(dc ? dc : target, at.x + at.toDevice(left), at.y + at.toDevice(top),
+                          at.toDevice(right - left), at.toDevice(bottom - top), left, 0, right - left, bottom - top,
+                          view.pixels + size_t(top) * size_t(width),
                           reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
         }
         if (left == 0 && top == 0 && right == width && bottom == height) framePainted = true;
-        if (x != imageX || y != imageY) moveBar(x, y);
-        imageX = x;
-        imageY = y;
+        // In full screen the filler button stops at the frame's bottom edge, where the
+        // window's client area ends it otherwise.
+        if (!(at == placement)) placeBar(at.x, at.y, at.scale, fullScreen ? height : 0);
+        placement = at;
+        imageX = at.x;
+        imageY = at.y;
     }
     EndPaint(windowHandle, &paintStruct);
 }
@@ -363,8 +417,9 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
         if (wParam == ExactlyLeftButton) pointer.primaryDown = 1;
         else if (wParam == ExactlyRightButton) pointer.secondaryDown = 1;
-        pointer.x = uint16_t(LOWORD(lParam) - imageX);
-        pointer.y = uint16_t(HIWORD(lParam) - imageY);
+        // Frame pixels, in 16-bit arithmetic as the message carries them.
+        pointer.x = uint16_t(placement.frameX(GET_X_LPARAM(lParam)));
+        pointer.y = uint16_t(placement.frameY(GET_Y_LPARAM(lParam)));
         return 0;
     case WM_LBUTTONDOWN:
         pointer.buttonDown(PointerInput::Button::Primary);
@@ -430,6 +485,9 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (accessibleFrame && accessibleFrame->answerGetObject(wParam, lParam, answer)) return answer;
         break;
     }
+    case WM_DPICHANGED:
+        densityChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
     default:
         break;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FramePlacement.h"
 #include "platform/FrameView.h"
 #include "platform/MainWindow.h"
 #include "platform/PointerInput.h"
@@ -15,10 +16,15 @@ class Win32AccessibleFrame;
 class Win32KeyState;
 
 // The game's one top-level window on Windows: a Win32 window of its own class that
-// paints the frame 1:1 with StretchDIBits beside the button column, writes the pointer
+// paints the frame with StretchDIBits beside the button column, writes the pointer
 // record, keeps the pending command and the quit flag, and can
 // switch the display to 640 x 480 for full-screen play. Titles, class name and menu
 // texts go through the W functions in UTF-16.
+//
+// On a dense screen the client area, the frame (each pixel a block, no smoothing) and
+// the buttons grow by the whole part of the screen's scale (2 at 192 dpi), following
+// the monitor the window is on; in full screen without the 640 x 480 mode, by the
+// largest multiple that fits. Pointer positions are read back as frame pixels.
 //
 // Created by the program entry; all calls and its window procedure run on the game
 // thread.
@@ -78,6 +84,10 @@ public:
     int32_t clientHeight = 0;
     int32_t imageX = 0;
     int32_t imageY = 0;
+    // The screen's whole scale for the window, and where and how large the frame was
+    // last painted.
+    int32_t windowScale = 1;
+    FramePlacement placement{};
     BitmapInfo bitmapHeader{};
     Palette256 logicalPalette{};
     Win32KeyState* keyState = nullptr;       // not owned
@@ -107,6 +117,11 @@ private:
     void placeWindow(int x, int y, int width, int height);
     void restoreWindowedPlacement();
     void fitClientArea();
+    // The client size for the window's scale.
+    void sizeClientForScale();
+    // A new screen density (another monitor, a changed setting): new scale, and the
+    // window at the system's suggested place.
+    void densityChanged(int dpi, const RECT* suggested);
 
     HWND windowHandle = nullptr;
     Win32AccessibleFrame* accessibleFrame = nullptr;  // not owned

@@ -1,8 +1,56 @@
 #include "platform/win32/Win32NativeButtons.h"
 
-#include <windows.h>
-
+#include "platform/FramePlacement.h"
 #include "platform/win32/Win32Text.h"
+
+namespace {
+
+using SystemParametersForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+
+int screenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : FramePlacement::BaseDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : FramePlacement::BaseDpi;
+}
+
+}  // namespace
+
+Win32NativeButtons::~Win32NativeButtons() {
+    for (auto& entry : fonts)
+        if (entry.second) DeleteObject(entry.second);
+}
+
+LOGFONTW Win32NativeButtons::baseMessageFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    // Windows 10 gives the metrics for any density; older systems only for their own,
+    // which is scaled back to 96 dpi here.
+    auto forDpi = reinterpret_cast<SystemParametersForDpiFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, FramePlacement::BaseDpi))
+        return metrics.lfMessageFont;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, FramePlacement::BaseDpi, screenDpi());
+        return metrics.lfMessageFont;
+    }
+    LOGFONTW fallback{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof fallback, &fallback);
+    return fallback;
+}
+
+HFONT Win32NativeButtons::messageFont(int scale) {
+    if (scale < 1) scale = 1;
+    auto found = fonts.find(scale);
+    if (found != fonts.end()) return found->second;
+    LOGFONTW font = baseMessageFont();
+    font.lfHeight *= scale;
+    font.lfWidth *= scale;
+    HFONT made = CreateFontIndirectW(&font);
+    if (!made) made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    else fonts[scale] = made;
+    return made;
+}
 
 WindowId Win32NativeButtons::createButton(WindowId parent, const char* caption, int x, int y,
                                           int width, int height, Lines lines) {
@@ -13,6 +61,7 @@ WindowId Win32NativeButtons::createButton(WindowId parent, const char* caption, 
     std::wstring text = Win32Text::toWide(caption ? caption : "");
     HWND button = CreateWindowExW(0, L"BUTTON", text.c_str(), style, x, y, width, height,
                                   parentWindow, nullptr /* control id 0 */, instance, nullptr);
+    if (button) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(1)), FALSE);
     return reinterpret_cast<WindowId>(button);
 }
 
@@ -23,4 +72,9 @@ void Win32NativeButtons::setCaption(WindowId button, const char* caption) {
 
 void Win32NativeButtons::moveButton(WindowId button, int x, int y, int width, int height) {
     MoveWindow(reinterpret_cast<HWND>(button), x, y, width, height, TRUE);
+}
+
+void Win32NativeButtons::setTextScale(WindowId button, int scale) {
+    if (!button) return;
+    SendMessageW(reinterpret_cast<HWND>(button), WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(scale)), TRUE);
 }

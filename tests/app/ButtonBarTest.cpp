@@ -114,6 +114,40 @@ TEST_F(ProgramBar, MovesDoNotAccumulate) {
     EXPECT_EQ(40, natives.buttons[1].y);
 }
 
+TEST_F(ProgramBar, ScaledPlacementMultipliesPositionsSizesAndText) {
+    bar.createWindows(7, natives);
+    // The frame at twice its size, its origin at (30, 10).
+    bar.placeAll(30, 10, 2, 0);
+    struct Expected { int x, y, width, height; };
+    const Expected scaled[] = {{834, 14, 270, 76}, {834, 90, 270, 98}, {834, 188, 270, 522}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& b = natives.buttons[size_t(i)];
+        EXPECT_EQ(scaled[i].x, b.x) << i;
+        EXPECT_EQ(scaled[i].y, b.y) << i;
+        EXPECT_EQ(scaled[i].width, b.width) << i;
+        EXPECT_EQ(scaled[i].height, b.height) << i;
+        EXPECT_EQ(2, b.textScale) << i;
+    }
+    // Back to 1:1: the base layout and the text size return.
+    bar.moveAll(0, 0);
+    EXPECT_EQ(402, natives.buttons[2].x);
+    EXPECT_EQ(89, natives.buttons[2].y);
+    EXPECT_EQ(135, natives.buttons[2].width);
+    EXPECT_EQ(261, natives.buttons[2].height);
+    EXPECT_EQ(1, natives.buttons[2].textScale);
+}
+
+TEST_F(ProgramBar, ABottomCutsTheFillerAtTheFramesEdge) {
+    bar.createWindows(7, natives);
+    bar.placeAll(0, 0, 3, 320);
+    EXPECT_EQ(3 * 38, natives.buttons[0].height);   // above the edge: whole
+    EXPECT_EQ(3 * 49, natives.buttons[1].height);
+    EXPECT_EQ(3 * (320 - 89), natives.buttons[2].height);
+    bar.placeAll(0, 0, 1, 60);                        // an edge through the second button
+    EXPECT_EQ(20, natives.buttons[1].height);
+    EXPECT_EQ(0, natives.buttons[2].height);
+}
+
 TEST_F(ProgramBar, CaptionChangesReachTheWindow) {
     bar.createWindows(7, natives);
     button(1)->setCaption("Skicka");

@@ -7,10 +7,14 @@
 #include "platform/DialogIds.h"
 #include "online/InfoTextDialog.h"
 #include "online/LoginDialog.h"
+#include "online/RecordQueryDialog.h"
 #include "online/SendGameDialog.h"
 #include "platform/win32/Win32DialogHost.h"
+#include "platform/win32/Win32NativeButtons.h"
 #include "platform/win32/Win32Text.h"
 #include "tests/online/OnlineFixture.h"
+#include "text/BuiltInTables.h"
+#include "text/StringTable.h"
 
 // The dialogs from the program's own templates under wine, driven through their
 // controls: the program file (argv[1]) is loaded as data for its resources.
@@ -163,6 +167,127 @@ TEST_F(Win32Dialogs, LoginFocusAndRefusal) {
     host.runModal(dialogs::Login, 0, driven);
     EXPECT_EQ(account.status, 2);
     EXPECT_EQ(platform.browser.urls, (std::vector<std::string>{"http://www.kelvaros.example"}));
+}
+
+// What a control needs around its text: a push button's 3-D edge and focus frame, a
+// group box's indent of its caption. Device pixels at 96 dpi.
+constexpr int ButtonMargin = 4;
+constexpr int GroupMargin = 10;
+
+// The texts of `parent`'s child controls that do not fit them, as "text (why)". Push
+// buttons and group boxes show one line (a multi-line button wraps onto its height),
+// static texts and read-only edits without a scroll bar wrap onto their height; each is
+// measured in the font the control draws with.
+std::vector<std::string> textsThatDoNotFit(HWND parent) {
+    std::vector<std::string> misfits;
+    auto visit = [&](HWND control) {
+        wchar_t className[32] = {};
+        GetClassNameW(control, className, 32);
+        wchar_t text[1024] = {};
+        GetWindowTextW(control, text, 1024);
+        if (text[0] == 0) return;
+        const LONG style = GetWindowLongW(control, GWL_STYLE);
+        RECT client{};
+        GetClientRect(control, &client);
+        int margin = 0;
+        bool wraps = false;
+        if (lstrcmpiW(className, L"Button") == 0) {
+            const bool group = (style & BS_TYPEMASK) == BS_GROUPBOX;
+            margin = group ? GroupMargin : ButtonMargin;
+            wraps = !group && (style & BS_MULTILINE);
+        } else if (lstrcmpiW(className, L"Static") == 0) {
+            wraps = true;
+        } else if (lstrcmpiW(className, L"Edit") == 0) {
+            // Typed values and scrolling texts are not laid out to fit.
+            if (!(style & ES_MULTILINE) || !(style & ES_READONLY) || (style & WS_VSCROLL)) return;
+            wraps = true;
+            margin = 2;
+        } else {
+            return;
+        }
+        HDC dc = GetDC(control);
+        HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        const int width = client.right - 2 * margin;
+        RECT needed{0, 0, width, 0};
+        DrawTextW(dc, text, -1, &needed, DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+        SelectObject(dc, before);
+        ReleaseDC(control, dc);
+        const int height = wraps ? client.bottom - (margin ? 2 : 0) : client.bottom;
+        if (needed.right > width || needed.bottom > height)
+            misfits.push_back(Win32Text::toCp1252(text) + " (" + std::to_string(needed.right) + " x " +
+                              std::to_string(needed.bottom) + " in " + std::to_string(width) + " x " +
+                              std::to_string(height) + ")");
+    };
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) visit(child);
+    return misfits;
+}
+
+struct Language {
+    int id;
+    const char* name;
+};
+constexpr Language Languages[] = {
+    {LanguageSwedish, "Swedish"}, {LanguageDanish, "Danish"}, {LanguageNorwegian, "Norwegian"}};
+
+TEST(TextFit, ButtonCaptionsFitTheirButtonsAtEveryScale) {
+    // The program's column: 135 wide, 38 and 49 high, the second one multi-line.
+    struct Bar { const char* key; int height; NativeButtons::Lines lines; };
+    const Bar bar[] = {{"[bgrp_clientwww]", 38, NativeButtons::Lines::Single},
+                       {"[bgrp_send]", 49, NativeButtons::Lines::Multi}};
+    for (const Language& language : Languages) {
+        StringTable table;
+        table.load(builtInTable(language.id));
+        for (int scale : {1, 2, 3}) {
+            HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200 * scale, 200 * scale, nullptr,
+                                          nullptr, GetModuleHandleW(nullptr), nullptr);
+            ASSERT_NE(parent, nullptr);
+            Win32NativeButtons natives;
+            for (const Bar& b : bar) {
+                const WindowId button = natives.createButton(reinterpret_cast<WindowId>(parent), table.find(b.key), 0,
+                                                             0, 135, b.height, b.lines);
+                ASSERT_NE(button, 0u);
+                natives.moveButton(button, 0, 0, 135 * scale, b.height * scale);
+                natives.setTextScale(button, scale);
+            }
+            EXPECT_EQ(textsThatDoNotFit(parent), std::vector<std::string>{}) << language.name << " at " << scale;
+            DestroyWindow(parent);
+        }
+    }
+}
+
+TEST_F(Win32Dialogs, DialogTextsFitTheirControlsInEveryLanguage) {
+    ASSERT_NE(module, nullptr);
+    Win32DialogHost host(module);
+    for (const Language& language : Languages) {
+        StringTable table;
+        table.load(builtInTable(language.id));
+        auto lookup = [&table](const char* key) { return table.find(key); };
+        auto measure = [&](const char* dialog) {
+            return [&, dialog](HWND d) {
+                EXPECT_EQ(textsThatDoNotFit(d), std::vector<std::string>{}) << dialog << " in " << language.name;
+                click(d, Cancel);
+            };
+        };
+        SendGameDialog send(account, links, lookup, present);
+        Driven sendDriven(send, measure("send-game"));
+        host.runModal(SendGame, 0, sendDriven);
+
+        LoginDialog::Shell shell;
+        shell.bestRecord = [] { return 1234; };
+        shell.totalPlayTime = [] { return 0u; };
+        shell.tampered = [] { return false; };
+        LoginDialog login(account, state, report, links, settings, shell, lookup, present);
+        Driven loginDriven(login, measure("login"));
+        host.runModal(dialogs::Login, 0, loginDriven);
+
+        state.recordPending = true;
+        RecordQueryDialog query(state, lookup, present);
+        Driven queryDriven(query, [&](HWND d) {
+            EXPECT_EQ(textsThatDoNotFit(d), std::vector<std::string>{}) << "record query in " << language.name;
+            click(d, dialogs::No);
+        });
+        host.runModal(dialogs::RecordQuery, 0, queryDriven);
+    }
 }
 
 }  // namespace

@@ -276,6 +276,32 @@ TEST_F(WindowFixture, StringTableTranslatesMenuAndButtonsAndSwitchesLanguage)
     EXPECT_EQ(menu->subCount(2), 3);
 }
 
+TEST_F(WindowFixture, ButtonCaptionsFitTheirButtonsInEveryLanguageAndScale)
+{
+    StringTable table;
+    table.attachWindow(&window);
+    table.setButtonBar(&bar);
+    const std::vector<GtkWidget*> widgets = buttons();
+    for (int language : {LanguageSwedish, LanguageDanish, LanguageNorwegian}) {
+        table.load(builtInTable(language));
+        for (int scale : {1, 2, 3}) {
+            bar.placeAll(0, 0, scale, 0);
+            pump();
+            for (size_t i = 0; i + 1 < widgets.size(); ++i) {
+                GtkLabel* label = GTK_LABEL(gtk_bin_get_child(GTK_BIN(widgets[i])));
+                // A caption that does not fit is cut with an ellipsis (or wraps onto a
+                // line beyond the two a button shows, which ellipsizes too).
+                EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(label)))
+                    << gtk_label_get_text(label) << " in language " << language << " at " << scale;
+                GtkAllocation a;
+                gtk_widget_get_allocation(widgets[i], &a);
+                EXPECT_EQ(a.width, 135 * scale) << i;
+            }
+        }
+    }
+    bar.moveAll(0, 0);
+}
+
 TEST_F(WindowFixture, PointerMotionWritesFramePixelsAndOnlyALoneButtonCounts)
 {
     motion(10.0, 20.0, GDK_BUTTON1_MASK);

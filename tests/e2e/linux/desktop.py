@@ -100,7 +100,8 @@ class Scenario:
 
 
 class Desktop:
-    def __init__(self, window_manager=True):
+    def __init__(self, window_manager=True, screen="1024x768"):
+        self.screen = screen
         self.tmp = tempfile.mkdtemp(prefix="pellvik-e2e-")
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "GDK_BACKEND", "DBUS_SESSION_BUS_ADDRESS"):
@@ -135,7 +136,7 @@ class Desktop:
         reset when its last client leaves, or the keyboard layout set here is lost."""
         read_end, write_end = os.pipe()
         self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
+                                 self.screen + "x24", "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 10

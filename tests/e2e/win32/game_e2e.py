@@ -8,11 +8,13 @@ key presses and clicks through xdotool, and the settings read back with `wine re
 Scenarios: play (intro, question, typed question, answer by Enter and by the ask
 button), language (the language menu items and the stored "language"), quit (the
 quit menu item and the stored "time"), clicks (taps that last no time on the logo and
-the ask button), typing-LAYOUT (xdotool type on the X layout LAYOUT: se, dk, no, us or
-de; ROUNDS rounds in a row, 20 unless given). Screenshots of the window go to
-OUTPUT_DIR. With READER.exe (a program that reads the window through the accessibility
-API from another process), play also checks what a screen reader reads: the window's
-name, the question as its value, the screen's text, and the answer word.
+the ask button), dpi (a desktop at 192 dpi: the window, frame and buttons at twice
+their size, clicks mapped back; needs a prefix of its own), typing-LAYOUT (xdotool
+type on the X layout LAYOUT: se, dk, no, us or de; ROUNDS rounds in a row, 20 unless
+given). Screenshots of the window go to OUTPUT_DIR. With READER.exe (a program that
+reads the window through the accessibility API from another process), play also
+checks what a screen reader reads: the window's name, the question as its value, the
+screen's text, and the answer word.
 
     game_e2e.py typing-LAYOUT PROGRAM.exe PREFIX_DIR OUTPUT_DIR [ROUNDS]
 """
@@ -49,12 +51,15 @@ def check(condition, message):
 class Desktop:
     """A private X server with the Swedish layout, and the wine prefix on it."""
 
-    def __init__(self, prefix, output, layout="se"):
+    def __init__(self, prefix, output, layout="se", screen="1024x768"):
         self.prefix = prefix
         self.output = output
+        # Device pixels per frame pixel of the program's window; frame coordinates given
+        # to pixels() and click() are multiplied by it.
+        self.scale = 1
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24", "-nolisten", "tcp",
              "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         # Xvfb writes the number and a newline once it accepts connections; a read
@@ -135,10 +140,10 @@ class Desktop:
                 values[key] = value.strip()
         x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
         self.outer = (x, y, int(values["Width"]), int(values["Height"]))
-        border = (self.outer[2] - CLIENT_WIDTH) // 2
+        border = (self.outer[2] - CLIENT_WIDTH * self.scale) // 2
         check(border >= 0, "window narrower than its client area: %r" % (self.outer,))
         # The frame is drawn by wine with equal borders left, right and below.
-        self.origin = (x + border, y + self.outer[3] - CLIENT_HEIGHT - border)
+        self.origin = (x + border, y + self.outer[3] - CLIENT_HEIGHT * self.scale - border)
 
     def grab(self, name=None):
         path = os.path.join(self.output, "screen.png")
@@ -153,9 +158,13 @@ class Desktop:
         """RGB triples of the frame box (x0, y0, x1, y1), frame coordinates, x1/y1 exclusive."""
         path = self.grab()
         x0, y0, x1, y1 = box
-        raw = subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (x1 - x0, y1 - y0, self.origin[0] + x0,
-                                                                          self.origin[1] + y0),
-                              "+repage", "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+        s = self.scale
+        # A scaled frame is sampled back at one device pixel per frame pixel.
+        raw = subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (s * (x1 - x0), s * (y1 - y0),
+                                                                          self.origin[0] + s * x0,
+                                                                          self.origin[1] + s * y0),
+                              "+repage", "-sample", "%dx%d!" % (x1 - x0, y1 - y0), "-depth", "8", "rgb:-"],
+                             capture_output=True, check=True).stdout
         return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
 
     def menu_bar(self):
@@ -167,7 +176,8 @@ class Desktop:
         return raw
 
     def click(self, x, y):
-        self.run(["xdotool", "mousemove", str(self.origin[0] + x), str(self.origin[1] + y)])
+        self.run(["xdotool", "mousemove", str(self.origin[0] + self.scale * x),
+                  str(self.origin[1] + self.scale * y)])
         # Held as long as a person holds it: the game looks at the button once per
         # 40-millisecond step, and a press shorter than a step may fall between two.
         self.run(["xdotool", "mousedown", "1"])
@@ -334,6 +344,49 @@ def scenario_play(desktop, program):
     print("answers: %s by Enter, %s by the ask button" % (first, second))
 
 
+def scenario_dpi(desktop, program):
+    # The desktop's density, as the display settings write it; wine reads it when its
+    # processes start.
+    desktop.wine_reg(["add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                      "/d", "192", "/f"])
+    subprocess.run(["wineserver", "-w"], env=desktop.env, capture_output=True, timeout=60)
+    desktop.forget_settings()
+    desktop.scale = 2
+    desktop.start(program)
+    x, y, w, h = desktop.outer
+    check(w - 2 * CLIENT_WIDTH < 20 and h - 2 * CLIENT_HEIGHT < 120,
+          "the window is %d x %d for a %d x %d client area" % (w, h, 2 * CLIENT_WIDTH, 2 * CLIENT_HEIGHT))
+    desktop.grab("dpi192-intro")
+    # Each frame pixel is a 2 x 2 block of one colour.
+    path = desktop.grab()
+    raw = subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (2 * 400, 2 * 320, desktop.origin[0],
+                                                                      desktop.origin[1]),
+                          "+repage", "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    row = 3 * 2 * 400
+    mixed = 0
+    for fy in range(0, 320, 3):
+        for fx in range(0, 400, 3):
+            i = (2 * fy) * row + 3 * (2 * fx)
+            block = {raw[i:i + 3], raw[i + 3:i + 6], raw[i + row:i + row + 3], raw[i + row + 3:i + row + 6]}
+            mixed += len(block) > 1
+    check(mixed == 0, "%d frame pixels are not drawn as even 2 x 2 blocks" % mixed)
+    check(count(desktop.pixels(LOGO), blue) > 1000, "the intro's logo is not shown at twice its size")
+    # The buttons at twice their size: a black gap of 4 rows above the first.
+    bar = desktop.pixels((402 + 20, 0, 402 + 120, 30))
+    check(all(dark(*p) for p in bar[:100]), "no gap above the first button at twice its size")
+    check(not all(dark(*p) for p in bar[100 * 10:100 * 11]), "no first button beside the frame")
+
+    desktop.click(380, 20)  # focus, on no click area
+    desktop.keys("Return")
+    time.sleep(1.0)
+    check(count(desktop.pixels(ASK_BUTTON), blue) > 100, "Enter did not bring the question screen")
+    desktop.type("Blir det sol")
+    desktop.click(376, 250)
+    answer = wait_for_answer(desktop, "a click on the ask button at twice its size")
+    desktop.grab("dpi192-answer")
+    print("at 192 dpi the window is %d x %d; the ask button answered %s" % (w, h, answer))
+
+
 LANGUAGE_ITEMS = {"swedish": (0, 0), "danish": (1, 1), "norwegian": (2, 2)}
 
 
@@ -408,7 +461,8 @@ def question_reads(desktop, want):
 
 def tap(desktop, x, y):
     """Press and release at the same instant, as a touchpad tap."""
-    desktop.run(["xdotool", "mousemove", str(desktop.origin[0] + x), str(desktop.origin[1] + y)])
+    desktop.run(["xdotool", "mousemove", str(desktop.origin[0] + desktop.scale * x),
+                  str(desktop.origin[1] + desktop.scale * y)])
     time.sleep(0.1)
     desktop.run(["xdotool", "click", "1"])
     time.sleep(0.3)
@@ -484,7 +538,7 @@ def scenario_typing(desktop, program, layout, rounds):
 
 
 SCENARIOS = {"play": scenario_play, "language": scenario_language, "quit": scenario_quit,
-             "clicks": scenario_clicks}
+             "clicks": scenario_clicks, "dpi": scenario_dpi}
 
 
 def main():
@@ -507,7 +561,9 @@ def main():
             print("missing tool:", tool)
             return 1
     os.makedirs(output, exist_ok=True)
-    desktop = Desktop(os.path.abspath(prefix), output, layout or "se")
+    # Room for the window at twice its size.
+    size = "1600x1000" if scenario == "dpi" else "1024x768"
+    desktop = Desktop(os.path.abspath(prefix), output, layout or "se", size)
     desktop.reader = reader
     try:
         if layout:
