@@ -60,6 +60,9 @@ for soname in $(objdump -p "$work/unpacked/usr/games/fraga-pellvik" | awk '/NEED
   grep -qxF "$owner" "$work/depends" || fail "$soname ($owner) is not in Depends: $depends"
 done
 
+# The game service's library is loaded at run time: a dependency no link shows.
+grep -qw libcurl4 <<<"$(dpkg-deb -f "$deb" Depends Recommends)" || fail "neither Depends nor Recommends names libcurl4"
+
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian reports errors"; }
 
 window_check() {  # <description>: the program's window appears within 30 seconds
