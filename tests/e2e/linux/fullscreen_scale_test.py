@@ -7,11 +7,10 @@ enlarged frame and buttons land where they are seen.
 """
 
 import shutil
-import subprocess
 import sys
 import time
 
-from desktop import Desktop, Failure, check
+from desktop import Scenario, check
 from window_test import BLACK, CLIENT_HEIGHT, CLIENT_WIDTH, expect_command, menu_bar_height
 
 SCREEN = (1280, 800)
@@ -23,8 +22,8 @@ def main(program, picture=None):
     if not shutil.which("openbox") or not shutil.which("wmctrl"):
         print("SKIPPED: full screen needs openbox and wmctrl")
         return 77
-    desktop = Desktop(screen="%dx%d" % SCREEN)
-    try:
+    run = Scenario(on_failure=lambda desktop: print(desktop.log()), screen="%dx%d" % SCREEN)
+    with run as desktop:
         desktop.start_program(program)
         desktop.find_window()
         desktop.focus()
@@ -91,15 +90,7 @@ def main(program, picture=None):
             check(time.monotonic() < deadline, "a click on the enlarged logo opened no page")
             time.sleep(0.05)
         print(f"a click on the enlarged logo opened {desktop.opened_urls()[0]}")
-        print("1 passed, 0 failed")
-        return 0
-    except (Failure, subprocess.SubprocessError) as failure:
-        print(f"FAILED: {failure}")
-        print(desktop.log())
-        print("0 passed, 1 failed")
-        return 1
-    finally:
-        desktop.close()
+    return run.code
 
 
 if __name__ == "__main__":
