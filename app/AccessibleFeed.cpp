@@ -11,9 +11,7 @@
 namespace {
 
 // CP1252 lower-case letters: a to z and the accented ones from ß to ÿ (not ÷).
-bool isLowerLetter(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7);
-}
+bool isLowerLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); }
 
 }  // namespace
 
@@ -67,9 +65,9 @@ void AccessibleFeed::update(const AnswerGame& game, const StringTable& table, co
         description.swap(scratch);
         screen = now;
         told = true;
-        frame.describeScreen(name, description.c_str(),
-                             now == Screen::Question ? AccessibleFrame::Entry::Present
-                                                     : AccessibleFrame::Entry::Absent);
+        frame.describeScreen(
+            name, description.c_str(),
+            now == Screen::Question ? AccessibleFrame::Entry::Present : AccessibleFrame::Entry::Absent);
     }
 
     scratch.clear();

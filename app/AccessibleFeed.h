@@ -14,8 +14,7 @@ class TextObject;
 // on it (one step after the switch). It only reads the game.
 class AccessibleFeed {
 public:
-    void update(const AnswerGame& game, const StringTable& table, const char* name,
-                AccessibleFrame& frame);
+    void update(const AnswerGame& game, const StringTable& table, const char* name, AccessibleFrame& frame);
 
     // The text a text object shows, as one line of CP1252 with the real letters: rows
     // joined by a blank, blanks at row ends dropped, and a word the grid broke with a

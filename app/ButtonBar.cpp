@@ -40,8 +40,7 @@ void BarButton::createWindow(WindowId parent, NativeButtons& nativeButtons) {
     natives = &nativeButtons;
     const bool lines = multiLine || std::strchr(caption, '\n') != nullptr;
     buttonWindow = natives->createButton(parentWindow, caption, px, py, width, height,
-                                         lines ? NativeButtons::Lines::Multi
-                                               : NativeButtons::Lines::Single);
+                                         lines ? NativeButtons::Lines::Multi : NativeButtons::Lines::Single);
 }
 
 void BarButton::moveWindowBy(int32_t dx, int32_t dy) { placeWindow(dx, dy, 1, 0); }

@@ -38,7 +38,7 @@ public:
     bool multiLine = false;
 
 private:
-    int32_t textScale = 1;  // the scale the window's text was last given
+    int32_t textScale = 1;             // the scale the window's text was last given
     NativeButtons* natives = nullptr;  // set by createWindow; not owned
 };
 

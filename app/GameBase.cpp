@@ -8,9 +8,7 @@
 #include "platform/Services.h"
 
 namespace {
-uint32_t now() {
-    return required(services().clock).nowMs();
-}
+uint32_t now() { return required(services().clock).nowMs(); }
 }  // namespace
 
 GameBase::GameBase(SystemContext* systemContext) : context(systemContext), clockStart(now()) {
@@ -36,8 +34,10 @@ int32_t GameBase::lag() const {
 }
 
 void GameBase::runSteps() {
-    if (playing) startPlayTimer();
-    else stopPlayTimer();
+    if (playing)
+        startPlayTimer();
+    else
+        stopPlayTimer();
 
     const int32_t ahead = -lag();
     if (ahead > 0) {

@@ -49,14 +49,14 @@ public:
     // window is closing. Unset, the pass goes straight on.
     std::function<bool()> beforeSteps;
 
-    bool startRequested = false;  // set by the shell when a start is granted
-    bool startAllowed = false;    // set by the game while its start screen accepts one
-    bool idle = false;            // the game is not in play (its intro screen)
-    bool playing = false;         // the play timer runs while set
+    bool startRequested = false;       // set by the shell when a start is granted
+    bool startAllowed = false;         // set by the game while its start screen accepts one
+    bool idle = false;                 // the game is not in play (its intro screen)
+    bool playing = false;              // the play timer runs while set
     SystemContext* context = nullptr;  // not owned
-    uint32_t stepCount = 0;       // steps taken (or, after a resync, due) since clockStart
+    uint32_t stepCount = 0;            // steps taken (or, after a resync, due) since clockStart
     uint32_t stepLength = DefaultStepMs;
-    uint32_t clockStart = 0;      // never changed after construction
+    uint32_t clockStart = 0;          // never changed after construction
     Scene* activeScene = nullptr;     // not owned; null until the first switch
     Scene* requestedScene = nullptr;  // not owned
     uint32_t playSegmentStart = 0;    // 0: no segment runs

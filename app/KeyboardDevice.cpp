@@ -9,13 +9,9 @@ namespace {
 // The arrow keys in the order the poll examines them, matching KeyboardDevice::Arrow.
 constexpr int ArrowKeys[KeyboardDevice::ArrowCount] = {vk::Right, vk::Down, vk::Left, vk::Up};
 
-bool held(int virtualKey) {
-    return required(services().keys).asyncKeyState(virtualKey) != 0;
-}
+bool held(int virtualKey) { return required(services().keys).asyncKeyState(virtualKey) != 0; }
 
-bool inForeground() {
-    return required(services().foreground).mainWindowIsForeground();
-}
+bool inForeground() { return required(services().foreground).mainWindowIsForeground(); }
 }  // namespace
 
 KeyboardDevice::KeyboardDevice() {
@@ -56,10 +52,18 @@ void KeyboardDevice::poll() {
         if (now[i] && !wasHeld[i]) {
             pushFront(ArrowKeys[i]);
             switch (i) {
-            case RightArrow: horizontalPressed = 1; break;
-            case DownArrow: verticalPressed = 1; break;
-            case LeftArrow: horizontalPressed = -1; break;
-            case UpArrow: verticalPressed = -1; break;
+            case RightArrow:
+                horizontalPressed = 1;
+                break;
+            case DownArrow:
+                verticalPressed = 1;
+                break;
+            case LeftArrow:
+                horizontalPressed = -1;
+                break;
+            case UpArrow:
+                verticalPressed = -1;
+                break;
             }
         } else if (!now[i]) {
             removeKey(ArrowKeys[i]);
@@ -72,11 +76,20 @@ void KeyboardDevice::poll() {
     rightRecency = downRecency = leftRecency = upRecency = NotHeld;
     for (int32_t slot = 0; slot < ArrowCount; ++slot) {
         switch (pressOrder[slot]) {
-        case vk::Right: rightRecency = slot; break;
-        case vk::Down: downRecency = slot; break;
-        case vk::Left: leftRecency = slot; break;
-        case vk::Up: upRecency = slot; break;
-        default: break;
+        case vk::Right:
+            rightRecency = slot;
+            break;
+        case vk::Down:
+            downRecency = slot;
+            break;
+        case vk::Left:
+            leftRecency = slot;
+            break;
+        case vk::Up:
+            upRecency = slot;
+            break;
+        default:
+            break;
         }
     }
 
@@ -119,11 +132,24 @@ void KeyboardDevice::resolveFourWay() {
         if (horizontal > 0) direction4Second = Dir4Right;
     };
     switch (pressOrder[0]) {
-    case vk::Right: direction4 = Dir4Right; acrossVertical(); break;
-    case vk::Down: direction4 = Dir4Down; acrossHorizontal(); break;
-    case vk::Left: direction4 = Dir4Left; acrossVertical(); break;
-    case vk::Up: direction4 = Dir4Up; acrossHorizontal(); break;
-    default: break;
+    case vk::Right:
+        direction4 = Dir4Right;
+        acrossVertical();
+        break;
+    case vk::Down:
+        direction4 = Dir4Down;
+        acrossHorizontal();
+        break;
+    case vk::Left:
+        direction4 = Dir4Left;
+        acrossVertical();
+        break;
+    case vk::Up:
+        direction4 = Dir4Up;
+        acrossHorizontal();
+        break;
+    default:
+        break;
     }
 }
 
@@ -137,12 +163,20 @@ void KeyboardDevice::resolveEightWay() {
     };
     const int32_t h = horizontal;
     const int32_t v = vertical;
-    if (h > 0 && v == 0) direction8 = Dir8Right;
-    else if (h > 0 && v > 0) diagonal(Dir8DownRight, Dir8Right, rightRecency, Dir8Down, downRecency);
-    else if (h == 0 && v > 0) direction8 = Dir8Down;
-    else if (h < 0 && v > 0) diagonal(Dir8DownLeft, Dir8Down, downRecency, Dir8Left, leftRecency);
-    else if (h < 0 && v == 0) direction8 = Dir8Left;
-    else if (h < 0 && v < 0) diagonal(Dir8UpLeft, Dir8Left, leftRecency, Dir8Up, upRecency);
-    else if (h == 0 && v < 0) direction8 = Dir8Up;
-    else if (h > 0 && v < 0) diagonal(Dir8UpRight, Dir8Up, upRecency, Dir8Right, rightRecency);
+    if (h > 0 && v == 0)
+        direction8 = Dir8Right;
+    else if (h > 0 && v > 0)
+        diagonal(Dir8DownRight, Dir8Right, rightRecency, Dir8Down, downRecency);
+    else if (h == 0 && v > 0)
+        direction8 = Dir8Down;
+    else if (h < 0 && v > 0)
+        diagonal(Dir8DownLeft, Dir8Down, downRecency, Dir8Left, leftRecency);
+    else if (h < 0 && v == 0)
+        direction8 = Dir8Left;
+    else if (h < 0 && v < 0)
+        diagonal(Dir8UpLeft, Dir8Left, leftRecency, Dir8Up, upRecency);
+    else if (h == 0 && v < 0)
+        direction8 = Dir8Up;
+    else if (h > 0 && v < 0)
+        diagonal(Dir8UpRight, Dir8Up, upRecency, Dir8Right, rightRecency);
 }

@@ -19,8 +19,8 @@ public:
     // Eight-way codes: 0 right, then clockwise in steps of 45 degrees. Left with up is the
     // one diagonal nothing else fixes; 5, the step between left (4) and up (6), completes
     // the pattern. Nothing in the game reads the eight-way fields.
-    static constexpr int32_t Dir8Right = 0, Dir8DownRight = 1, Dir8Down = 2, Dir8DownLeft = 3,
-                             Dir8Left = 4, Dir8UpLeft = 5, Dir8Up = 6, Dir8UpRight = 7;
+    static constexpr int32_t Dir8Right = 0, Dir8DownRight = 1, Dir8Down = 2, Dir8DownLeft = 3, Dir8Left = 4,
+                             Dir8UpLeft = 5, Dir8Up = 6, Dir8UpRight = 7;
     static constexpr int32_t None = -1;
 
     KeyboardDevice();
@@ -34,7 +34,7 @@ public:
     int32_t downRecency = NotHeld;
     int32_t leftRecency = NotHeld;
     int32_t upRecency = NotHeld;
-    int32_t wasHeld[ArrowCount] = {};      // right, down, left, up at the previous poll
+    int32_t wasHeld[ArrowCount] = {};  // right, down, left, up at the previous poll
     int32_t direction4 = None;
     int32_t direction4Second = None;
     int32_t direction8 = None;

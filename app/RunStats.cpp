@@ -11,8 +11,7 @@ namespace {
 bool mayOpen(const char* path) {
     std::error_code ignored;
     const std::filesystem::file_type type = std::filesystem::status(path, ignored).type();
-    return type == std::filesystem::file_type::regular ||
-           type == std::filesystem::file_type::not_found;
+    return type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found;
 }
 }  // namespace
 

@@ -73,21 +73,33 @@ bool ServiceShell::handleServiceCommand(uint16_t id) {
         auto present = [this] {
             if (window) window->present();
         };
-        SendGameDialog dialog(account, links, [this](const char* key) { return text(key); }, present);
+        SendGameDialog dialog(
+            account, links, [this](const char* key) { return text(key); }, present);
         runDialog(dialogs::SendGame, dialog);
         if (game.swallowKeys) game.swallowKeys();
         resync();
         return true;
     }
-    case CommandMakerSite: openInBrowser(settings.makerWebAddress.c_str()); return true;
-    case CommandGameRules: setInfo("[txt_info_gamerules_head]", "[txt_info_gamerules_body]"); return true;
-    case CommandCompetitionInfo: setInfo("[txt_info_compoinfo_head]", "[txt_info_compoinfo_body]"); return true;
-    case CommandCompetitionRules: setInfo("[txt_info_comporules_head]", "[txt_info_comporules_body]"); return true;
-    case CommandAboutService: setInfo("[txt_info_vorra_head]", "[txt_info_vorra_body]"); return true;
+    case CommandMakerSite:
+        openInBrowser(settings.makerWebAddress.c_str());
+        return true;
+    case CommandGameRules:
+        setInfo("[txt_info_gamerules_head]", "[txt_info_gamerules_body]");
+        return true;
+    case CommandCompetitionInfo:
+        setInfo("[txt_info_compoinfo_head]", "[txt_info_compoinfo_body]");
+        return true;
+    case CommandCompetitionRules:
+        setInfo("[txt_info_comporules_head]", "[txt_info_comporules_body]");
+        return true;
+    case CommandAboutService:
+        setInfo("[txt_info_vorra_head]", "[txt_info_vorra_body]");
+        return true;
     case CommandLogin:
         if (game.idle && game.idle()) dialogState.loginPending = true;
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -133,7 +145,8 @@ void ServiceShell::runChecks() {
             access.pause = [](uint32_t ms) {
                 if (Clock* clock = services().clock) clock->sleepMs(ms);
             };
-            LoginDialog dialog(account, dialogState, report, links, settings, std::move(access), lookup, present);
+            LoginDialog dialog(account, dialogState, report, links, settings, std::move(access), lookup,
+                               present);
             runDialog(dialogs::Login, dialog);
             resync();
         }

@@ -41,7 +41,7 @@ public:
         std::function<bool()> currentSceneHeld;  // the current scene is held
         std::function<GuardedInt*()> score;      // the game's score counter
         std::function<void()> resyncClock;
-        std::function<void()> swallowKeys;       // set the game's swallow-keys flag
+        std::function<void()> swallowKeys;  // set the game's swallow-keys flag
         std::function<uint32_t()> questionPlayTime;
         std::function<uint32_t()> accumulatedPlayTime;
         std::function<uint32_t()> storedPlayTime;  // "time" of earlier runs

@@ -47,8 +47,7 @@ void Shell::setRandomSeed(unsigned value) {
 
 int Shell::run() {
     startUp();
-    while (runPass()) {
-    }
+    while (runPass()) {}
     shutDown();
     return 0;
 }
@@ -61,9 +60,9 @@ void Shell::startUp() {
 
     waitForEnterRelease();
 
-    service = std::make_unique<ServiceShell>(objects.settings, objects.bestRecord,
-                                             objects.context.stringTable, services().dialogs,
-                                             services().http);
+    service =
+        std::make_unique<ServiceShell>(objects.settings, objects.bestRecord, objects.context.stringTable,
+                                       services().dialogs, services().http);
     service->startUp();
 
     storedTime = objects.settings.readInt("time");

@@ -37,8 +37,8 @@ public:
 
     // Makes the platform's main window on the frame it shows and the pointer record it
     // writes; both outlive the window.
-    using WindowFactory = std::function<std::unique_ptr<MainWindow>(
-        FrameSource& frame, PointerInput& pointer, const char* className)>;
+    using WindowFactory = std::function<std::unique_ptr<MainWindow>(FrameSource& frame, PointerInput& pointer,
+                                                                    const char* className)>;
     Shell(ProcessObjects& objects, WindowFactory makeWindow);
     ~Shell();
 

@@ -27,7 +27,7 @@ public:
 
     bool probed = false;
     bool noPitchControl = false;
-    uint32_t supportFlags = 0;    // the wave-out capabilities' support flags
-    bool ready = false;           // open on the window at the normal cooperative level
+    uint32_t supportFlags = 0;      // the wave-out capabilities' support flags
+    bool ready = false;             // open on the window at the normal cooperative level
     SoundSystem* device = nullptr;  // the system the device was opened through; released at the end
 };

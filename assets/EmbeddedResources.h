@@ -5,9 +5,9 @@
 // resources (Linux, the scripted platform). The Windows program carries the same data
 // as RCDATA in its resource section instead.
 struct EmbeddedResource {
-    int id;              // resource number, e.g. 272 for the data archive
-    const char* name;    // resource name, or null for a resource known only by number
-    const uint8_t* data; // bytes, valid for the life of the process
+    int id;               // resource number, e.g. 272 for the data archive
+    const char* name;     // resource name, or null for a resource known only by number
+    const uint8_t* data;  // bytes, valid for the life of the process
     int32_t size;
 };
 

@@ -13,14 +13,12 @@ namespace {
 constexpr int64_t WholeFrameQuarters = 3;
 }  // namespace
 
-ChangeTracker::Changes ChangeTracker::compare(ObjectList& drawOrder, const FrameImage& frame)
-{
+ChangeTracker::Changes ChangeTracker::compare(ObjectList& drawOrder, const FrameImage& frame) {
     traced.clear();
     tracedBytes.clear();
     bool unknown = false;
     for (DisplayObject* object = drawOrder.first(); object; object = drawOrder.next()) {
-        if (object->dead)
-            continue;
+        if (object->dead) continue;
         const DrawTrace trace = object->trace();
         Record record;
         record.object = object;
@@ -30,8 +28,7 @@ ChangeTracker::Changes ChangeTracker::compare(ObjectList& drawOrder, const Frame
             std::memcpy(record.state, trace.state, sizeof record.state);
             record.byteStart = tracedBytes.size();
             for (int32_t span = 0; span < DrawTrace::ByteSpans; ++span) {
-                if (!trace.bytes[span] || trace.byteCount[span] <= 0)
-                    continue;
+                if (!trace.bytes[span] || trace.byteCount[span] <= 0) continue;
                 record.byteCount[span] = size_t(trace.byteCount[span]);
                 tracedBytes.insert(tracedBytes.end(), trace.bytes[span],
                                    trace.bytes[span] + trace.byteCount[span]);
@@ -42,8 +39,7 @@ ChangeTracker::Changes ChangeTracker::compare(ObjectList& drawOrder, const Frame
     }
 
     Changes changes;
-    for (const Record& before : drawn)
-        unknown = unknown || before.kind == DrawTrace::Kind::Unknown;
+    for (const Record& before : drawn) unknown = unknown || before.kind == DrawTrace::Kind::Unknown;
     if (unknown || frameMovedOn(frame)) {
         changes.whole = true;
         return changes;
@@ -58,8 +54,7 @@ ChangeTracker::Changes ChangeTracker::compare(ObjectList& drawOrder, const Frame
         size_t found = drawn.size();
         for (size_t k = 0; k < drawn.size() && found == drawn.size(); ++k) {
             const size_t j = (hint + k) % drawn.size();
-            if (!drawn[j].matched && drawn[j].object == now.object)
-                found = j;
+            if (!drawn[j].matched && drawn[j].object == now.object) found = j;
         }
         if (found == drawn.size()) {
             addArea(scratch, now.area);
@@ -81,21 +76,17 @@ ChangeTracker::Changes ChangeTracker::compare(ObjectList& drawOrder, const Frame
         }
     }
     for (Record& before : drawn) {
-        if (!before.matched)
-            addArea(scratch, before.area);
+        if (!before.matched) addArea(scratch, before.area);
         before.matched = false;
     }
-    if (!mergeInto(scratch, changes, PixelRect{0, 0, frame.width(), frame.height()}))
-        changes.whole = true;
+    if (!mergeInto(scratch, changes, PixelRect{0, 0, frame.width(), frame.height()})) changes.whole = true;
     return changes;
 }
 
-void ChangeTracker::finish(const FrameImage& frame)
-{
+void ChangeTracker::finish(const FrameImage& frame) {
     drawn.swap(traced);
     drawnBytes.swap(tracedBytes);
-    for (Record& record : drawn)
-        record.matched = false;
+    for (Record& record : drawn) record.matched = false;
     haveFrame = true;
     framePixels = frame.grid.elements;
     frameWidth = frame.width();
@@ -104,47 +95,38 @@ void ChangeTracker::finish(const FrameImage& frame)
     std::memcpy(framePalette, frame.framePalette, sizeof framePalette);
 }
 
-bool ChangeTracker::frameMovedOn(const FrameImage& frame) const
-{
+bool ChangeTracker::frameMovedOn(const FrameImage& frame) const {
     return !haveFrame || framePixels != frame.grid.elements || frameWidth != frame.width() ||
            frameHeight != frame.height() || frameRevision != frame.revision() ||
            std::memcmp(framePalette, frame.framePalette, sizeof framePalette) != 0;
 }
 
-bool ChangeTracker::sameDrawing(const Record& before, const Record& now) const
-{
-    if (before.kind != now.kind)
-        return false;
-    if (now.kind != DrawTrace::Kind::Known)
-        return now.kind == DrawTrace::Kind::Nothing;
+bool ChangeTracker::sameDrawing(const Record& before, const Record& now) const {
+    if (before.kind != now.kind) return false;
+    if (now.kind != DrawTrace::Kind::Known) return now.kind == DrawTrace::Kind::Nothing;
     if (!(before.area == now.area) || std::memcmp(before.state, now.state, sizeof now.state) != 0)
         return false;
     size_t total = 0;
     for (int32_t span = 0; span < DrawTrace::ByteSpans; ++span) {
-        if (before.byteCount[span] != now.byteCount[span])
-            return false;
+        if (before.byteCount[span] != now.byteCount[span]) return false;
         total += now.byteCount[span];
     }
     return total == 0 ||
            std::memcmp(drawnBytes.data() + before.byteStart, tracedBytes.data() + now.byteStart, total) == 0;
 }
 
-void ChangeTracker::addArea(std::vector<PixelRect>& areas, const PixelRect& area)
-{
-    if (!area.empty())
-        areas.push_back(area);
+void ChangeTracker::addArea(std::vector<PixelRect>& areas, const PixelRect& area) {
+    if (!area.empty()) areas.push_back(area);
 }
 
 // Clips the areas to the frame, joins overlapping ones (a pixel must be redrawn once,
 // or a blend would be applied twice) and then the pair that grows least until at most
 // MaxAreas are left. False when they cover so much that the whole frame is cheaper.
-bool ChangeTracker::mergeInto(std::vector<PixelRect>& areas, Changes& changes, const PixelRect& whole)
-{
+bool ChangeTracker::mergeInto(std::vector<PixelRect>& areas, Changes& changes, const PixelRect& whole) {
     size_t kept = 0;
     for (const PixelRect& area : areas) {
         const PixelRect inside = area.intersection(whole);
-        if (!inside.empty())
-            areas[kept++] = inside;
+        if (!inside.empty()) areas[kept++] = inside;
     }
     areas.resize(kept);
     for (;;) {
@@ -156,10 +138,8 @@ bool ChangeTracker::mergeInto(std::vector<PixelRect>& areas, Changes& changes, c
                     areas.erase(areas.begin() + std::ptrdiff_t(b));
                     joined = true;
                 }
-        if (joined)
-            continue;
-        if (areas.size() <= size_t(MaxAreas))
-            break;
+        if (joined) continue;
+        if (areas.size() <= size_t(MaxAreas)) break;
         size_t bestA = 0, bestB = 1;
         int64_t bestGrowth = INT64_MAX;
         for (size_t a = 0; a < areas.size(); ++a)
@@ -175,12 +155,9 @@ bool ChangeTracker::mergeInto(std::vector<PixelRect>& areas, Changes& changes, c
         areas.erase(areas.begin() + std::ptrdiff_t(bestB));
     }
     int64_t covered = 0;
-    for (const PixelRect& area : areas)
-        covered += area.area();
-    if (covered * 4 > whole.area() * WholeFrameQuarters)
-        return false;
+    for (const PixelRect& area : areas) covered += area.area();
+    if (covered * 4 > whole.area() * WholeFrameQuarters) return false;
     changes.count = int32_t(areas.size());
-    for (size_t i = 0; i < areas.size(); ++i)
-        changes.areas[i] = areas[i];
+    for (size_t i = 0; i < areas.size(); ++i) changes.areas[i] = areas[i];
     return true;
 }

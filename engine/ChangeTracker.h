@@ -57,9 +57,9 @@ private:
     static void addArea(std::vector<PixelRect>& areas, const PixelRect& area);
     static bool mergeInto(std::vector<PixelRect>& areas, Changes& changes, const PixelRect& whole);
 
-    std::vector<Record> drawn;      // at the last render
+    std::vector<Record> drawn;  // at the last render
     std::vector<uint8_t> drawnBytes;
-    std::vector<Record> traced;     // at this render
+    std::vector<Record> traced;  // at this render
     std::vector<uint8_t> tracedBytes;
     std::vector<PixelRect> scratch;
 

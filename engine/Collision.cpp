@@ -19,8 +19,7 @@ struct MaskWindow {
     int32_t rowsLeft() const { return mask->height - firstRow; }
 };
 
-bool windowOf(const Image& image, const Box& rect, int32_t left, int32_t top, MaskWindow& out)
-{
+bool windowOf(const Image& image, const Box& rect, int32_t left, int32_t top, MaskWindow& out) {
     const int32_t d = left - rect.left;
     out.mask = image.masks[d % PixelsPerByte];
     out.firstByte = d / PixelsPerByte;
@@ -29,38 +28,29 @@ bool windowOf(const Image& image, const Box& rect, int32_t left, int32_t top, Ma
 }
 }  // namespace
 
-bool Collision::boxesOverlap(const Box& a, const Box& b)
-{
+bool Collision::boxesOverlap(const Box& a, const Box& b) {
     return !(b.left > a.right || b.right < a.left || b.top > a.bottom || b.bottom < a.top);
 }
 
-bool Collision::pairCollides(ImageObject& a, ImageObject& b)
-{
+bool Collision::pairCollides(ImageObject& a, ImageObject& b) {
     a.refreshBounds();
     b.refreshBounds();
     // An object without a picture has nothing to collide with.
-    if (!a.image || !b.image || a.hitBox.empty() || b.hitBox.empty())
-        return false;
-    if (!boxesOverlap(a.hitBox, b.hitBox))
-        return false;
-    if (!a.pixelExact || !b.pixelExact)
-        return true;
+    if (!a.image || !b.image || a.hitBox.empty() || b.hitBox.empty()) return false;
+    if (!boxesOverlap(a.hitBox, b.hitBox)) return false;
+    if (!a.pixelExact || !b.pixelExact) return true;
     return masksOverlap(*a.image, a.imageRect, *b.image, b.imageRect);
 }
 
-bool Collision::masksOverlap(const Image& a, const Box& aRect, const Image& b, const Box& bRect)
-{
-    if (!a.masks[0] || !b.masks[0])
-        return true;
+bool Collision::masksOverlap(const Image& a, const Box& aRect, const Image& b, const Box& bRect) {
+    if (!a.masks[0] || !b.masks[0]) return true;
     const int32_t left = std::max(aRect.left, bRect.left);
     const int32_t top = std::max(aRect.top, bRect.top);
     const int32_t right = std::min(aRect.right, bRect.right);
     const int32_t bottom = std::min(aRect.bottom, bRect.bottom);
-    if (right < left || bottom < top)
-        return false;
+    if (right < left || bottom < top) return false;
     MaskWindow wa, wb;
-    if (!windowOf(a, aRect, left, top, wa) || !windowOf(b, bRect, left, top, wb))
-        return true;
+    if (!windowOf(a, aRect, left, top, wa) || !windowOf(b, bRect, left, top, wb)) return true;
     const int32_t width = right - left + 1;
     int32_t bytes = (width + PixelsPerByte - 1) / PixelsPerByte;
     int32_t rows = bottom - top + 1;
@@ -70,8 +60,7 @@ bool Collision::masksOverlap(const Image& a, const Box& aRect, const Image& b, c
         const uint8_t* rowA = wa.row(r);
         const uint8_t* rowB = wb.row(r);
         for (int32_t k = 0; k < bytes; ++k)
-            if (rowA[k] & rowB[k])
-                return true;
+            if (rowA[k] & rowB[k]) return true;
     }
     return false;
 }

@@ -18,6 +18,5 @@ public:
     static bool pairCollides(ImageObject& a, ImageObject& b);
     // The mask test alone: `a` drawn with its top-left corner at aRect's, `b` at bRect's.
     // Images without the masks it needs count as colliding.
-    static bool masksOverlap(const Image& a, const Box& aRect, const Image& b,
-                             const Box& bRect);
+    static bool masksOverlap(const Image& a, const Box& aRect, const Image& b, const Box& bRect);
 };

@@ -2,8 +2,7 @@
 #include "gfx/FrameImage.h"
 #include "gfx/Image.h"
 
-PixelRect rectAt(int64_t x, int64_t y, int64_t width, int64_t height)
-{
+PixelRect rectAt(int64_t x, int64_t y, int64_t width, int64_t height) {
     const auto clamp = [](int64_t v) {
         return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
     };
@@ -11,18 +10,17 @@ PixelRect rectAt(int64_t x, int64_t y, int64_t width, int64_t height)
 }
 
 DrawTrace imageTrace(DrawTraceTag tag, const Image* image, const Image* target, int32_t x, int32_t y,
-                     bool shown)
-{
+                     bool shown) {
     DrawTrace trace;
     if (!shown || !image || !target) {
         trace.kind = DrawTrace::Kind::Nothing;
         return trace;
     }
-    if (target != frameImage())
-        return trace;
+    if (target != frameImage()) return trace;
     trace.kind = DrawTrace::Kind::Known;
     const PixelRect painted = image->paintedBounds();
-    trace.area = rectAt(int64_t(x) + painted.left, int64_t(y) + painted.top, painted.width(), painted.height());
+    trace.area =
+        rectAt(int64_t(x) + painted.left, int64_t(y) + painted.top, painted.width(), painted.height());
     trace.state[0] = uint64_t(tag);
     trace.state[1] = uint64_t(reinterpret_cast<uintptr_t>(image));
     trace.state[2] = image->revision() | uint64_t(image->hasTransparency) << 32 |

@@ -33,8 +33,8 @@ public:
     DrawTrace trace() const override;
 
     Image* image = nullptr;
-    Box hitBox;       // collision box in frame coordinates
-    Box imageRect;    // drawn image in frame coordinates
+    Box hitBox;     // collision box in frame coordinates
+    Box imageRect;  // drawn image in frame coordinates
     bool ownsImage = false;
     bool pixelExact = false;
     Animation* animation = nullptr;
@@ -42,7 +42,7 @@ public:
     int32_t hotY = 0;
     int32_t refX = 0;
     int32_t refY = 0;
-    Box imageBox;     // the image's bounding box, relative to its top-left corner
+    Box imageBox;  // the image's bounding box, relative to its top-left corner
 
 private:
     void copyImageData();

@@ -31,7 +31,7 @@ public:
     int32_t horizontal = 0;        // held: left -1, right +1
     int32_t verticalPressed = 0;
     int32_t horizontalPressed = 0;
-    uint16_t x = 0;                // pointer position in frame pixels (taken at the poll)
+    uint16_t x = 0;  // pointer position in frame pixels (taken at the poll)
     uint16_t y = 0;
-    int32_t deadPolls = 0;         // coming polls to ignore
+    int32_t deadPolls = 0;  // coming polls to ignore
 };

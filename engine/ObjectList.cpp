@@ -1,15 +1,13 @@
 #include "engine/ObjectList.h"
 #include "engine/DisplayObject.h"
 
-ObjectList::ObjectList() : head(new Node), tail(new Node)
-{
+ObjectList::ObjectList() : head(new Node), tail(new Node) {
     head->next = tail;
     tail->prev = head;
     tail->next = tail;
 }
 
-ObjectList::~ObjectList()
-{
+ObjectList::~ObjectList() {
     clear();
     delete head;
     delete tail;
@@ -17,18 +15,15 @@ ObjectList::~ObjectList()
 
 void ObjectList::rewind() { cursor = count == 0 ? nullptr : head->next; }
 
-DisplayObject* ObjectList::first()
-{
+DisplayObject* ObjectList::first() {
     rewind();
     return current();
 }
 
 DisplayObject* ObjectList::current() const { return cursor ? cursor->item : nullptr; }
 
-bool ObjectList::advance()
-{
-    if (!cursor)
-        return false;
+bool ObjectList::advance() {
+    if (!cursor) return false;
     cursor = cursor->next;
     if (cursor == tail) {
         cursor = nullptr;
@@ -37,14 +32,12 @@ bool ObjectList::advance()
     return true;
 }
 
-DisplayObject* ObjectList::next()
-{
+DisplayObject* ObjectList::next() {
     advance();
     return current();
 }
 
-void ObjectList::linkBefore(Node* place, DisplayObject* object)
-{
+void ObjectList::linkBefore(Node* place, DisplayObject* object) {
     Node* node = new Node;
     node->item = object;
     node->prev = place->prev;
@@ -55,8 +48,7 @@ void ObjectList::linkBefore(Node* place, DisplayObject* object)
     ++object->listRefs;
 }
 
-void ObjectList::insertBefore(DisplayObject* object)
-{
+void ObjectList::insertBefore(DisplayObject* object) {
     if (!cursor) {
         insertFront(object);
         return;
@@ -64,8 +56,7 @@ void ObjectList::insertBefore(DisplayObject* object)
     linkBefore(cursor, object);
 }
 
-void ObjectList::insertAfter(DisplayObject* object)
-{
+void ObjectList::insertAfter(DisplayObject* object) {
     if (!cursor) {
         insertFront(object);
         return;
@@ -73,20 +64,17 @@ void ObjectList::insertAfter(DisplayObject* object)
     linkBefore(cursor->next, object);
 }
 
-void ObjectList::insertFront(DisplayObject* object)
-{
+void ObjectList::insertFront(DisplayObject* object) {
     linkBefore(head->next, object);
     cursor = head->next;
 }
 
-void ObjectList::append(DisplayObject* object)
-{
+void ObjectList::append(DisplayObject* object) {
     linkBefore(tail, object);
     cursor = tail->prev;
 }
 
-void ObjectList::insertByDepth(DisplayObject* object)
-{
+void ObjectList::insertByDepth(DisplayObject* object) {
     const float z = object->position.z;
     for (DisplayObject* other = first(); other; other = next()) {
         if (other->position.z <= z) {
@@ -97,23 +85,18 @@ void ObjectList::insertByDepth(DisplayObject* object)
     append(object);
 }
 
-void ObjectList::release(DisplayObject* object)
-{
-    if (--object->listRefs == 0)
-        delete object;
+void ObjectList::release(DisplayObject* object) {
+    if (--object->listRefs == 0) delete object;
 }
 
-DisplayObject* ObjectList::removeCurrent()
-{
-    if (!cursor)
-        return nullptr;
+DisplayObject* ObjectList::removeCurrent() {
+    if (!cursor) return nullptr;
     Node* node = cursor;
     DisplayObject* object = node->item;
     node->prev->next = node->next;
     node->next->prev = node->prev;
     cursor = node->next == tail ? nullptr : node->next;
-    if (savedCursor == node)
-        savedCursor = cursor;
+    if (savedCursor == node) savedCursor = cursor;
     delete node;
     --count;
     const bool lastHolder = object->listRefs == 1;
@@ -121,8 +104,7 @@ DisplayObject* ObjectList::removeCurrent()
     return lastHolder ? nullptr : object;
 }
 
-void ObjectList::removeDead()
-{
+void ObjectList::removeDead() {
     rewind();
     while (cursor) {
         if (cursor->item->dead)
@@ -132,8 +114,7 @@ void ObjectList::removeDead()
     }
 }
 
-void ObjectList::clear()
-{
+void ObjectList::clear() {
     Node* node = head->next;
     // Unlink everything first: a destructor run by release must find the list empty.
     head->next = tail;
@@ -150,17 +131,14 @@ void ObjectList::clear()
     }
 }
 
-void ObjectList::sortByDepth()
-{
-    if (count < 2)
-        return;
+void ObjectList::sortByDepth() {
+    if (count < 2) return;
     Node* node = head->next->next;
     while (node != tail) {
         Node* following = node->next;
         const float z = node->item->position.z;
         Node* place = node->prev;
-        while (place != head && place->item->position.z < z)
-            place = place->prev;
+        while (place != head && place->item->position.z < z) place = place->prev;
         if (place != node->prev) {
             // Unlink and relink right after `place`.
             node->prev->next = node->next;
@@ -174,23 +152,18 @@ void ObjectList::sortByDepth()
     }
 }
 
-void ObjectList::updateAll()
-{
+void ObjectList::updateAll() {
     for (DisplayObject* object = first(); object; object = next()) {
         object->move();
         object->animate();
     }
 }
 
-void ObjectList::expireAll()
-{
-    for (DisplayObject* object = first(); object; object = next())
-        object->expire();
+void ObjectList::expireAll() {
+    for (DisplayObject* object = first(); object; object = next()) object->expire();
 }
 
-void ObjectList::drawAll()
-{
+void ObjectList::drawAll() {
     for (DisplayObject* object = first(); object; object = next())
-        if (!object->dead)
-            object->draw();
+        if (!object->dead) object->draw();
 }

@@ -8,80 +8,62 @@ namespace {
 constexpr uint32_t GroupBits = 0xFFFFu;
 }
 
-bool Scene::fitsTable(const DisplayObject* object)
-{
+bool Scene::fitsTable(const DisplayObject* object) {
     return object && object->kind >= 0 && object->kind < KindCount && object->group >= 0 &&
            object->group < GroupCount;
 }
 
-bool Scene::addMember(DisplayObject* object)
-{
-    if (!fitsTable(object))
-        return false;
+bool Scene::addMember(DisplayObject* object) {
+    if (!fitsTable(object)) return false;
     members.append(object);
     pending.append(object);
     return true;
 }
 
-bool Scene::add(DisplayObject* object)
-{
-    if (!fitsTable(object))
-        return false;
+bool Scene::add(DisplayObject* object) {
+    if (!fitsTable(object)) return false;
     pending.append(object);
     return true;
 }
 
-void Scene::join(DisplayObject* object)
-{
-    if (!fitsTable(object))
-        return;
+void Scene::join(DisplayObject* object) {
+    if (!fitsTable(object)) return;
     displayList.insertByDepth(object);
     kindGroupTable[object->kind][object->group].append(object);
 }
 
-void Scene::mergePending()
-{
-    for (DisplayObject* object = pending.first(); object; object = pending.next())
-        join(object);
+void Scene::mergePending() {
+    for (DisplayObject* object = pending.first(); object; object = pending.next()) join(object);
     pending.clear();
 }
 
-void Scene::reset()
-{
+void Scene::reset() {
     pending.clear();
     displayList.clear();
     for (auto& row : kindGroupTable)
-        for (ObjectList& list : row)
-            list.clear();
-    for (DisplayObject* object = members.first(); object; object = members.next())
-        join(object);
+        for (ObjectList& list : row) list.clear();
+    for (DisplayObject* object = members.first(); object; object = members.next()) join(object);
 }
 
-void Scene::update()
-{
+void Scene::update() {
     const bool wasHeld = held;
     if (holdCount != 0)
         --holdCount;
     else
         held = false;
-    if (wasHeld)
-        return;
-    if (frameCount != MaxFrameCount)
-        ++frameCount;
+    if (wasHeld) return;
+    if (frameCount != MaxFrameCount) ++frameCount;
     mergePending();
-    if (frozen || held)
-        return;
+    if (frozen || held) return;
     displayList.removeDead();
     for (auto& row : kindGroupTable)
-        for (ObjectList& list : row)
-            list.removeDead();
+        for (ObjectList& list : row) list.removeDead();
     displayList.updateAll();
     collide();
     displayList.expireAll();
 }
 
-void Scene::render()
-{
+void Scene::render() {
     displayList.sortByDepth();
     FrameImage* frame = frameImage();
     if (!frame) {
@@ -97,8 +79,7 @@ void Scene::render()
             const PixelRect& area = changed.areas[a];
             frame->setDrawClip(area);
             for (int32_t i = 0; i < changes.tracedCount(); ++i)
-                if (changes.tracedArea(i).overlaps(area))
-                    changes.tracedObject(i)->draw();
+                if (changes.tracedArea(i).overlaps(area)) changes.tracedObject(i)->draw();
         }
         frame->clearDrawClip();
         frame->markContentChanged(changed.areas, changed.count);
@@ -106,23 +87,18 @@ void Scene::render()
     changes.finish(*frame);
 }
 
-void Scene::hold(int32_t steps)
-{
+void Scene::hold(int32_t steps) {
     held = true;
     holdCount = steps;
 }
 
-DisplayObject* Scene::firstOf(int32_t kind, int32_t group)
-{
-    if (kind < 0 || kind >= KindCount || group < 0 || group >= GroupCount)
-        return nullptr;
+DisplayObject* Scene::firstOf(int32_t kind, int32_t group) {
+    if (kind < 0 || kind >= KindCount || group < 0 || group >= GroupCount) return nullptr;
     return kindGroupTable[kind][group].first();
 }
 
-bool Scene::setCollision(int32_t groupA, int32_t groupB, bool collide)
-{
-    if (groupA < 0 || groupA >= GroupCount || groupB < 0 || groupB >= GroupCount)
-        return false;
+bool Scene::setCollision(int32_t groupA, int32_t groupB, bool collide) {
+    if (groupA < 0 || groupA >= GroupCount || groupB < 0 || groupB >= GroupCount) return false;
     const int32_t low = groupA < groupB ? groupA : groupB;
     const int32_t high = groupA < groupB ? groupB : groupA;
     if (collide)
@@ -132,33 +108,27 @@ bool Scene::setCollision(int32_t groupA, int32_t groupB, bool collide)
     return true;
 }
 
-void Scene::collide()
-{
+void Scene::collide() {
     ObjectList* sprites = kindGroupTable[DisplayObject::KindSprite];
     for (int32_t i = 0; i < GroupCount; ++i) {
         // Bits beyond group 15 name no group: they are ignored.
         uint32_t wanted = (collisionMatrix[i] & GroupBits) >> i;
         for (int32_t j = i; wanted != 0; wanted >>= 1, ++j) {
-            if (!(wanted & 1u))
-                continue;
+            if (!(wanted & 1u)) continue;
             ObjectList& row = sprites[i];
             for (DisplayObject* object = row.first(); object; object = row.next())
-                if (auto* sprite = dynamic_cast<Sprite*>(object))
-                    collideWithGroup(sprite, j);
+                if (auto* sprite = dynamic_cast<Sprite*>(object)) collideWithGroup(sprite, j);
         }
     }
 }
 
-void Scene::collideWithGroup(Sprite* rSprite, int32_t group)
-{
+void Scene::collideWithGroup(Sprite* rSprite, int32_t group) {
     ObjectList& list = kindGroupTable[DisplayObject::KindSprite][group];
     list.saveCursor();
     for (DisplayObject* object = list.first(); object; object = list.next()) {
         auto* p = dynamic_cast<Sprite*>(object);
-        if (!p || p == rSprite || !p->collidable || !rSprite->collidable)
-            continue;
-        if (!Collision::pairCollides(*p, *rSprite))
-            continue;
+        if (!p || p == rSprite || !p->collidable || !rSprite->collidable) continue;
+        if (!Collision::pairCollides(*p, *rSprite)) continue;
         p->hit = true;
         p->onCollision(rSprite);
         rSprite->hit = true;

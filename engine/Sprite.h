@@ -40,8 +40,7 @@ public:
     void setAnimating(bool on) { animating = on; }
     int32_t currentFrame() const { return frame; }
     void setBlinkPeriod(int32_t steps) { blinkOn = blinkOff = steps; }
-    void setBlinkTimes(int32_t on, int32_t off)
-    {
+    void setBlinkTimes(int32_t on, int32_t off) {
         blinkOn = on;
         blinkOff = off;
     }

@@ -13,41 +13,34 @@ constexpr uint32_t ColourBits = 0x00FFFFFFu;
 constexpr uint32_t OpaqueAlpha = 0xFF000000u;
 }  // namespace
 
-TextObject::TextObject()
-{
+TextObject::TextObject() {
     kind = KindText;
     std::fill(std::begin(glyphOf), std::end(glyphOf), HashGlyph);
-    for (int32_t i = 0; i < GlyphCount; ++i)
-        glyphOf[uint8_t(CharacterOrder[i])] = uint8_t(i);
+    for (int32_t i = 0; i < GlyphCount; ++i) glyphOf[uint8_t(CharacterOrder[i])] = uint8_t(i);
     setGridSize(DefaultColumns, DefaultRows);
 }
 
 TextObject::~TextObject() { releaseGlyphs(); }
 
-void TextObject::releaseGlyphs()
-{
-    if (ownsGlyphs)
-        delete glyphs;
+void TextObject::releaseGlyphs() {
+    if (ownsGlyphs) delete glyphs;
     glyphs = nullptr;
     ownsGlyphs = false;
 }
 
-Animation* TextObject::cutStrip(const Image& strip)
-{
+Animation* TextObject::cutStrip(const Image& strip) {
     auto* cut = new Animation;
     const int32_t count = strip.extentWidth / StripGlyphWidth;
     for (int32_t i = 0; i < count; ++i) {
         Image* glyph = cut->appendBlank(StripGlyphWidth, StripGlyphHeight);
-        if (!glyph)
-            continue;
+        if (!glyph) continue;
         glyph->blit(strip, -StripGlyphWidth * i, 0);
         glyph->updateTransparency();
     }
     return cut;
 }
 
-void TextObject::setFont(Animation* font)
-{
+void TextObject::setFont(Animation* font) {
     // Giving the object its own glyph set again keeps it rather than freeing it.
     if (font != glyphs) {
         releaseGlyphs();
@@ -65,50 +58,39 @@ void TextObject::setFont(Animation* font)
         setCellSize(0, 0);
 }
 
-void TextObject::setColour(uint32_t colour)
-{
-    if (!glyphs)
-        return;
+void TextObject::setColour(uint32_t colour) {
+    if (!glyphs) return;
     const uint32_t solid = OpaqueAlpha | (colour & ColourBits);
     for (int32_t i = 0; i < glyphs->count(); ++i) {
         Image* glyph = glyphs->frames[i];
-        if (!glyph)
-            continue;
+        if (!glyph) continue;
         for (int32_t p = 0; p < glyph->grid.elementCount; ++p)
-            if (glyph->grid.elements[p] >> 24 != 0)
-                glyph->grid.elements[p] = solid;
+            if (glyph->grid.elements[p] >> 24 != 0) glyph->grid.elements[p] = solid;
         glyph->touch();
         // A run table built from the old alphas would blend the now solid pixels.
-        if (glyph->runTable)
-            glyph->buildRunTable();
+        if (glyph->runTable) glyph->buildRunTable();
     }
 }
 
-void TextObject::setCellSize(int32_t width, int32_t height)
-{
+void TextObject::setCellSize(int32_t width, int32_t height) {
     cellWidth = width;
     cellHeight = height;
 }
 
-void TextObject::setGridSize(int32_t newColumns, int32_t newRows)
-{
-    if (!grid.resize(newColumns, newRows))
-        grid.release();
+void TextObject::setGridSize(int32_t newColumns, int32_t newRows) {
+    if (!grid.resize(newColumns, newRows)) grid.release();
     columns = grid.width;
     rows = grid.height;
     clear();
 }
 
-void TextObject::clear()
-{
-    if (grid.elements)
-        std::memset(grid.elements, Space, size_t(grid.elementCount));
+void TextObject::clear() {
+    if (grid.elements) std::memset(grid.elements, Space, size_t(grid.elementCount));
     cursorColumn = 0;
     cursorRow = 0;
 }
 
-void TextObject::moveCursor(int32_t column, int32_t row)
-{
+void TextObject::moveCursor(int32_t column, int32_t row) {
     if (column < 0 || column >= columns || row < 0 || row >= rows) {
         column = 0;
         row = 0;
@@ -117,35 +99,28 @@ void TextObject::moveCursor(int32_t column, int32_t row)
     cursorRow = row;
 }
 
-void TextObject::lineBreak()
-{
+void TextObject::lineBreak() {
     cursorColumn = 0;
-    if (++cursorRow < rows)
-        return;
+    if (++cursorRow < rows) return;
     std::memmove(grid.row(0), grid.row(1), size_t(rows - 1) * size_t(columns));
     std::memset(grid.row(rows - 1), Space, size_t(columns));
     cursorRow = rows - 1;
 }
 
-void TextObject::print(const char* text)
-{
-    if (!text || grid.elementCount == 0)
-        return;
+void TextObject::print(const char* text) {
+    if (!text || grid.elementCount == 0) return;
     for (; *text; ++text) {
         if (*text == Newline) {
             lineBreak();
             continue;
         }
         grid.row(cursorRow)[cursorColumn] = uint8_t(*text);
-        if (++cursorColumn == columns)
-            lineBreak();
+        if (++cursorColumn == columns) lineBreak();
     }
 }
 
-void TextObject::move()
-{
-    if (cellWidth <= 0)
-        return;
+void TextObject::move() {
+    if (cellWidth <= 0) return;
     scrollOffset += scrollSpeed;
     while (scrollOffset >= cellWidth) {
         scrollOffset -= cellWidth;
@@ -156,21 +131,17 @@ void TextObject::move()
     }
 }
 
-void TextObject::draw()
-{
-    if (!glyphs || !visible)
-        return;
+void TextObject::draw() {
+    if (!glyphs || !visible) return;
     for (int32_t r = 0; r < rows; ++r) {
         const uint8_t* row = grid.row(r);
         const int32_t y = py + r * cellHeight;
         for (int32_t c = 0; c < columns; ++c)
-            if (row[c] != Space)
-                glyphs->drawFrame(px + c * cellWidth - scrollOffset, y, glyphOf[row[c]]);
+            if (row[c] != Space) glyphs->drawFrame(px + c * cellWidth - scrollOffset, y, glyphOf[row[c]]);
     }
 }
 
-const TextObject::GlyphSummary& TextObject::glyphSummary() const
-{
+const TextObject::GlyphSummary& TextObject::glyphSummary() const {
     if (summary.glyphs == glyphs && summary.listChanges == glyphs->frameListChanges() &&
         summary.pictureChanges == Image::pictureChangeCount())
         return summary;
@@ -187,15 +158,13 @@ const TextObject::GlyphSummary& TextObject::glyphSummary() const
     return summary;
 }
 
-DrawTrace TextObject::trace() const
-{
+DrawTrace TextObject::trace() const {
     DrawTrace trace;
     if (!glyphs || !visible || grid.elementCount == 0) {
         trace.kind = DrawTrace::Kind::Nothing;
         return trace;
     }
-    if (!frameImage())
-        return trace;
+    if (!frameImage()) return trace;
     const GlyphSummary& glyphSet = glyphSummary();
     const int32_t glyphWidth = glyphSet.width;
     const int32_t glyphHeight = glyphSet.height;
@@ -204,8 +173,7 @@ DrawTrace TextObject::trace() const
     for (int32_t r = 0; r < rows; ++r) {
         const uint8_t* row = grid.row(r);
         for (int32_t c = 0; c < columns; ++c) {
-            if (row[c] == Space)
-                continue;
+            if (row[c] == Space) continue;
             firstColumn = std::min(firstColumn, c);
             lastColumn = std::max(lastColumn, c);
             firstRow = std::min(firstRow, r);

@@ -46,18 +46,13 @@ std::unique_ptr<ScoreDisplay>& scoreSlot() {
 }
 
 // Strict bounds, as the click areas are written: lo < v < hi.
-bool inside(int32_t v, int32_t lo, int32_t hi) {
-    return v > lo && v < hi;
-}
+bool inside(int32_t v, int32_t lo, int32_t hi) { return v > lo && v < hi; }
 
 }  // namespace
 
-ScoreDisplay* scoreCounter() {
-    return scoreSlot().get();
-}
+ScoreDisplay* scoreCounter() { return scoreSlot().get(); }
 
-AnswerGame::AnswerGame(SystemContext* context, std::optional<unsigned> seed)
-    : GameBase(context) {
+AnswerGame::AnswerGame(SystemContext* context, std::optional<unsigned> seed) : GameBase(context) {
     scoreSlot() = std::make_unique<ScoreDisplay>();
     std::srand(seed ? *seed : static_cast<unsigned>(required(services().clock).nowMs()));
     swallowKeys = false;
@@ -189,9 +184,7 @@ void AnswerGame::buildQuestion() {
     question.addMember(askButton);
 }
 
-int32_t AnswerGame::questionLength() const {
-    return static_cast<int32_t>(std::strlen(questionBuffer));
-}
+int32_t AnswerGame::questionLength() const { return static_cast<int32_t>(std::strlen(questionBuffer)); }
 
 void AnswerGame::placeCaret() {
     caret->setPosition(static_cast<float>(12 + 8 * questionLength()), 250, -100);
@@ -229,9 +222,7 @@ void AnswerGame::prepareQuestion() {
     clock.msPerSecond = MsPerClockSecond;
 }
 
-const char* AnswerGame::text(const char* key) const {
-    return context->stringTable.find(key);
-}
+const char* AnswerGame::text(const char* key) const { return context->stringTable.find(key); }
 
 void AnswerGame::update() {
     playing = currentScene() == &question;

@@ -30,8 +30,8 @@ public:
     bool showSeconds = true;
     bool paused = false;
     bool running = false;
-    GuardedInt startTime;   // timer value (ms) at which the countdown started
-    GuardedInt lastTime;    // timer value of the last update
+    GuardedInt startTime;                    // timer value (ms) at which the countdown started
+    GuardedInt lastTime;                     // timer value of the last update
     ScoreDisplay* minutesDisplay = nullptr;  // owned
     ScoreDisplay* secondsDisplay = nullptr;  // owned
 };

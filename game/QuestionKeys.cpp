@@ -16,20 +16,34 @@ constexpr uint8_t LowerOE = 0xF8;  // ø
 
 uint8_t shifted(uint8_t c) {
     switch (c) {
-    case '1': return '!';
-    case '2': return '"';
-    case '3': return '#';
-    case '6': return '&';
-    case '7': return '/';
-    case '8': return '(';
-    case '9': return ')';
-    case '0': return '=';
-    case '+': return '?';
-    case ',': return ';';
-    case '-': return '_';
-    case '.': return ':';
-    case '\'': return '*';
-    default: break;
+    case '1':
+        return '!';
+    case '2':
+        return '"';
+    case '3':
+        return '#';
+    case '6':
+        return '&';
+    case '7':
+        return '/';
+    case '8':
+        return '(';
+    case '9':
+        return ')';
+    case '0':
+        return '=';
+    case '+':
+        return '?';
+    case ',':
+        return ';';
+    case '-':
+        return '_';
+    case '.':
+        return ':';
+    case '\'':
+        return '*';
+    default:
+        break;
     }
     // ä å æ ö ø become upper case; letters A-Z, 4, 5 and the upper-case Nordic
     // letters stay as they are.
@@ -56,18 +70,28 @@ bool accepts(uint8_t c) {
         return true;
     }
     switch (c) {
-    case 0xC5: case 0xC4: case 0xD6: case 0xE5: case 0xE4: case 0xF6:
-    case UpperAE: case UpperOE: case LowerAE: case LowerOE:
-    case '+': case ',': case '-': case '.': case '\'':
+    case 0xC5:
+    case 0xC4:
+    case 0xD6:
+    case 0xE5:
+    case 0xE4:
+    case 0xF6:
+    case UpperAE:
+    case UpperOE:
+    case LowerAE:
+    case LowerOE:
+    case '+':
+    case ',':
+    case '-':
+    case '.':
+    case '\'':
         return true;
     default:
         return false;
     }
 }
 
-uint8_t typed(uint8_t c, bool shift) {
-    return fontletters::standIn(shift ? shifted(c) : lowered(c));
-}
+uint8_t typed(uint8_t c, bool shift) { return fontletters::standIn(shift ? shifted(c) : lowered(c)); }
 
 bool takesLayoutChar(uint8_t c) {
     if (fontletters::standIn(c) != c) {

@@ -11,8 +11,10 @@ ScoreDisplay::ScoreDisplay() { kind = KindScore; }
 void ScoreDisplay::draw() {
     if (!target) return;
     const int32_t n = displayedValue();
-    if (iconMode) drawIcons(n);
-    else drawDigits(n);
+    if (iconMode)
+        drawIcons(n);
+    else
+        drawDigits(n);
 }
 
 int32_t ScoreDisplay::displayedValue() {
@@ -27,9 +29,12 @@ int32_t ScoreDisplay::displayedValue() {
 
 int32_t ScoreDisplay::startX(int32_t totalWidth) const {
     switch (align) {
-    case AlignCentre: return px - totalWidth / 2;
-    case AlignEnd: return px - totalWidth;
-    default: return px;
+    case AlignCentre:
+        return px - totalWidth / 2;
+    case AlignEnd:
+        return px - totalWidth;
+    default:
+        return px;
     }
 }
 

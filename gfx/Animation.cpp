@@ -11,35 +11,29 @@ constexpr const char* MaskSuffix = "_a.ani";
 
 // The mask file's name: the first ".ani" becomes "_a.ani", anything after it dropped.
 // Empty when the name has no ".ani".
-std::string maskName(const char* name)
-{
+std::string maskName(const char* name) {
     const char* suffix = std::strstr(name, AnimationSuffix);
-    if (!suffix)
-        return {};
+    if (!suffix) return {};
     return std::string(name, size_t(suffix - name)) + MaskSuffix;
 }
 }  // namespace
 
 Animation::~Animation() { clear(); }
 
-bool Animation::load(const char* name)
-{
+bool Animation::load(const char* name) {
     DataFile file;
-    if (!name || !file.open(name))
-        return false;
+    if (!name || !file.open(name)) return false;
     DataFile maskFile;
     int32_t maskCount = 0;
     if (!DataFile::isBuiltIn(name)) {
         const std::string mask = maskName(name);
-        if (!mask.empty() && maskFile.open(mask.c_str()))
-            maskCount = maskFile.readU16BE();
+        if (!mask.empty() && maskFile.open(mask.c_str())) maskCount = maskFile.readU16BE();
     }
     clear();
     const int32_t count = file.readU16BE();
     for (int32_t i = 0; i < count; ++i) {
         Image* image = new (std::nothrow) Image;
-        if (!image)
-            break;
+        if (!image) break;
         if (i < maskCount)
             image->loadFrameWithMask(file, maskFile);
         else
@@ -49,11 +43,9 @@ bool Animation::load(const char* name)
     return true;
 }
 
-void Animation::clear()
-{
+void Animation::clear() {
     ++listChanges;
-    for (int32_t i = 0; i < frameCount; ++i)
-        delete frames[i];
+    for (int32_t i = 0; i < frameCount; ++i) delete frames[i];
     delete[] frames;
     frames = nullptr;
     capacity = 0;
@@ -62,25 +54,20 @@ void Animation::clear()
     frameCount = 0;
 }
 
-void Animation::append(Image* image)
-{
-    if (!image)
-        return;
+void Animation::append(Image* image) {
+    if (!image) return;
     image->buildMasks();
     image->buildRunTable();
     addFrame(image);
 }
 
-Image* Animation::appendBlank(int32_t width, int32_t height)
-{
+Image* Animation::appendBlank(int32_t width, int32_t height) {
     Image* image = new (std::nothrow) Image(width, height);
-    if (!image)
-        return nullptr;
+    if (!image) return nullptr;
     return addFrame(image) ? image : nullptr;
 }
 
-bool Animation::addFrame(Image* image)
-{
+bool Animation::addFrame(Image* image) {
     ++listChanges;
     // The block grows geometrically: a file may declare 65535 frames, and growing by
     // one each time would copy the array quadratically often.
@@ -91,8 +78,7 @@ bool Animation::addFrame(Image* image)
             delete image;
             return false;
         }
-        if (frameCount > 0)
-            std::memcpy(bigger, frames, size_t(frameCount) * sizeof(Image*));
+        if (frameCount > 0) std::memcpy(bigger, frames, size_t(frameCount) * sizeof(Image*));
         delete[] frames;
         frames = bigger;
         capacity = grown;
@@ -103,19 +89,15 @@ bool Animation::addFrame(Image* image)
     return true;
 }
 
-void Animation::select(int32_t index)
-{
-    if (!frames)
-        return;
+void Animation::select(int32_t index) {
+    if (!frames) return;
     int32_t chosen = int32_t(uint16_t(index));
-    if (chosen >= frameCount)
-        chosen = 0;
+    if (chosen >= frameCount) chosen = 0;
     currentIndex = chosen;
     current = frames[chosen];
 }
 
-Image* Animation::frameAt(int32_t index)
-{
+Image* Animation::frameAt(int32_t index) {
     Image* const kept = current;
     select(index);
     Image* const chosen = current;
@@ -123,14 +105,11 @@ Image* Animation::frameAt(int32_t index)
     return chosen;
 }
 
-void Animation::draw(int32_t x, int32_t y) const
-{
-    if (frameCount != 0 && current)
-        current->drawToFrame(x, y);
+void Animation::draw(int32_t x, int32_t y) const {
+    if (frameCount != 0 && current) current->drawToFrame(x, y);
 }
 
-void Animation::drawFrame(int32_t x, int32_t y, int32_t index)
-{
+void Animation::drawFrame(int32_t x, int32_t y, int32_t index) {
     select(index);
     draw(x, y);
 }

@@ -14,13 +14,10 @@ namespace blitKernels {
 enum class Level { Scalar, Sse2, Avx2 };
 
 // The reference: a = 255 copies s, a = 0 keeps d, otherwise the blend above.
-inline uint32_t overPixel(uint32_t d, uint32_t s)
-{
+inline uint32_t overPixel(uint32_t d, uint32_t s) {
     const uint32_t a = s >> 24;
-    if (a == 255)
-        return s;
-    if (a == 0)
-        return d;
+    if (a == 255) return s;
+    if (a == 0) return d;
     const uint32_t na = 256 - a;
     const uint32_t r = (((d >> 16) & 0xFF) * na + ((s >> 16) & 0xFF) * a) >> 8;
     const uint32_t g = (((d >> 8) & 0xFF) * na + ((s >> 8) & 0xFF) * a) >> 8;

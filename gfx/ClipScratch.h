@@ -6,8 +6,8 @@
 struct ClipScratch {
     int32_t firstColumn = 0;
     int32_t firstRow = 0;
-    int32_t endColumn = 0;      // exclusive
-    int32_t endRow = 0;         // exclusive
-    int32_t sourceOffset = 0;   // in pixels
-    int32_t destOffset = 0;     // in pixels
+    int32_t endColumn = 0;     // exclusive
+    int32_t endRow = 0;        // exclusive
+    int32_t sourceOffset = 0;  // in pixels
+    int32_t destOffset = 0;    // in pixels
 };

@@ -22,9 +22,9 @@ protected:
 // past the end: missing bytes count as 0 and set atEnd.
 class DataFile {
 public:
-    static constexpr uint32_t RiffTag = 0x52494646;       // "RIFF"
-    static constexpr uint32_t RiffError = 0x45525221;     // "ERR!"
-    static constexpr uint32_t EndOfData = 0x454F4421;     // "EOD!"
+    static constexpr uint32_t RiffTag = 0x52494646;    // "RIFF"
+    static constexpr uint32_t RiffError = 0x45525221;  // "ERR!"
+    static constexpr uint32_t EndOfData = 0x454F4421;  // "EOD!"
 
     DataFile() = default;
     DataFile(const DataFile&) = delete;

@@ -9,14 +9,12 @@ FrameImage* registeredFrame = nullptr;
 FrameImage* frameImage() { return registeredFrame; }
 void setFrameImage(FrameImage* image) { registeredFrame = image; }
 
-void FrameImage::setPalette(const Palette& palette)
-{
+void FrameImage::setPalette(const Palette& palette) {
     std::memcpy(framePalette, palette.entries, sizeof framePalette);
     ++changeCount;
 }
 
-FrameView FrameImage::frameView() const
-{
+FrameView FrameImage::frameView() const {
     FrameView view;
     view.pixels = grid.elements;
     view.width = grid.width;
@@ -25,41 +23,36 @@ FrameView FrameImage::frameView() const
     view.paletteChanges = changeCount;
     view.contentSerial = serial;
     for (int32_t i = 0; i < changedCount; ++i)
-        view.changed[i] = FrameView::Area{changed[i].left, changed[i].top, changed[i].right, changed[i].bottom};
+        view.changed[i] =
+            FrameView::Area{changed[i].left, changed[i].top, changed[i].right, changed[i].bottom};
     view.changedCount = changedCount;
     return view;
 }
 
-void FrameImage::markContentChanged()
-{
+void FrameImage::markContentChanged() {
     const PixelRect whole{0, 0, grid.width, grid.height};
     markContentChanged(&whole, 1);
 }
 
-void FrameImage::markContentChanged(const PixelRect* areas, int32_t count)
-{
+void FrameImage::markContentChanged(const PixelRect* areas, int32_t count) {
     const PixelRect whole{0, 0, grid.width, grid.height};
     changedCount = 0;
     for (int32_t i = 0; i < count && changedCount < MaxChangedAreas; ++i) {
         const PixelRect inside = areas[i].intersection(whole);
-        if (!inside.empty())
-            changed[changedCount++] = inside;
+        if (!inside.empty()) changed[changedCount++] = inside;
     }
     // More areas than the record holds: their bounds stand for them all.
     if (count > MaxChangedAreas) {
         PixelRect bounds;
-        for (int32_t i = 0; i < count; ++i)
-            bounds = bounds.unite(areas[i].intersection(whole));
+        for (int32_t i = 0; i < count; ++i) bounds = bounds.unite(areas[i].intersection(whole));
         changed[0] = bounds;
         changedCount = bounds.empty() ? 0 : 1;
     }
     ++serial;
 }
 
-PixelRect FrameImage::changedBounds() const
-{
+PixelRect FrameImage::changedBounds() const {
     PixelRect bounds;
-    for (int32_t i = 0; i < changedCount; ++i)
-        bounds = bounds.unite(changed[i]);
+    for (int32_t i = 0; i < changedCount; ++i) bounds = bounds.unite(changed[i]);
     return bounds;
 }

@@ -41,7 +41,7 @@ public:
     FrameView frameView() const override;
     void resizeFrame(int32_t width, int32_t height) override { resize(width, height); }
 
-    uint32_t framePalette[FrameView::PaletteEntries] = {};          // all 0 until the first palette
+    uint32_t framePalette[FrameView::PaletteEntries] = {};  // all 0 until the first palette
     int32_t changeCount = 0;
     uint32_t serial = 0;
 

@@ -22,17 +22,13 @@ struct Grid {
 
     // Replaces the block with a zero-filled one of width x height elements. Negative
     // sizes count as 0. False (and an empty grid) when the block cannot be allocated.
-    bool resize(int32_t newWidth, int32_t newHeight)
-    {
+    bool resize(int32_t newWidth, int32_t newHeight) {
         release();
-        if (newWidth <= 0 || newHeight <= 0)
-            return true;
+        if (newWidth <= 0 || newHeight <= 0) return true;
         const int64_t count = int64_t(newWidth) * newHeight;
-        if (count * int64_t(sizeof(Element)) > INT32_MAX)
-            return false;
+        if (count * int64_t(sizeof(Element)) > INT32_MAX) return false;
         elements = new (std::nothrow) Element[size_t(count)];
-        if (!elements)
-            return false;
+        if (!elements) return false;
         std::memset(elements, 0, size_t(count) * sizeof(Element));
         ownsElements = true;
         width = newWidth;
@@ -43,10 +39,8 @@ struct Grid {
     }
 
     // Frees the block when owned and leaves an empty grid.
-    void release()
-    {
-        if (ownsElements)
-            delete[] elements;
+    void release() {
+        if (ownsElements) delete[] elements;
         elements = nullptr;
         elementCount = 0;
         byteCount = 0;

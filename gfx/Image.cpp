@@ -12,8 +12,7 @@ constexpr uint32_t SolidAlpha = 64;
 
 inline uint32_t alphaOf(uint32_t pixel) { return pixel >> 24; }
 
-inline PixelClass classOf(uint32_t pixel)
-{
+inline PixelClass classOf(uint32_t pixel) {
     const uint32_t a = alphaOf(pixel);
     return a == 255 ? RunOpaque : a == 0 ? RunClear : RunBlend;
 }
@@ -25,8 +24,7 @@ Image::Image(int32_t width, int32_t height) { resize(width, height); }
 
 Image::~Image() { discardDerived(); }
 
-void Image::resize(int32_t width, int32_t height)
-{
+void Image::resize(int32_t width, int32_t height) {
     touch();
     discardDerived();
     // The extent is the size given, also when it holds no pixels (0 x 5); an allocation
@@ -40,22 +38,19 @@ void Image::resize(int32_t width, int32_t height)
     resetBounds();
 }
 
-void Image::discardDerived()
-{
+void Image::discardDerived() {
     discardMasks();
     discardRunTable();
 }
 
-void Image::discardMasks()
-{
+void Image::discardMasks() {
     for (Grid<uint8_t>*& mask : masks) {
         delete mask;
         mask = nullptr;
     }
 }
 
-void Image::discardRunTable()
-{
+void Image::discardRunTable() {
     delete[] runTable;
     runTable = nullptr;
     runCount = 0;
@@ -63,53 +58,42 @@ void Image::discardRunTable()
     runChunks = nullptr;
 }
 
-void Image::fill(uint32_t colour)
-{
+void Image::fill(uint32_t colour) {
     touch();
     std::fill_n(grid.elements, grid.elementCount, colour);
 }
 
-void Image::drawHLine(int32_t x0, int32_t y, int32_t x1, uint32_t colour)
-{
-    if (y < 0 || y >= grid.height || grid.width == 0)
-        return;
+void Image::drawHLine(int32_t x0, int32_t y, int32_t x1, uint32_t colour) {
+    if (y < 0 || y >= grid.height || grid.width == 0) return;
     touch();
-    if (x0 > x1)
-        std::swap(x0, x1);
+    if (x0 > x1) std::swap(x0, x1);
     x0 = std::clamp(x0, 0, grid.width - 1);
     x1 = std::clamp(x1, 0, grid.width - 1);
     std::fill(pixelAt(x0, y), pixelAt(x1, y) + 1, colour);
 }
 
-void Image::drawVLine(int32_t x, int32_t y0, int32_t y1, uint32_t colour)
-{
-    if (x < 0 || x >= grid.width || grid.height == 0)
-        return;
+void Image::drawVLine(int32_t x, int32_t y0, int32_t y1, uint32_t colour) {
+    if (x < 0 || x >= grid.width || grid.height == 0) return;
     touch();
-    if (y0 > y1)
-        std::swap(y0, y1);
+    if (y0 > y1) std::swap(y0, y1);
     y0 = std::clamp(y0, 0, grid.height - 1);
     y1 = std::clamp(y1, 0, grid.height - 1);
-    for (uint32_t* pixel = pixelAt(x, y0); y0 <= y1; ++y0, pixel += grid.width)
-        *pixel = colour;
+    for (uint32_t* pixel = pixelAt(x, y0); y0 <= y1; ++y0, pixel += grid.width) *pixel = colour;
 }
 
-void Image::drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour)
-{
+void Image::drawRect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
     drawVLine(x + w - 1, y + 1, y + h - 2, colour);
     drawHLine(x, y + h - 1, x + w - 1, colour);
     drawVLine(x, y + 1, y + h - 2, colour);
     drawHLine(x, y, x + w - 1, colour);
 }
 
-void Image::setDrawClip(const PixelRect& area)
-{
+void Image::setDrawClip(const PixelRect& area) {
     drawClip = area;
     drawClipActive = true;
 }
 
-bool Image::blit(const Image& source, int32_t x, int32_t y)
-{
+bool Image::blit(const Image& source, int32_t x, int32_t y) {
     const int64_t sw = source.grid.width, sh = source.grid.height;
     // The destination window: the whole image, or the part of it inside the draw clip.
     int64_t left = 0, top = 0, right = grid.width, bottom = grid.height;
@@ -119,17 +103,15 @@ bool Image::blit(const Image& source, int32_t x, int32_t y)
         right = std::min<int64_t>(right, drawClip.right);
         bottom = std::min<int64_t>(bottom, drawClip.bottom);
     }
-    if (y + sh <= top || x + sw <= left || y >= bottom || x >= right)
-        return false;
-    const bool clippedLeft = x < left, clippedRight = x + sw > right, clippedTop = y < top;
+    if (y + sh <= top || x + sw <= left || y >= bottom || x >= right) return false;
+    const bool clippedLeft = x<left, clippedRight = x + sw> right, clippedTop = y < top;
     clip.firstColumn = int32_t(clippedLeft ? left - x : 0);
     clip.endColumn = int32_t(clippedRight ? right - x : sw);
     clip.firstRow = int32_t(clippedTop ? top - y : 0);
     clip.endRow = int32_t(y + sh > bottom ? bottom - y : sh);
     const int32_t columns = clip.endColumn - clip.firstColumn;
     const int32_t rows = clip.endRow - clip.firstRow;
-    if (columns <= 0 || rows <= 0)
-        return false;
+    if (columns <= 0 || rows <= 0) return false;
     touch();
     clip.sourceOffset = clip.firstRow * source.grid.width + clip.firstColumn;
     clip.destOffset = (y + clip.firstRow) * grid.width + x + clip.firstColumn;
@@ -154,8 +136,7 @@ bool Image::blit(const Image& source, int32_t x, int32_t y)
 }
 
 bool Image::cutsOnlyClearPixels(const Image& source, int64_t x, int64_t y, int64_t left, int64_t top,
-                                int64_t right, int64_t bottom) const
-{
+                                int64_t right, int64_t bottom) const {
     // The rows the runs walk must lie in this image, even where they draw nothing.
     const PixelRect painted = source.paintedBounds();
     if (x < 0 || y < 0 || x + source.grid.width > grid.width || y + painted.bottom > grid.height)
@@ -164,14 +145,11 @@ bool Image::cutsOnlyClearPixels(const Image& source, int64_t x, int64_t y, int64
            y + painted.bottom <= bottom;
 }
 
-void Image::drawToFrame(int32_t x, int32_t y) const
-{
-    if (FrameImage* frame = frameImage())
-        frame->blit(*this, x, y);
+void Image::drawToFrame(int32_t x, int32_t y) const {
+    if (FrameImage* frame = frameImage()) frame->blit(*this, x, y);
 }
 
-PixelRect Image::paintedBounds() const
-{
+PixelRect Image::paintedBounds() const {
     if (paintedKnown && paintedRevision == revisionCount && paintedTransparency == hasTransparency)
         return painted;
     if (!hasTransparency) {
@@ -181,16 +159,14 @@ PixelRect Image::paintedBounds() const
         for (int32_t y = 0; y < grid.height; ++y) {
             const uint32_t* row = pixelAt(0, y);
             for (int32_t x = 0; x < grid.width; ++x) {
-                if (alphaOf(row[x]) == 0)
-                    continue;
+                if (alphaOf(row[x]) == 0) continue;
                 painted.left = std::min(painted.left, x);
                 painted.right = std::max(painted.right, x + 1);
                 painted.top = std::min(painted.top, y);
                 painted.bottom = y + 1;
             }
         }
-        if (painted.empty())
-            painted = PixelRect{};
+        if (painted.empty()) painted = PixelRect{};
     }
     paintedRevision = revisionCount;
     paintedTransparency = hasTransparency;
@@ -198,8 +174,7 @@ PixelRect Image::paintedBounds() const
     return painted;
 }
 
-void Image::updateTransparency()
-{
+void Image::updateTransparency() {
     touch();
     hasTransparency = std::any_of(grid.elements, grid.elements + grid.elementCount,
                                   [](uint32_t pixel) { return alphaOf(pixel) != 255; });
@@ -207,16 +182,14 @@ void Image::updateTransparency()
 
 PixelClass Image::classifyPixel(int32_t x, int32_t y) const { return classOf(*pixelAt(x, y)); }
 
-void Image::buildMasks()
-{
+void Image::buildMasks() {
     discardMasks();
     const int32_t width = grid.width;
     const int32_t bytesPerRow = (width + 7) / 8;
     // Row packed eight pixels to a byte, leftmost in bit 0, plus one empty byte so that
     // every byte j can read the window of groups j and j + 1.
     uint8_t* packed = new (std::nothrow) uint8_t[size_t(bytesPerRow) + 1];
-    if (!packed)
-        return;
+    if (!packed) return;
     for (Grid<uint8_t>*& mask : masks) {
         mask = new (std::nothrow) Grid<uint8_t>;
         if (mask && !mask->resize(bytesPerRow, grid.height)) {
@@ -228,11 +201,9 @@ void Image::buildMasks()
         std::memset(packed, 0, size_t(bytesPerRow) + 1);
         const uint32_t* row = pixelAt(0, y);
         for (int32_t x = 0; x < width; ++x)
-            if (alphaOf(row[x]) > SolidAlpha)
-                packed[x >> 3] = uint8_t(packed[x >> 3] | 1u << (x & 7));
+            if (alphaOf(row[x]) > SolidAlpha) packed[x >> 3] = uint8_t(packed[x >> 3] | 1u << (x & 7));
         for (int32_t shift = 0; shift < MaskCount; ++shift) {
-            if (!masks[shift])
-                continue;
+            if (!masks[shift]) continue;
             uint8_t* out = masks[shift]->row(y);
             for (int32_t j = 0; j < bytesPerRow; ++j) {
                 const uint32_t window = uint32_t(packed[j]) | uint32_t(packed[j + 1]) << 8;
@@ -243,26 +214,21 @@ void Image::buildMasks()
     delete[] packed;
 }
 
-void Image::buildRunTable()
-{
+void Image::buildRunTable() {
     touch();
     discardRunTable();
-    if (grid.elementCount == 0)
-        return;
+    if (grid.elementCount == 0) return;
     // Worst case: one run per pixel.
     PixelRun* scratch = new (std::nothrow) PixelRun[size_t(grid.elementCount)];
-    if (!scratch)
-        return;
+    if (!scratch) return;
     int32_t count = 0;
     for (int32_t y = 0; y < grid.height; ++y) {
         const uint32_t* row = pixelAt(0, y);
-        if (classOf(row[0]) != RunOpaque)
-            hasTransparency = true;
+        if (classOf(row[0]) != RunOpaque) hasTransparency = true;
         for (int32_t x = 0; x < grid.width;) {
             const PixelClass kind = classOf(row[x]);
             const int32_t start = x;
-            while (x < grid.width && classOf(row[x]) == kind)
-                ++x;
+            while (x < grid.width && classOf(row[x]) == kind) ++x;
             scratch[count++] = PixelRun{kind, uint32_t(x - start)};
         }
     }
@@ -279,8 +245,7 @@ void Image::buildRunTable()
     delete[] scratch;
 }
 
-void Image::resetBounds()
-{
+void Image::resetBounds() {
     boundLeft = 0;
     boundTop = 0;
     boundRight = extentWidth - 1;

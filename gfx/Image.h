@@ -14,7 +14,7 @@ class DataFile;
 // and run table.
 class Image : public PixelSurface<uint32_t> {
 public:
-    Image();                                  // 16 x 16, transparent black
+    Image();  // 16 x 16, transparent black
     Image(int32_t width, int32_t height);
     ~Image() override;
 
@@ -44,11 +44,9 @@ public:
     // pixels, the transparency flag or the run table raises it, and so must code that
     // writes `grid.elements` directly (touch). Equal revisions mean an unchanged picture.
     uint32_t revision() const { return revisionCount; }
-    void touch()
-    {
+    void touch() {
         ++revisionCount;
-        if (countsAsPicture)
-            ++pictureChanges;
+        if (countsAsPicture) ++pictureChanges;
     }
     // Goes up with every change of any image but the frame image: equal counts mean
     // that no picture has changed in between.

@@ -3,11 +3,9 @@
 #include "gfx/Image.h"
 #include "gfx/IndexedImage.h"
 
-bool Image::loadFrame(DataFile& file)
-{
+bool Image::loadFrame(DataFile& file) {
     IndexedImage indexed;
-    if (!indexed.decode(file))
-        return false;
+    if (!indexed.decode(file)) return false;
     resize(indexed.extentWidth, indexed.extentHeight);
     // Before any palette is applied the frame palette is all zeros: transparent black.
     static const uint32_t noPalette[256] = {};
@@ -24,12 +22,10 @@ bool Image::loadFrame(DataFile& file)
     return true;
 }
 
-bool Image::loadFrameWithMask(DataFile& file, DataFile& maskFile)
-{
+bool Image::loadFrameWithMask(DataFile& file, DataFile& maskFile) {
     loadFrame(file);
     IndexedImage mask;
-    if (!mask.decode(maskFile))
-        return false;
+    if (!mask.decode(maskFile)) return false;
     // Mask frames should match their colour frames; where the sizes differ, only the
     // pixels both frames have take the mask's alpha, the rest keep their own.
     const int32_t columns = std::min(grid.width, mask.width());
@@ -37,8 +33,7 @@ bool Image::loadFrameWithMask(DataFile& file, DataFile& maskFile)
     for (int32_t y = 0; y < rows; ++y) {
         uint32_t* out = pixelAt(0, y);
         const uint8_t* alpha = mask.pixelAt(0, y);
-        for (int32_t x = 0; x < columns; ++x)
-            out[x] = (out[x] & 0x00FFFFFFu) | uint32_t(alpha[x]) << 24;
+        for (int32_t x = 0; x < columns; ++x) out[x] = (out[x] & 0x00FFFFFFu) | uint32_t(alpha[x]) << 24;
     }
     updateTransparency();
     resetBounds();

@@ -11,8 +11,7 @@ constexpr int64_t MaxPixelsPerByte = 85;
 // Decodes up to `total` pixels from `in` (at most `available` bytes) into `out` and
 // returns the bytes consumed, escape byte included. Pixels the data does not reach are
 // left as they are; a run that would pass the end of the frame is cut there.
-int32_t decodeRuns(const uint8_t* in, int32_t available, uint8_t* out, int32_t total, int32_t* produced)
-{
+int32_t decodeRuns(const uint8_t* in, int32_t available, uint8_t* out, int32_t total, int32_t* produced) {
     int32_t used = 0;
     int32_t done = 0;
     if (available <= 0) {
@@ -27,7 +26,7 @@ int32_t decodeRuns(const uint8_t* in, int32_t available, uint8_t* out, int32_t t
             continue;
         }
         if (available - used < 2) {
-            used = available;   // a run token cut off by the end of the data
+            used = available;  // a run token cut off by the end of the data
             break;
         }
         const uint8_t value = in[used];
@@ -41,11 +40,9 @@ int32_t decodeRuns(const uint8_t* in, int32_t available, uint8_t* out, int32_t t
 }
 }  // namespace
 
-bool IndexedImage::decode(DataFile& file)
-{
+bool IndexedImage::decode(DataFile& file) {
     const int32_t start = file.position;
-    if (!file.matchString(FrameMagic))
-        return false;
+    if (!file.matchString(FrameMagic)) return false;
     const int32_t width = file.readU16BE();
     const int32_t height = file.readU16BE();
     const int64_t total = int64_t(width) * height;

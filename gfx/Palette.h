@@ -14,8 +14,8 @@ public:
 
     // Writes a ramp into entries start to start + n - 1, n = |count| limited to 256;
     // the caller keeps start + n within 256.
-    void setRamp(int32_t start, int32_t count, int32_t red0, int32_t green0, int32_t blue0,
-                 int32_t red1, int32_t green1, int32_t blue1);
+    void setRamp(int32_t start, int32_t count, int32_t red0, int32_t green0, int32_t blue0, int32_t red1,
+                 int32_t green1, int32_t blue1);
     // Reads entries 0 to 255 from offset 24 of the named file; leaves the entries as
     // they were when the file cannot be opened.
     void load(const char* name);

@@ -16,20 +16,16 @@ struct PixelRect {
     int64_t area() const { return empty() ? 0 : int64_t(width()) * height(); }
     bool operator==(const PixelRect&) const = default;
 
-    PixelRect intersection(const PixelRect& other) const
-    {
-        return PixelRect{std::max(left, other.left), std::max(top, other.top),
-                         std::min(right, other.right), std::min(bottom, other.bottom)};
+    PixelRect intersection(const PixelRect& other) const {
+        return PixelRect{std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                         std::min(bottom, other.bottom)};
     }
     bool overlaps(const PixelRect& other) const { return !intersection(other).empty(); }
     // The smallest rectangle holding both; an empty side adds nothing.
-    PixelRect unite(const PixelRect& other) const
-    {
-        if (empty())
-            return other;
-        if (other.empty())
-            return *this;
-        return PixelRect{std::min(left, other.left), std::min(top, other.top),
-                         std::max(right, other.right), std::max(bottom, other.bottom)};
+    PixelRect unite(const PixelRect& other) const {
+        if (empty()) return other;
+        if (other.empty()) return *this;
+        return PixelRect{std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                         std::max(bottom, other.bottom)};
     }
 };

@@ -20,9 +20,7 @@ public:
 
     // No range check: callers pass coordinates inside the picture.
     Element* pixelAt(int32_t x, int32_t y) { return grid.elements + x + int64_t(y) * grid.width; }
-    const Element* pixelAt(int32_t x, int32_t y) const {
-        return grid.elements + x + int64_t(y) * grid.width;
-    }
+    const Element* pixelAt(int32_t x, int32_t y) const { return grid.elements + x + int64_t(y) * grid.width; }
     int32_t width() const { return grid.width; }
     int32_t height() const { return grid.height; }
 

@@ -24,9 +24,8 @@ void ComputerId::toBytes(uint8_t b[16]) const {
 
 void ComputerIdText(const ComputerId& id, char* out) {
     std::snprintf(out, ComputerId::TextSize, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                  unsigned(id.data1), unsigned(id.data2), unsigned(id.data3), id.data4[0],
-                  id.data4[1], id.data4[2], id.data4[3], id.data4[4], id.data4[5], id.data4[6],
-                  id.data4[7]);
+                  unsigned(id.data1), unsigned(id.data2), unsigned(id.data3), id.data4[0], id.data4[1],
+                  id.data4[2], id.data4[3], id.data4[4], id.data4[5], id.data4[6], id.data4[7]);
 }
 
 void loadComputerId(ComputerId& id) {

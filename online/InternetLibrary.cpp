@@ -3,8 +3,8 @@
 #include <string>
 
 const char* const InternetLibrary::functionNames[FunctionCount] = {
-    "InternetOpenA",       "InternetConnectA", "InternetReadFile",    "InternetGetLastResponseInfoA",
-    "HttpOpenRequestA",    "HttpSendRequestA", "InternetCloseHandle", "InternetCanonicalizeUrlA",
+    "InternetOpenA",    "InternetConnectA", "InternetReadFile",    "InternetGetLastResponseInfoA",
+    "HttpOpenRequestA", "HttpSendRequestA", "InternetCloseHandle", "InternetCanonicalizeUrlA",
 };
 
 namespace {

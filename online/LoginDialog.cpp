@@ -13,9 +13,8 @@ constexpr uint32_t PauseBeforeSendMs = 10;
 }
 
 LoginDialog::LoginDialog(ServiceAccount& serviceAccount, ShellDialogState& shellState,
-                         StatisticsReport& statisticsReport, WebLinks& webLinks,
-                         const OnlineSettings& config, Shell shellAccess, TextLookup lookup,
-                         std::function<void()> presentMainWindow)
+                         StatisticsReport& statisticsReport, WebLinks& webLinks, const OnlineSettings& config,
+                         Shell shellAccess, TextLookup lookup, std::function<void()> presentMainWindow)
     : ServiceDialog(std::move(lookup), std::move(presentMainWindow)),
       account(serviceAccount),
       state(shellState),
@@ -25,8 +24,8 @@ LoginDialog::LoginDialog(ServiceAccount& serviceAccount, ShellDialogState& shell
       shell(std::move(shellAccess)) {}
 
 void LoginDialog::opened(DialogView& view) {
-    std::string caption = std::string(find("[reg_head_begin]")) + std::to_string(shell.bestRecord()) +
-                          find("[reg_head_end]");
+    std::string caption =
+        std::string(find("[reg_head_begin]")) + std::to_string(shell.bestRecord()) + find("[reg_head_end]");
     view.setCaption(caption.c_str());
     view.setControlText(dialogs::LoginBody, find("[reg_body]"));
     view.setControlText(dialogs::LoginUserName, account.userName);
@@ -47,10 +46,17 @@ void LoginDialog::opened(DialogView& view) {
 
 void LoginDialog::buttonPressed(DialogView& view, int buttonId) {
     switch (buttonId) {
-    case dialogs::Ok: send(view); break;
-    case dialogs::Cancel: view.close(); break;
-    case dialogs::LoginNewUser: openInBrowser(settings.makerWebAddress.c_str()); break;
-    default: break;
+    case dialogs::Ok:
+        send(view);
+        break;
+    case dialogs::Cancel:
+        view.close();
+        break;
+    case dialogs::LoginNewUser:
+        openInBrowser(settings.makerWebAddress.c_str());
+        break;
+    default:
+        break;
     }
 }
 
@@ -90,7 +96,8 @@ void LoginDialog::send(DialogView& view) {
         MessageAnswer answer =
             view.messageBox(find("[regok_body]"), find("[regok_head]"), MessageButtons::OkCancel);
         shell.storeLastLogin(account.userName);
-        if (answer == MessageAnswer::Ok) links.openUserPage(ServiceGameId, account.userName, account.password);
+        if (answer == MessageAnswer::Ok)
+            links.openUserPage(ServiceGameId, account.userName, account.password);
         view.close();
         break;
     }
@@ -98,6 +105,7 @@ void LoginDialog::send(DialogView& view) {
         // Something answered, but not the service: a failure, and the button says so.
         view.setControlText(dialogs::Ok, find("[reg_again_btn]"));
         break;
-    default: break;  // the user may send again
+    default:
+        break;  // the user may send again
     }
 }

@@ -32,8 +32,8 @@ public:
         std::function<void(uint32_t)> pause;
     };
 
-    LoginDialog(ServiceAccount& account, ShellDialogState& state, StatisticsReport& report,
-                WebLinks& links, const OnlineSettings& settings, Shell shell, TextLookup lookup,
+    LoginDialog(ServiceAccount& account, ShellDialogState& state, StatisticsReport& report, WebLinks& links,
+                const OnlineSettings& settings, Shell shell, TextLookup lookup,
                 std::function<void()> presentMainWindow);
 
     void opened(DialogView& view) override;

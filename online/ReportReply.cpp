@@ -33,7 +33,9 @@ bool isServiceAnswer(uint32_t httpStatus, const std::string& trimmed) {
     constexpr uint32_t LastSuccess = 299;
     if (httpStatus < FirstSuccess || httpStatus > LastSuccess) return false;
     size_t digit = 0;
-    while (digit < trimmed.size() && (trimmed[digit] == ' ' || trimmed[digit] == '\t' || trimmed[digit] == '\r')) ++digit;
+    while (digit < trimmed.size() &&
+           (trimmed[digit] == ' ' || trimmed[digit] == '\t' || trimmed[digit] == '\r'))
+        ++digit;
     if (digit < trimmed.size() && (trimmed[digit] == '+' || trimmed[digit] == '-')) ++digit;
     return digit < trimmed.size() && trimmed[digit] >= '0' && trimmed[digit] <= '9';
 }

@@ -23,8 +23,8 @@ std::string encodeQueryValue(const std::string& typed) {
     std::string out;
     for (char ch : typed) {
         unsigned char c = static_cast<unsigned char>(ch);
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '.' || c == '_' || c == '~' || c == '@';
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '.' || c == '_' || c == '~' || c == '@';
         if (keep) {
             out.push_back(ch);
         } else {
@@ -47,14 +47,12 @@ std::string WebLinks::buildSendGameLink(int32_t gameId, const char* from, const 
            "&to=" + encodeQueryValue(to ? to : "");
 }
 
-std::string WebLinks::buildUserPageLink(int32_t gameId, const char* userName,
-                                        const char* password) const {
+std::string WebLinks::buildUserPageLink(int32_t gameId, const char* userName, const char* password) const {
     char idText[ComputerId::TextSize];
     ComputerIdText(computerId, idText);
     return settings.serviceWebAddress + "/user/default.asp?" + "computerid=" + idText +
-           "&gameid=" + std::to_string(gameId) + "&loginname=" +
-           encodeQueryValue(userName ? userName : "") + "&loginpassword=" +
-           encodeQueryValue(password ? password : "") + "&showable=1";
+           "&gameid=" + std::to_string(gameId) + "&loginname=" + encodeQueryValue(userName ? userName : "") +
+           "&loginpassword=" + encodeQueryValue(password ? password : "") + "&showable=1";
 }
 
 std::string WebLinks::canonicalize(const std::string& link) {

@@ -17,8 +17,7 @@ public:
     // Ends the modal dialog (result 0) once the current handler returns.
     virtual void close() = 0;
     // A message box owned by the dialog.
-    virtual MessageAnswer messageBox(const char* text, const char* caption,
-                                     MessageButtons buttons) = 0;
+    virtual MessageAnswer messageBox(const char* text, const char* caption, MessageButtons buttons) = 0;
 };
 
 // The portable flow of one dialog; the host calls it from the dialog's event handling.

@@ -9,10 +9,10 @@ constexpr int Login = 131;
 constexpr int RecordQuery = 135;
 constexpr int SendGame = 380;
 
-constexpr int Ok = 1;  // IDOK: default push button of 129, 131 and 380
+constexpr int Ok = 1;      // IDOK: default push button of 129, 131 and 380
 constexpr int Cancel = 2;  // IDCANCEL: also Escape and the close box
-constexpr int Yes = 6;  // IDYES, record query
-constexpr int No = 7;   // IDNO, record query
+constexpr int Yes = 6;     // IDYES, record query
+constexpr int No = 7;      // IDNO, record query
 
 constexpr int LoginNewUser = 1002;
 constexpr int LoginUserName = 1003;

@@ -31,13 +31,12 @@ public:
     // and the body. True when a response arrived, whatever its HTTP status. The whole
     // request, connecting and receiving included, ends within the session's connect plus
     // receive timeouts, whatever the name servers and the server do; then it fails.
-    virtual bool sendRequest(HttpHandle request, const char* header, uint32_t headerLength,
-                             const char* body, uint32_t bodyLength) = 0;
+    virtual bool sendRequest(HttpHandle request, const char* header, uint32_t headerLength, const char* body,
+                             uint32_t bodyLength) = 0;
     // After a successful send: the response's HTTP status code; 0 when none is known.
     virtual uint32_t httpStatus(HttpHandle request) = 0;
     // One read of the response body: at most `capacity` bytes into `buffer`.
-    virtual bool readBody(HttpHandle request, char* buffer, uint32_t capacity,
-                          uint32_t* bytesRead) = 0;
+    virtual bool readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) = 0;
     // The error number and text of the last failure on this thread. `text` receives at
     // most capacity - 1 bytes and is always zero-terminated. A failed call never leaves
     // the error number 0.

@@ -4,10 +4,6 @@ namespace {
 MainWindow* theMainWindow = nullptr;
 }
 
-MainWindow* mainWindow() {
-    return theMainWindow;
-}
+MainWindow* mainWindow() { return theMainWindow; }
 
-void setMainWindow(MainWindow* window) {
-    theMainWindow = window;
-}
+void setMainWindow(MainWindow* window) { theMainWindow = window; }

@@ -5,7 +5,6 @@
 enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
-
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;

@@ -9,8 +9,8 @@ public:
     enum class Lines { Single, Multi };
     // Creates a button child of `parent` at (x, y) in the parent's client area.
     // Returns 0 when the button could not be made.
-    virtual WindowId createButton(WindowId parent, const char* caption, int x, int y, int width,
-                                  int height, Lines lines) = 0;
+    virtual WindowId createButton(WindowId parent, const char* caption, int x, int y, int width, int height,
+                                  Lines lines) = 0;
     virtual void setCaption(WindowId button, const char* caption) = 0;
     // Moves the button to (x, y) keeping its size, and repaints it.
     virtual void moveButton(WindowId button, int x, int y, int width, int height) = 0;

@@ -10,8 +10,7 @@ constexpr const char DefaultMakerWebAddress[] = "http://www.kelvaros.example";
 constexpr const char DefaultServiceWebAddress[] = "http://spel.vorra.example";
 constexpr const char DefaultReportHost[] = "rapport.vorra.example";
 // Shared with the report server; a store value "ReportKey" replaces it.
-constexpr BuiltInSettings::ReportKeyBytes DefaultReportKey = {0x5A, 0x3C, 0x91, 0x07,
-                                                              0xE4, 0x6B, 0x28, 0xD3};
+constexpr BuiltInSettings::ReportKeyBytes DefaultReportKey = {0x5A, 0x3C, 0x91, 0x07, 0xE4, 0x6B, 0x28, 0xD3};
 
 // Host names are limited so that the button shows them on one line and links built on
 // them stay short.

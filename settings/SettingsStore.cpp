@@ -50,15 +50,14 @@ bool SettingsStore::readBinary(const char* name, uint8_t* data, uint32_t size) {
 
 bool SettingsStore::writeInt(const char* name, uint32_t value) {
     if (!isOpen() || name == nullptr) return false;
-    const uint8_t data[sizeof(uint32_t)] = {
-        static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    const uint8_t data[sizeof(uint32_t)] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                                            static_cast<uint8_t>(value >> 16),
+                                            static_cast<uint8_t>(value >> 24)};
     return key->writeValue(name, SettingsBackend::Type::Dword, data, sizeof(data));
 }
 
 bool SettingsStore::writeString(const char* name, const char* text) {
     if (!isOpen() || name == nullptr || text == nullptr) return false;
     const auto size = static_cast<uint32_t>(std::strlen(text) + 1);
-    return key->writeValue(name, SettingsBackend::Type::String,
-                           reinterpret_cast<const uint8_t*>(text), size);
+    return key->writeValue(name, SettingsBackend::Type::String, reinterpret_cast<const uint8_t*>(text), size);
 }

@@ -126,8 +126,7 @@ constexpr const char NorwegianTable[] =
     "|key|[press_enter]|str|Tryck Enter";
 
 void replaceAll(std::string& text, const std::string& placeholder, const char* value) {
-    for (size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at)) {
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
         text.replace(at, placeholder.size(), value);
         at += std::char_traits<char>::length(value);
     }
@@ -137,10 +136,14 @@ void replaceAll(std::string& text, const std::string& placeholder, const char* v
 
 const char* builtInTableTemplate(int language) {
     switch (language) {
-        case LanguageSwedish: return SwedishTable;
-        case LanguageDanish: return DanishTable;
-        case LanguageNorwegian: return NorwegianTable;
-        default: return nullptr;
+    case LanguageSwedish:
+        return SwedishTable;
+    case LanguageDanish:
+        return DanishTable;
+    case LanguageNorwegian:
+        return NorwegianTable;
+    default:
+        return nullptr;
     }
 }
 

@@ -43,8 +43,7 @@ void StringTable::load(const char* tableText) {
             const char* textStart = textMarker + MarkerLength;
             const char* next = std::strstr(textStart, KeyMarker);
             const char* textEnd = next != nullptr ? next : textStart + std::strlen(textStart);
-            entries.push_back({std::string(keyStart, textMarker),
-                               std::string(textStart, textEnd)});
+            entries.push_back({std::string(keyStart, textMarker), std::string(textStart, textEnd)});
             p = next;
         }
     }

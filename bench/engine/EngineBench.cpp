@@ -32,8 +32,7 @@ constexpr int32_t FrameHeight = FrameImage::Height;
 // Blob-shaped transparency: a smooth field of a few bumps, cut at its 40th and 50th
 // percentiles, so the proportions are exact and the classes come in clumps with a
 // blended rim between clear and opaque.
-Image* blobSprite(int32_t width, int32_t height, uint32_t colour, uint32_t seed)
-{
+Image* blobSprite(int32_t width, int32_t height, uint32_t colour, uint32_t seed) {
     struct Bump {
         float x, y, r, weight;
     };
@@ -80,8 +79,7 @@ Image* blobSprite(int32_t width, int32_t height, uint32_t colour, uint32_t seed)
 }
 
 // A font strip of 94 glyphs of 8 x 14 with letter-like strokes (about a third solid).
-Image* fontStrip()
-{
+Image* fontStrip() {
     auto* strip = new Image(TextObject::GlyphCount * 8, 14);
     for (int32_t i = 0; i < TextObject::GlyphCount; ++i)
         for (int32_t y = 2; y < 12; ++y)
@@ -93,8 +91,7 @@ Image* fontStrip()
 }
 
 struct QuestionScreen {
-    QuestionScreen()
-    {
+    QuestionScreen() {
         frame.resize(FrameWidth, FrameHeight);
         setFrameImage(&frame);
         white.fill(0xFFFFFFFFu);
@@ -118,7 +115,9 @@ struct QuestionScreen {
             const char* text;
         };
         const Line lines[] = {
-            {50, 2, 4, 4, 0x000000u, "Skriv en fr\xE5ga som kan besvaras med ja eller nej och tryck sedan p\xE5 Enter eller Fr\xE5ga"},
+            {50, 2, 4, 4, 0x000000u,
+             "Skriv en fr\xE5ga som kan besvaras med ja eller nej och tryck sedan p\xE5 Enter eller "
+             "Fr\xE5ga"},
             {43, 1, 20, 270, 0x202080u, "Kommer det att regna i morgon?"},
             {8, 1, 180, 290, 0xC00000u, "NEJ"},
             {35, 1, 60, 300, 0x000000u, "Tryck Enter"},
@@ -131,8 +130,7 @@ struct QuestionScreen {
             text->setGridSize(line.columns, line.rows);
             text->setPosition(float(line.x), float(line.y), 10);
             text->print(line.text);
-            for (int32_t i = 0; i < text->grid.elementCount; ++i)
-                glyphCount += text->grid.elements[i] != ' ';
+            for (int32_t i = 0; i < text->grid.elementCount; ++i) glyphCount += text->grid.elements[i] != ' ';
             texts.push_back(text);
             scene.addMember(text);
         }
@@ -152,19 +150,16 @@ struct QuestionScreen {
     Scene scene;  // last: destroyed first, before the images its objects show
 };
 
-QuestionScreen& screen()
-{
+QuestionScreen& screen() {
     static QuestionScreen instance;
     return instance;
 }
 
-void frameCounters(benchmark::State& state)
-{
+void frameCounters(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * FrameWidth * FrameHeight * 4);
 }
 
-void BM_SceneRender(benchmark::State& state)
-{
+void BM_SceneRender(benchmark::State& state) {
     QuestionScreen& s = screen();
     for (auto _ : state) {
         s.scene.render();
@@ -175,8 +170,7 @@ void BM_SceneRender(benchmark::State& state)
 }
 BENCHMARK(BM_SceneRender);
 
-void BM_FrameMemcpy(benchmark::State& state)
-{
+void BM_FrameMemcpy(benchmark::State& state) {
     std::vector<uint32_t> source(size_t(FrameWidth) * FrameHeight, 0xFFFFFFFFu);
     std::vector<uint32_t> dest(source.size());
     for (auto _ : state) {
@@ -188,8 +182,7 @@ void BM_FrameMemcpy(benchmark::State& state)
 BENCHMARK(BM_FrameMemcpy);
 
 // The parts of the render on their own, to see where the time goes.
-void BM_PartBackdrop(benchmark::State& state)
-{
+void BM_PartBackdrop(benchmark::State& state) {
     QuestionScreen& s = screen();
     for (auto _ : state) {
         s.frame.blit(s.white, 0, 0);
@@ -198,8 +191,7 @@ void BM_PartBackdrop(benchmark::State& state)
 }
 BENCHMARK(BM_PartBackdrop);
 
-void BM_PartSprites(benchmark::State& state)
-{
+void BM_PartSprites(benchmark::State& state) {
     QuestionScreen& s = screen();
     for (auto _ : state) {
         s.frame.blit(*s.monsterFrame, 110 - s.monsterFrame->hotX, 180 - s.monsterFrame->hotY);
@@ -224,12 +216,10 @@ void BM_PartSprites(benchmark::State& state)
 }
 BENCHMARK(BM_PartSprites);
 
-void BM_PartText(benchmark::State& state)
-{
+void BM_PartText(benchmark::State& state) {
     QuestionScreen& s = screen();
     for (auto _ : state) {
-        for (TextObject* text : s.texts)
-            text->draw();
+        for (TextObject* text : s.texts) text->draw();
         benchmark::ClobberMemory();
     }
 }
@@ -237,26 +227,21 @@ BENCHMARK(BM_PartText);
 
 // The same text with run tables on the glyphs (which the cut glyphs normally lack), to
 // see what the blitter's run path would give the text.
-void BM_PartTextWithRunTables(benchmark::State& state)
-{
+void BM_PartTextWithRunTables(benchmark::State& state) {
     QuestionScreen& s = screen();
     for (TextObject* text : s.texts)
-        for (int32_t i = 0; i < text->glyphs->count(); ++i)
-            text->glyphs->frames[i]->buildRunTable();
+        for (int32_t i = 0; i < text->glyphs->count(); ++i) text->glyphs->frames[i]->buildRunTable();
     for (auto _ : state) {
-        for (TextObject* text : s.texts)
-            text->draw();
+        for (TextObject* text : s.texts) text->draw();
         benchmark::ClobberMemory();
     }
     for (TextObject* text : s.texts)
-        for (int32_t i = 0; i < text->glyphs->count(); ++i)
-            text->glyphs->frames[i]->discardDerived();
+        for (int32_t i = 0; i < text->glyphs->count(); ++i) text->glyphs->frames[i]->discardDerived();
 }
 BENCHMARK(BM_PartTextWithRunTables);
 
 // pixman wants premultiplied alpha; the conversion is done once, outside the timing.
-pixman_image_t* premultiplied(const Image& image, std::vector<std::unique_ptr<uint32_t[]>>& store)
-{
+pixman_image_t* premultiplied(const Image& image, std::vector<std::unique_ptr<uint32_t[]>>& store) {
     const int32_t count = image.grid.elementCount;
     store.emplace_back(new uint32_t[size_t(count)]);
     uint32_t* out = store.back().get();
@@ -266,19 +251,17 @@ pixman_image_t* premultiplied(const Image& image, std::vector<std::unique_ptr<ui
                        b = (p & 0xFF) * a / 255;
         out[i] = a << 24 | r << 16 | g << 8 | b;
     }
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width(), image.height(), out,
-                                    image.width() * 4);
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width(), image.height(), out, image.width() * 4);
 }
 
-void BM_PixmanCompose(benchmark::State& state)
-{
+void BM_PixmanCompose(benchmark::State& state) {
     QuestionScreen& s = screen();
     std::vector<std::unique_ptr<uint32_t[]>> store;
     std::vector<uint32_t> frameBits(size_t(FrameWidth) * FrameHeight);
-    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, FrameWidth, FrameHeight,
-                                                    frameBits.data(), FrameWidth * 4);
-    pixman_image_t* backdrop = pixman_image_create_bits(PIXMAN_x8r8g8b8, 400, 350,
-                                                        s.white.grid.elements, 400 * 4);
+    pixman_image_t* dest =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, FrameWidth, FrameHeight, frameBits.data(), FrameWidth * 4);
+    pixman_image_t* backdrop =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, 400, 350, s.white.grid.elements, 400 * 4);
     pixman_image_t* monster = premultiplied(*s.monsterFrame, store);
     pixman_image_t* coin = premultiplied(*s.coinFrame, store);
     struct Glyph {
@@ -291,29 +274,26 @@ void BM_PixmanCompose(benchmark::State& state)
         for (int32_t r = 0; r < text->rows; ++r) {
             for (int32_t c = 0; c < text->columns; ++c) {
                 const uint8_t ch = text->cell(c, r);
-                if (ch == ' ')
-                    continue;
+                if (ch == ' ') continue;
                 const Image* glyph = text->glyphs->frames[text->glyphOf[ch]];
                 pixman_image_t*& image = glyphImages[glyph];
-                if (!image)
-                    image = premultiplied(*glyph, store);
+                if (!image) image = premultiplied(*glyph, store);
                 glyphs.push_back({image, text->px + c * text->cellWidth, text->py + r * text->cellHeight});
             }
         }
     }
     for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, backdrop, nullptr, dest, 0, 0, 0, 0, 0, 0,
-                                 FrameWidth, FrameHeight);
+        pixman_image_composite32(PIXMAN_OP_SRC, backdrop, nullptr, dest, 0, 0, 0, 0, 0, 0, FrameWidth,
+                                 FrameHeight);
         pixman_image_composite32(PIXMAN_OP_OVER, monster, nullptr, dest, 0, 0, 0, 0,
                                  110 - s.monsterFrame->hotX, 180 - s.monsterFrame->hotY, 195, 139);
-        pixman_image_composite32(PIXMAN_OP_OVER, coin, nullptr, dest, 0, 0, 0, 0,
-                                 300 - s.coinFrame->hotX, 180 - s.coinFrame->hotY, 120, 110);
+        pixman_image_composite32(PIXMAN_OP_OVER, coin, nullptr, dest, 0, 0, 0, 0, 300 - s.coinFrame->hotX,
+                                 180 - s.coinFrame->hotY, 120, 110);
         for (const Glyph& g : glyphs)
             pixman_image_composite32(PIXMAN_OP_OVER, g.image, nullptr, dest, 0, 0, 0, 0, g.x, g.y, 8, 14);
         benchmark::ClobberMemory();
     }
-    for (auto& [glyph, image] : glyphImages)
-        pixman_image_unref(image);
+    for (auto& [glyph, image] : glyphImages) pixman_image_unref(image);
     pixman_image_unref(coin);
     pixman_image_unref(monster);
     pixman_image_unref(backdrop);
@@ -325,8 +305,7 @@ BENCHMARK(BM_PixmanCompose);
 // Console output as usual, plus the ratios of the render to its yardsticks.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         // The median when repetitions are asked for, else the one run.
         for (const Run& run : runs) {
@@ -337,16 +316,13 @@ public:
                 times[name] = run.GetAdjustedRealTime();
         }
     }
-    void Finalize() override
-    {
+    void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const auto& [name, time] : medians)
-            times[name] = time;
+        for (const auto& [name, time] : medians) times[name] = time;
         const double render = times["BM_SceneRender"];
         auto ratio = [&](const char* name) {
             const double other = times[name];
-            if (render > 0 && other > 0)
-                std::printf("  render / %-18s %6.2f\n", name, render / other);
+            if (render > 0 && other > 0) std::printf("  render / %-18s %6.2f\n", name, render / other);
         };
         std::printf("Ratios (goal: render / memcpy <= 2.5, render / pixman < 1):\n");
         ratio("BM_FrameMemcpy");
@@ -359,13 +335,11 @@ private:
 };
 
 // Writes the rendered frame as a binary PPM, to look at.
-void dumpFrame(const char* path)
-{
+void dumpFrame(const char* path) {
     QuestionScreen& s = screen();
     s.scene.render();
     FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return;
+    if (!file) return;
     std::fprintf(file, "P6\n%d %d\n255\n", FrameWidth, FrameHeight);
     for (int32_t i = 0; i < s.frame.grid.elementCount; ++i) {
         const uint32_t p = s.frame.grid.elements[i];
@@ -377,8 +351,7 @@ void dumpFrame(const char* path)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const char* dumpPrefix = "--dump-frame=";
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {

@@ -68,7 +68,8 @@ struct MidAnswer {
             session.runSteps(1);
         }
         keys.tap(vk::Return);
-        for (int i = 0; i < 60 && !(game.answerSprite->visible && game.answerSprite->currentFrame() == MidAnswerFrame);
+        for (int i = 0;
+             i < 60 && !(game.answerSprite->visible && game.answerSprite->currentFrame() == MidAnswerFrame);
              ++i)
             session.runSteps(1);
         ok = game.currentScene() == &game.question && game.answerSprite->visible &&
@@ -84,23 +85,20 @@ struct MidAnswer {
         for (ObjectList::Node* node = scene->displayList.head->next; node != scene->displayList.tail;
              node = node->next) {
             DisplayObject* object = node->item;
-            if (object->dead || !object->visible)
-                continue;
+            if (object->dead || !object->visible) continue;
             if (auto* backdrop = dynamic_cast<Backdrop*>(object)) {
-                if (backdrop->image)
-                    add(backdrop->image, backdrop->px, backdrop->py);
+                if (backdrop->image) add(backdrop->image, backdrop->px, backdrop->py);
             } else if (auto* sprite = dynamic_cast<ImageObject*>(object)) {
-                if (sprite->image)
-                    add(sprite->image, sprite->px - sprite->hotX, sprite->py - sprite->hotY);
+                if (sprite->image) add(sprite->image, sprite->px - sprite->hotX, sprite->py - sprite->hotY);
             } else if (auto* text = dynamic_cast<TextObject*>(object)) {
-                if (!text->glyphs)
-                    continue;
+                if (!text->glyphs) continue;
                 for (int32_t r = 0; r < text->rows; ++r)
                     for (int32_t c = 0; c < text->columns; ++c) {
                         const uint8_t ch = text->cell(c, r);
                         if (ch != ' ')
                             add(text->glyphs->frames[text->glyphOf[ch]],
-                                text->px + c * text->cellWidth - text->scrollOffset, text->py + r * text->cellHeight);
+                                text->px + c * text->cellWidth - text->scrollOffset,
+                                text->py + r * text->cellHeight);
                     }
                 ++texts;
             }
@@ -108,16 +106,14 @@ struct MidAnswer {
     }
     void add(const Image* image, int32_t x, int32_t y) {
         layers.push_back({image, x, y, !image->hasTransparency});
-        if (image->hasTransparency)
-            ++blended;
+        if (image->hasTransparency) ++blended;
     }
 
     // The layers blitted by our own blitter into a frame of their own must give the
     // scene's frame exactly: then the yardsticks compose the same picture.
     bool layersMatchTheScene() {
         Image check(FrameWidth, FrameHeight);
-        for (const Layer& layer : layers)
-            check.blit(*layer.image, layer.x, layer.y);
+        for (const Layer& layer : layers) check.blit(*layer.image, layer.x, layer.y);
         scene->render();
         return std::memcmp(check.grid.elements, frame->grid.elements, size_t(frame->grid.byteCount)) == 0;
     }
@@ -134,7 +130,8 @@ struct MidAnswer {
             for (int32_t y = 0; y < veil->height(); ++y)
                 for (int32_t x = 0; x < veil->width(); ++x) {
                     const uint32_t alpha = 1 + uint32_t(x + 127 * y) % 254;
-                    *veil->pixelAt(x, y) = alpha << 24 | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8 | uint32_t(v * 200);
+                    *veil->pixelAt(x, y) =
+                        alpha << 24 | uint32_t(x * 2) << 16 | uint32_t(y * 2) << 8 | uint32_t(v * 200);
                 }
             veil->updateTransparency();
             veil->buildRunTable();
@@ -161,8 +158,7 @@ struct MidAnswer {
             for (int32_t y = 0; y < layer.image->height(); ++y)
                 for (int32_t x = 0; x < layer.image->width(); ++x) {
                     const int32_t fx = layer.x + x, fy = layer.y + y;
-                    if (fx < 0 || fy < 0 || fx >= FrameWidth || fy >= FrameHeight)
-                        continue;
+                    if (fx < 0 || fy < 0 || fx >= FrameWidth || fy >= FrameHeight) continue;
                     uint32_t& out = reference[size_t(fy) * FrameWidth + size_t(fx)];
                     const uint32_t source = *layer.image->pixelAt(x, y);
                     const uint32_t alpha = source >> 24;
@@ -285,8 +281,7 @@ void pairedWithMemcpy(benchmark::State& state, FrameImage* frame, Render render)
         ratios.push_back(drawn / copy);
     }
     auto median = [](std::vector<double>& v) {
-        if (v.empty())
-            return 0.0;
+        if (v.empty()) return 0.0;
         std::nth_element(v.begin(), v.begin() + ptrdiff_t(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
@@ -337,17 +332,16 @@ struct SdlScene {
         for (const Layer& layer : s.layers) {
             SDL_Surface*& surface = surfaces[layer.image];
             if (!surface) {
-                surface = SDL_CreateRGBSurfaceWithFormatFrom(layer.image->grid.elements, layer.image->width(),
-                                                             layer.image->height(), 32, layer.image->width() * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
+                surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                    layer.image->grid.elements, layer.image->width(), layer.image->height(), 32,
+                    layer.image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
                 SDL_SetSurfaceBlendMode(surface, layer.copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             }
             places.push_back({surface, layer.x, layer.y});
         }
     }
     ~SdlScene() {
-        for (auto& [image, surface] : surfaces)
-            SDL_FreeSurface(surface);
+        for (auto& [image, surface] : surfaces) SDL_FreeSurface(surface);
         SDL_FreeSurface(target);
     }
     void compose() {
@@ -379,21 +373,21 @@ BENCHMARK(BM_SdlCompose);
 // pixman wants premultiplied alpha; the conversion is done once, outside the timing.
 struct PixmanScene {
     explicit PixmanScene(MidAnswer& s) : bits(size_t(FrameWidth) * FrameHeight) {
-        target = pixman_image_create_bits(PIXMAN_a8r8g8b8, FrameWidth, FrameHeight, bits.data(), FrameWidth * 4);
+        target =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, FrameWidth, FrameHeight, bits.data(), FrameWidth * 4);
         for (const Layer& layer : s.layers) {
             pixman_image_t*& image = images[layer.image];
             if (!image)
-                image = layer.copy ? pixman_image_create_bits(PIXMAN_a8r8g8b8, layer.image->width(),
-                                                              layer.image->height(), layer.image->grid.elements,
-                                                              layer.image->width() * 4)
+                image = layer.copy ? pixman_image_create_bits(
+                                         PIXMAN_a8r8g8b8, layer.image->width(), layer.image->height(),
+                                         layer.image->grid.elements, layer.image->width() * 4)
                                    : premultiplied(*layer.image);
             places.push_back({image, layer.x, layer.y, layer.image->width(), layer.image->height(),
                               layer.copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER});
         }
     }
     ~PixmanScene() {
-        for (auto& [source, image] : images)
-            pixman_image_unref(image);
+        for (auto& [source, image] : images) pixman_image_unref(image);
         pixman_image_unref(target);
     }
     pixman_image_t* premultiplied(const Image& image) {
@@ -402,10 +396,12 @@ struct PixmanScene {
         uint32_t* out = store.back().get();
         for (int32_t i = 0; i < count; ++i) {
             const uint32_t p = image.grid.elements[i], a = p >> 24;
-            const uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+            const uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255,
+                           b = (p & 0xFF) * a / 255;
             out[i] = a << 24 | r << 16 | g << 8 | b;
         }
-        return pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width(), image.height(), out, image.width() * 4);
+        return pixman_image_create_bits(PIXMAN_a8r8g8b8, image.width(), image.height(), out,
+                                        image.width() * 4);
     }
     void compose() {
         for (const Place& p : places)
@@ -450,8 +446,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        for (const auto& [name, time] : medians)
-            times[name] = time;
+        for (const auto& [name, time] : medians) times[name] = time;
         auto ratio = [&](const char* a, const char* b) {
             if (times[a] > 0 && times[b] > 0)
                 std::printf("  %-24s / %-18s %6.2f\n", a, b, times[a] / times[b]);
@@ -464,11 +459,13 @@ public:
         ratio("BM_GameRender", "BM_SdlCompose");
         ratio("BM_GameRender", "BM_PixmanCompose");
         ratio("BM_IdleStepRender", "BM_FrameMemcpy");
-        std::printf("Paired in one loop (medians of the pairs' ratios; goals: whole <= 2.5, idle step <= 0.3):\n");
+        std::printf(
+            "Paired in one loop (medians of the pairs' ratios; goals: whole <= 2.5, idle step <= 0.3):\n");
         for (const char* name : {"BM_PairedWholeRenderAndMemcpy", "BM_PairedIdleStepAndMemcpy"})
             if (pairedRatios.count(name))
                 std::printf("  %-30s %6.3f  (range of repetitions %.3f to %.3f)\n", name,
-                            median(pairedRatios[name]), *std::min_element(pairedRatios[name].begin(), pairedRatios[name].end()),
+                            median(pairedRatios[name]),
+                            *std::min_element(pairedRatios[name].begin(), pairedRatios[name].end()),
                             *std::max_element(pairedRatios[name].begin(), pairedRatios[name].end()));
     }
 
@@ -484,8 +481,7 @@ private:
 
 bool writePpm(const std::string& path, const uint32_t* pixels) {
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
+    if (!file) return false;
     std::fprintf(file, "P6\n%d %d\n255\n", FrameWidth, FrameHeight);
     for (int32_t i = 0; i < FrameWidth * FrameHeight; ++i) {
         const unsigned char rgb[3] = {uint8_t(pixels[i] >> 16), uint8_t(pixels[i] >> 8), uint8_t(pixels[i])};
@@ -524,17 +520,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool layersSame = s.layersMatchTheScene();
-    std::printf("question screen mid-answer: %zu images drawn (%d with transparency, %d text objects); "
-                "layers %s the scene's frame\n",
-                s.layers.size(), s.blended, s.texts, layersSame ? "reproduce" : "DO NOT reproduce");
+    std::printf(
+        "question screen mid-answer: %zu images drawn (%d with transparency, %d text objects); "
+        "layers %s the scene's frame\n",
+        s.layers.size(), s.blended, s.texts, layersSame ? "reproduce" : "DO NOT reproduce");
     int32_t blendedPixels = 0;
     const bool blendSame = s.blendedFrameMatchesTheReference(blendedPixels);
-    std::printf("the same with two veils of partial alpha (%d pixels blended): the render %s the "
-                "reference blend of every pixel\n",
-                blendedPixels, blendSame ? "matches" : "DOES NOT match");
+    std::printf(
+        "the same with two veils of partial alpha (%d pixels blended): the render %s the "
+        "reference blend of every pixel\n",
+        blendedPixels, blendSame ? "matches" : "DOES NOT match");
     const bool same = layersSame && blendSame;
-    if (!dump.empty())
-        dumpFrames(dump);
+    if (!dump.empty()) dumpFrames(dump);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;

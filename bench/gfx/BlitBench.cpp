@@ -22,8 +22,7 @@ constexpr int32_t GlyphCount = 120, GlyphWidth = 8, GlyphHeight = 14;
 
 // A sprite of soft blobs: the smooth field of a few random discs, cut so that about
 // 40 % of the pixels are clear, 10 % blend (the rims) and 50 % opaque.
-std::unique_ptr<Image> blobSprite(int32_t w, int32_t h, uint32_t seed, double clearShare, double blendShare)
-{
+std::unique_ptr<Image> blobSprite(int32_t w, int32_t h, uint32_t seed, double clearShare, double blendShare) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> unit(0, 1);
     struct Disc {
@@ -31,7 +30,8 @@ std::unique_ptr<Image> blobSprite(int32_t w, int32_t h, uint32_t seed, double cl
     };
     std::vector<Disc> discs;
     for (int i = 0; i < 6; ++i)
-        discs.push_back({unit(random) * float(w), unit(random) * float(h), (0.15f + 0.25f * unit(random)) * float(std::min(w, h))});
+        discs.push_back({unit(random) * float(w), unit(random) * float(h),
+                         (0.15f + 0.25f * unit(random)) * float(std::min(w, h))});
     std::vector<float> field(size_t(w) * size_t(h));
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
@@ -71,8 +71,7 @@ struct Job {
     int64_t pixels = 0;
 };
 
-Job spriteJob(int32_t w, int32_t h, uint32_t seed)
-{
+Job spriteJob(int32_t w, int32_t h, uint32_t seed) {
     Job job;
     job.images.push_back(blobSprite(w, h, seed, 0.40, 0.10));
     job.places.push_back({(FrameWidth - w) / 2, (FrameHeight - h) / 2});
@@ -81,8 +80,7 @@ Job spriteJob(int32_t w, int32_t h, uint32_t seed)
 }
 
 // A line of text: glyph strokes are thinner than sprites, with fewer rims.
-Job glyphJob()
-{
+Job glyphJob() {
     Job job;
     for (int32_t i = 0; i < GlyphCount; ++i) {
         job.images.push_back(blobSprite(GlyphWidth, GlyphHeight, 100 + uint32_t(i), 0.55, 0.05));
@@ -92,8 +90,7 @@ Job glyphJob()
     return job;
 }
 
-Job& job(const std::string& name)
-{
+Job& job(const std::string& name) {
     static std::map<std::string, Job> jobs = [] {
         std::map<std::string, Job> made;
         made.emplace("sprite120x110", spriteJob(120, 110, 1));
@@ -110,34 +107,31 @@ Job& job(const std::string& name)
 }
 
 // What the benchmark draws: the pixel classes and the runs per row of each job.
-void describeJobs()
-{
+void describeJobs() {
     for (const char* name : {"sprite120x110", "sprite195x139", "glyphs8x14"}) {
         const Job& work = job(name);
         int64_t counts[3] = {}, runs = 0, rows = 0;
         for (const auto& image : work.images) {
             for (int32_t y = 0; y < image->height(); ++y)
-                for (int32_t x = 0; x < image->width(); ++x)
-                    ++counts[image->classifyPixel(x, y)];
+                for (int32_t x = 0; x < image->width(); ++x) ++counts[image->classifyPixel(x, y)];
             runs += image->runCount;
             rows += image->height();
         }
         std::printf("%-14s %3lld %% clear, %3lld %% opaque, %3lld %% blend, %.1f runs per row\n", name,
-                    (long long)(100 * counts[RunClear] / work.pixels), (long long)(100 * counts[RunOpaque] / work.pixels),
+                    (long long)(100 * counts[RunClear] / work.pixels),
+                    (long long)(100 * counts[RunOpaque] / work.pixels),
                     (long long)(100 * counts[RunBlend] / work.pixels), double(runs) / double(rows));
     }
 }
 
-std::unique_ptr<Image> opaqueBackground()
-{
+std::unique_ptr<Image> opaqueBackground() {
     auto frame = std::make_unique<Image>(FrameWidth, FrameHeight);
     for (int32_t i = 0; i < frame->grid.elementCount; ++i)
         frame->grid.elements[i] = 0xFF000000u | (uint32_t(i) * 2654435761u >> 8);
     return frame;
 }
 
-void ours(benchmark::State& state, std::string name, Path path)
-{
+void ours(benchmark::State& state, std::string name, Path path) {
     Job& work = job(name);
     // The path is chosen by the source: no transparency for the copy, no run table for
     // the per-pixel path.
@@ -146,8 +140,7 @@ void ours(benchmark::State& state, std::string name, Path path)
         auto copy = std::make_unique<Image>(image->width(), image->height());
         std::memcpy(copy->grid.elements, image->grid.elements, size_t(image->grid.byteCount));
         copy->hasTransparency = path != Path::PlainCopy;
-        if (path == Path::Runs)
-            copy->buildRunTable();
+        if (path == Path::Runs) copy->buildRunTable();
         sources.push_back(std::move(copy));
     }
     auto frame = opaqueBackground();
@@ -159,19 +152,19 @@ void ours(benchmark::State& state, std::string name, Path path)
     state.SetItemsProcessed(state.iterations() * work.pixels);
 }
 
-void sdl(benchmark::State& state, std::string name)
-{
+void sdl(benchmark::State& state, std::string name) {
     Job& work = job(name);
     std::vector<SDL_Surface*> sources;
     for (const auto& image : work.images) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->grid.elements, image->width(), image->height(),
-                                                                  32, image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(image->grid.elements, image->width(), image->height(), 32,
+                                               image->width() * 4, SDL_PIXELFORMAT_ARGB8888);
         SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
         sources.push_back(surface);
     }
     auto frame = opaqueBackground();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(frame->grid.elements, FrameWidth, FrameHeight, 32,
-                                                             FrameWidth * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(frame->grid.elements, FrameWidth, FrameHeight,
+                                                             32, FrameWidth * 4, SDL_PIXELFORMAT_ARGB8888);
     for (auto _ : state) {
         for (size_t i = 0; i < sources.size(); ++i) {
             SDL_Rect place{work.places[i].first, work.places[i].second, 0, 0};
@@ -180,13 +173,11 @@ void sdl(benchmark::State& state, std::string name)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * work.pixels);
-    for (SDL_Surface* surface : sources)
-        SDL_FreeSurface(surface);
+    for (SDL_Surface* surface : sources) SDL_FreeSurface(surface);
     SDL_FreeSurface(target);
 }
 
-void pixman(benchmark::State& state, std::string name)
-{
+void pixman(benchmark::State& state, std::string name) {
     Job& work = job(name);
     // pixman composites premultiplied pixels.
     std::vector<std::vector<uint32_t>> premultiplied;
@@ -195,7 +186,8 @@ void pixman(benchmark::State& state, std::string name)
         std::vector<uint32_t> bits(size_t(image->grid.elementCount));
         for (size_t i = 0; i < bits.size(); ++i) {
             const uint32_t p = image->grid.elements[i], a = p >> 24;
-            const uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255, b = (p & 0xFF) * a / 255;
+            const uint32_t r = ((p >> 16) & 0xFF) * a / 255, g = ((p >> 8) & 0xFF) * a / 255,
+                           b = (p & 0xFF) * a / 255;
             bits[i] = a << 24 | r << 16 | g << 8 | b;
         }
         premultiplied.push_back(std::move(bits));
@@ -207,18 +199,17 @@ void pixman(benchmark::State& state, std::string name)
                                                       frame->grid.elements, FrameWidth * 4);
     for (auto _ : state) {
         for (size_t i = 0; i < sources.size(); ++i)
-            pixman_image_composite32(PIXMAN_OP_OVER, sources[i], nullptr, target, 0, 0, 0, 0, work.places[i].first,
-                                     work.places[i].second, work.images[i]->width(), work.images[i]->height());
+            pixman_image_composite32(PIXMAN_OP_OVER, sources[i], nullptr, target, 0, 0, 0, 0,
+                                     work.places[i].first, work.places[i].second, work.images[i]->width(),
+                                     work.images[i]->height());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * work.pixels);
-    for (pixman_image_t* image : sources)
-        pixman_image_unref(image);
+    for (pixman_image_t* image : sources) pixman_image_unref(image);
     pixman_image_unref(target);
 }
 
-void copyFloor(benchmark::State& state, int64_t pixels)
-{
+void copyFloor(benchmark::State& state, int64_t pixels) {
     std::vector<uint32_t> from(size_t(pixels), 0xFF123456u);
     std::vector<uint32_t> to(size_t(pixels), 0u);
     for (auto _ : state) {
@@ -230,16 +221,15 @@ void copyFloor(benchmark::State& state, int64_t pixels)
 
 // The floor for a job drawn by rows: a memcpy of every row of every image to its place
 // in the frame, which is what the plain copy does with no tests at all.
-void rowCopyFloor(benchmark::State& state, std::string name)
-{
+void rowCopyFloor(benchmark::State& state, std::string name) {
     Job& work = job(name);
     auto frame = opaqueBackground();
     for (auto _ : state) {
         for (size_t i = 0; i < work.images.size(); ++i) {
             const Image& image = *work.images[i];
             for (int32_t y = 0; y < image.height(); ++y)
-                std::memcpy(frame->pixelAt(work.places[i].first, work.places[i].second + y), image.pixelAt(0, y),
-                            size_t(image.width()) * sizeof(uint32_t));
+                std::memcpy(frame->pixelAt(work.places[i].first, work.places[i].second + y),
+                            image.pixelAt(0, y), size_t(image.width()) * sizeof(uint32_t));
         }
         benchmark::ClobberMemory();
     }
@@ -249,24 +239,22 @@ void rowCopyFloor(benchmark::State& state, std::string name)
 // Collects the median time per pixel of every benchmark, then prints the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
-                continue;
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
             const auto items = run.counters.find("items_per_second");
             if (items != run.counters.end())
                 nsPerPixel[run.run_name.function_name] = 1e9 / items->second.value;
         }
     }
 
-    void Finalize() override
-    {
+    void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf("\nMedian ns per pixel, and ratios (ours / other; below 1 means ours is faster)\n");
         for (const char* name : {"sprite120x110", "sprite195x139", "glyphs8x14"}) {
-            const double sdlTime = at("sdl/" + std::string(name)), pixmanTime = at("pixman/" + std::string(name));
+            const double sdlTime = at("sdl/" + std::string(name)),
+                         pixmanTime = at("pixman/" + std::string(name));
             std::printf("%-14s  SDL2 %.3f  pixman %.3f\n", name, sdlTime, pixmanTime);
             for (const char* path : {"copy", "perpixel", "runs"}) {
                 const double mine = at(std::string("ours_") + path + "/" + name);
@@ -278,17 +266,19 @@ public:
         std::printf("plain copy of a 400x320 frame vs memcpy of it: %.2f\n", copyFrame / memcpyFrame);
         for (const char* name : {"sprite120x110", "glyphs8x14"})
             std::printf("%-14s memcpy row by row %.3f ns per pixel; plain copy / that %.2f\n", name,
-                        at(std::string("memcpy_rows/") + name), at(std::string("ours_copy/") + name) / at(std::string("memcpy_rows/") + name));
+                        at(std::string("memcpy_rows/") + name),
+                        at(std::string("ours_copy/") + name) / at(std::string("memcpy_rows/") + name));
         const double copySprite = at("ours_copy/sprite120x110"), memcpySprite = at("memcpy/sprite120x110");
-        std::printf("plain copy of the 120x110 sprite vs memcpy of its bytes: %.2f\n", copySprite / memcpySprite);
+        std::printf("plain copy of the 120x110 sprite vs memcpy of its bytes: %.2f\n",
+                    copySprite / memcpySprite);
         for (const char* path : {"perpixel", "runs"})
             std::printf("%-9s glyphs per pixel vs 120x110 sprite per pixel: %.2f\n", path,
-                        at(std::string("ours_") + path + "/glyphs8x14") / at(std::string("ours_") + path + "/sprite120x110"));
+                        at(std::string("ours_") + path + "/glyphs8x14") /
+                            at(std::string("ours_") + path + "/sprite120x110"));
     }
 
 private:
-    double at(const std::string& name) const
-    {
+    double at(const std::string& name) const {
         const auto found = nsPerPixel.find(name);
         return found == nsPerPixel.end() ? 0.0 : found->second;
     }
@@ -297,13 +287,11 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     for (const char* name : {"sprite120x110", "sprite195x139", "glyphs8x14", "frame400x320"}) {
         const std::string n = name;
         benchmark::RegisterBenchmark(("ours_copy/" + n).c_str(), ours, n, Path::PlainCopy);
-        if (n == "frame400x320")
-            continue;
+        if (n == "frame400x320") continue;
         benchmark::RegisterBenchmark(("ours_perpixel/" + n).c_str(), ours, n, Path::PerPixel);
         benchmark::RegisterBenchmark(("ours_runs/" + n).c_str(), ours, n, Path::Runs);
         benchmark::RegisterBenchmark(("sdl/" + n).c_str(), sdl, n);

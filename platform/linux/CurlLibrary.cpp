@@ -5,20 +5,17 @@
 namespace {
 
 template <typename Function>
-bool find(void* library, const char* name, Function& slot)
-{
+bool find(void* library, const char* name, Function& slot) {
     slot = reinterpret_cast<Function>(dlsym(library, name));
     return slot != nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<const CurlLibrary> CurlLibrary::open(const char* const* names, int count)
-{
+std::shared_ptr<const CurlLibrary> CurlLibrary::open(const char* const* names, int count) {
     for (int i = 0; i < count; ++i) {
         void* library = dlopen(names[i], RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            continue;
+        if (!library) continue;
         auto curl = std::make_shared<CurlLibrary>();
         if (find(library, "curl_global_init", curl->globalInit) &&
             find(library, "curl_global_cleanup", curl->globalCleanup) &&

@@ -157,9 +157,7 @@ const std::string& questionOf(AtkText* text) {
     GtkAccessibleFrame* frame = frameOf(text);
     return frame ? frame->questionText() : empty;
 }
-gint questionLength(AtkText* text) {
-    return static_cast<gint>(g_utf8_strlen(questionOf(text).c_str(), -1));
-}
+gint questionLength(AtkText* text) { return static_cast<gint>(g_utf8_strlen(questionOf(text).c_str(), -1)); }
 gchar* questionPart(AtkText* text, gint start, gint end) {
     const std::string& whole = questionOf(text);
     const gint length = questionLength(text);

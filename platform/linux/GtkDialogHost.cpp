@@ -193,7 +193,8 @@ GtkWidget* build(const Template& layout, GtkWidget* window) {
             const char* style = c.kind == Kind::Static ? "static" : (scrolling ? "info" : "readonly");
             placed = makeTextView(c, scrolling, style);
             control = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(placed), "pellvik-inner"));
-            if (c.kind == Kind::Static) gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(control)), text.c_str(), -1);
+            if (c.kind == Kind::Static)
+                gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(control)), text.c_str(), -1);
             break;
         }
         case Kind::GroupBox:

@@ -2,8 +2,7 @@
 
 #include <gtk/gtk.h>
 
-void GtkEventClock::sleepMs(uint32_t ms)
-{
+void GtkEventClock::sleepMs(uint32_t ms) {
     bool due = false;
     g_timeout_add_full(
         G_PRIORITY_HIGH, ms,
@@ -12,6 +11,5 @@ void GtkEventClock::sleepMs(uint32_t ms)
             return G_SOURCE_REMOVE;
         },
         &due, nullptr);
-    while (!due)
-        g_main_context_iteration(nullptr, TRUE);
+    while (!due) g_main_context_iteration(nullptr, TRUE);
 }

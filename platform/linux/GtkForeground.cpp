@@ -2,7 +2,4 @@
 
 #include <gtk/gtk.h>
 
-bool GtkForeground::mainWindowIsForeground()
-{
-    return window && gtk_window_is_active(window);
-}
+bool GtkForeground::mainWindowIsForeground() { return window && gtk_window_is_active(window); }

@@ -31,78 +31,59 @@ constexpr const char* ButtonStyle =
 
 // The pointer flags that take part in the "exactly one button" test of motion events,
 // as the Windows message's key flags would carry them.
-constexpr guint MotionFlags = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_BUTTON1_MASK |
-                              GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK |
-                              GDK_BUTTON5_MASK;
+constexpr guint MotionFlags = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_BUTTON1_MASK | GDK_BUTTON2_MASK |
+                              GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
 
 }  // namespace
 
-GtkMainWindow::GtkMainWindow(FrameSource& frameSource, PointerInput& pointerInput,
-                             const char* windowTitle, GtkNativeButtons& nativeButtons,
-                             GtkKeyInput& keyInput, GtkForeground& foregroundTest)
+GtkMainWindow::GtkMainWindow(FrameSource& frameSource, PointerInput& pointerInput, const char* windowTitle,
+                             GtkNativeButtons& nativeButtons, GtkKeyInput& keyInput,
+                             GtkForeground& foregroundTest)
     : frame(frameSource),
       pointer(pointerInput),
       title(windowTitle),
       natives(nativeButtons),
       keys(keyInput),
-      foreground(foregroundTest)
-{
+      foreground(foregroundTest) {
     const char* log = std::getenv(CommandLogVariable);
     logCommands = log && std::strcmp(log, "1") == 0;
 }
 
-GtkMainWindow::~GtkMainWindow()
-{
+GtkMainWindow::~GtkMainWindow() {
     foreground.setWindow(nullptr);
     if (toplevel) {
         natives.detachLayer(window());
         gtk_widget_destroy(toplevel);
         toplevel = nullptr;
     }
-    if (surface)
-        cairo_surface_destroy(surface);
+    if (surface) cairo_surface_destroy(surface);
 }
 
-void GtkMainWindow::setMenu(int resourceId)
-{
-    if (!toplevel)
-        menuResource = resourceId;
+void GtkMainWindow::setMenu(int resourceId) {
+    if (!toplevel) menuResource = resourceId;
 }
 
-void GtkMainWindow::setIcon(int resourceId)
-{
-    if (!toplevel)
-        iconResource = resourceId;
+void GtkMainWindow::setIcon(int resourceId) {
+    if (!toplevel) iconResource = resourceId;
 }
 
-void GtkMainWindow::setFrameSize(int32_t width, int32_t height)
-{
-    if (!toplevel)
-        frame.resizeFrame(width, height);
+void GtkMainWindow::setFrameSize(int32_t width, int32_t height) {
+    if (!toplevel) frame.resizeFrame(width, height);
 }
 
-WindowId GtkMainWindow::window() const
-{
-    return reinterpret_cast<WindowId>(toplevel);
-}
+WindowId GtkMainWindow::window() const { return reinterpret_cast<WindowId>(toplevel); }
 
-MenuAccess* GtkMainWindow::menu()
-{
-    return menuAccess.get();
-}
+MenuAccess* GtkMainWindow::menu() { return menuAccess.get(); }
 
-void GtkMainWindow::create()
-{
-    if (toplevel)
-        return;
+void GtkMainWindow::create() {
+    if (toplevel) return;
     const FrameView view = frame.frameView();
     clientWidth = view.width + barWidth();
     clientHeight = view.height;
     buildWidgets();
 
-    natives.attachLayer(window(), GTK_FIXED(buttonLayer), [this](WindowId sender) {
-        takeCommandFrom(uint16_t(barCommandFor(sender)));
-    });
+    natives.attachLayer(window(), GTK_FIXED(buttonLayer),
+                        [this](WindowId sender) { takeCommandFrom(uint16_t(barCommandFor(sender))); });
     createBarWindows(window(), natives);
     foreground.setWindow(GTK_WINDOW(toplevel));
     refreshSurface();
@@ -110,8 +91,7 @@ void GtkMainWindow::create()
     pumpMessages();
 }
 
-void GtkMainWindow::buildWidgets()
-{
+void GtkMainWindow::buildWidgets() {
     toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(toplevel), textcodec::toUtf8(title).c_str());
     gtk_window_move(GTK_WINDOW(toplevel), WindowX, WindowY);
@@ -119,8 +99,7 @@ void GtkMainWindow::buildWidgets()
 
     GtkCssProvider* css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(css, ButtonStyle, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(toplevel),
-                                              GTK_STYLE_PROVIDER(css),
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(toplevel), GTK_STYLE_PROVIDER(css),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);
 
@@ -128,8 +107,8 @@ void GtkMainWindow::buildWidgets()
     gtk_container_add(GTK_CONTAINER(toplevel), column);
 
     if (menuResource == MenuResource) {
-        menuAccess = std::make_unique<GtkMenuAccess>(
-            mainMenuDefinition(), [this](uint16_t id) { takeCommandFrom(id); });
+        menuAccess = std::make_unique<GtkMenuAccess>(mainMenuDefinition(),
+                                                     [this](uint16_t id) { takeCommandFrom(id); });
         gtk_box_pack_start(GTK_BOX(column), menuAccess->menuBar(), FALSE, FALSE, 0);
         g_signal_connect(menuAccess->menuBar(), "deactivate", G_CALLBACK(onMenuDeactivate), this);
     }
@@ -169,13 +148,11 @@ void GtkMainWindow::buildWidgets()
     gtk_widget_grab_focus(drawingArea);
 }
 
-void GtkMainWindow::applyIcon()
-{
+void GtkMainWindow::applyIcon() {
     const uint8_t* data = nullptr;
     int32_t size = 0;
     Resources* resources = services().resources;
-    if (iconResource != 0 && resources && resources->findNumbered(iconResource, &data, &size) &&
-        size > 0) {
+    if (iconResource != 0 && resources && resources->findNumbered(iconResource, &data, &size) && size > 0) {
         GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
         const bool read = gdk_pixbuf_loader_write(loader, data, gsize(size), nullptr);
         if (gdk_pixbuf_loader_close(loader, nullptr) && read) {
@@ -191,35 +168,29 @@ void GtkMainWindow::applyIcon()
     gtk_window_set_icon_name(GTK_WINDOW(toplevel), g_get_prgname());
 }
 
-void GtkMainWindow::refreshSurface()
-{
+void GtkMainWindow::refreshSurface() {
     const FrameView view = frame.frameView();
     const uint32_t* pixels = view.pixels;
     const int32_t width = view.width;
     const int32_t height = view.height;
-    if (surface && pixels == surfacePixels && width == surfaceWidth && height == surfaceHeight)
-        return;
-    if (surface)
-        cairo_surface_destroy(surface);
+    if (surface && pixels == surfacePixels && width == surfaceWidth && height == surfaceHeight) return;
+    if (surface) cairo_surface_destroy(surface);
     surface = nullptr;
     surfacePixels = pixels;
     surfaceWidth = width;
     surfaceHeight = height;
     direct.forget();
-    if (!pixels || width <= 0 || height <= 0)
-        return;
+    if (!pixels || width <= 0 || height <= 0) return;
     // RGB24 reads each native 32-bit pixel as xRGB: exactly 0xAARRGGBB with the alpha
     // byte ignored, so cairo paints straight from the frame's own block, which it only
     // reads.
     surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_RGB24,
-        width, height, width * int32_t(sizeof(uint32_t)));
+        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_RGB24, width, height,
+        width * int32_t(sizeof(uint32_t)));
 }
 
-void GtkMainWindow::present()
-{
-    if (!toplevel)
-        return;
+void GtkMainWindow::present() {
+    if (!toplevel) return;
     if (fullScreenWanted && !fullScreenActive) {
         gtk_window_fullscreen(GTK_WINDOW(toplevel));
         fullScreenActive = true;
@@ -227,13 +198,10 @@ void GtkMainWindow::present()
         leaveFullScreen();
         moveBar(0, 0);
     }
-    if (quit)
-        return;
+    if (quit) return;
     refreshSurface();
-    if (surface)
-        cairo_surface_mark_dirty(surface);
-    if (putDirect())
-        return;
+    if (surface) cairo_surface_mark_dirty(surface);
+    if (putDirect()) return;
     // Only the changed part of the frame's own rectangle: the buttons beside it need no
     // repaint, and their themed drawing would cost more than the frame itself.
     const FrameView view = frame.frameView();
@@ -247,93 +215,71 @@ void GtkMainWindow::present()
             changed.bottom = std::max(changed.bottom, view.changed[i].bottom);
         }
     }
-    gtk_widget_queue_draw_area(drawingArea, imageX + placement.toDevice(changed.left),
-                               imageY + placement.toDevice(changed.top),
-                               placement.toDevice(changed.right - changed.left),
-                               placement.toDevice(changed.bottom - changed.top));
+    gtk_widget_queue_draw_area(
+        drawingArea, imageX + placement.toDevice(changed.left), imageY + placement.toDevice(changed.top),
+        placement.toDevice(changed.right - changed.left), placement.toDevice(changed.bottom - changed.top));
     paintedSerial = view.contentSerial;
     // Paint now rather than at the next pump, which may come after the runner's sleep.
     // Called from a dialog's event handler, GTK is already dispatching: the loop that
     // runs the dialog paints the frame, and pumping here would re-enter it.
-    if (g_main_depth() == 0)
-        pumpMessages();
+    if (g_main_depth() == 0) pumpMessages();
 }
 
-bool GtkMainWindow::putDirect()
-{
+bool GtkMainWindow::putDirect() {
     // The direct put copies pixels 1:1; a scaled frame takes GTK's paint.
     if (!surface || placement.scale != 1 || !direct.usable() || !gtk_widget_get_realized(drawingArea))
         return false;
     return direct.put(gtk_widget_get_window(drawingArea), frame.frameView(), imageX, imageY);
 }
 
-void GtkMainWindow::pumpMessages()
-{
-    while (gtk_events_pending())
-        gtk_main_iteration_do(FALSE);
+void GtkMainWindow::pumpMessages() {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
-void GtkMainWindow::close()
-{
+void GtkMainWindow::close() {
     leaveFullScreen();
     quit = true;
 }
 
-void GtkMainWindow::placeImage(int32_t areaWidth, int32_t areaHeight)
-{
+void GtkMainWindow::placeImage(int32_t areaWidth, int32_t areaHeight) {
     const FrameView view = frame.frameView();
     // GTK scales the whole window on a dense screen itself; only full screen, where the
     // area is the screen's, shows the frame at a multiple of its own.
-    const int32_t scale =
-        fullScreenActive
-            ? FramePlacement::fittingScale(areaWidth, areaHeight, view.width + barWidth(), view.height)
-            : 1;
-    const FramePlacement at = FramePlacement::centred(areaWidth, areaHeight, view.width, view.height,
-                                                      barWidth(), scale);
+    const int32_t scale = fullScreenActive ? FramePlacement::fittingScale(
+                                                 areaWidth, areaHeight, view.width + barWidth(), view.height)
+                                           : 1;
+    const FramePlacement at =
+        FramePlacement::centred(areaWidth, areaHeight, view.width, view.height, barWidth(), scale);
     // In full screen the filler button stops at the frame's bottom edge, where the
     // window's client area ends it otherwise.
-    if (!(at == placement))
-        placeBar(at.x, at.y, at.scale, fullScreenActive ? view.height : 0);
+    if (!(at == placement)) placeBar(at.x, at.y, at.scale, fullScreenActive ? view.height : 0);
     placement = at;
     imageX = at.x;
     imageY = at.y;
-    if (drawingArea)
-        gtk_widget_queue_draw(drawingArea);
+    if (drawingArea) gtk_widget_queue_draw(drawingArea);
 }
 
-void GtkMainWindow::takeCommandFrom(uint16_t id)
-{
+void GtkMainWindow::takeCommandFrom(uint16_t id) {
     if (logCommands) {
         std::fprintf(stderr, "command %u\n", unsigned(id));
         std::fflush(stderr);
     }
-    if (drawingArea)
-        gtk_widget_grab_focus(drawingArea);
+    if (drawingArea) gtk_widget_grab_focus(drawingArea);
     postCommand(id);
 }
 
-void GtkMainWindow::toggleFullScreenRequest()
-{
-    fullScreenWanted = !fullScreenWanted;
-}
+void GtkMainWindow::toggleFullScreenRequest() { fullScreenWanted = !fullScreenWanted; }
 
-void GtkMainWindow::leaveFullScreen()
-{
-    if (!fullScreenActive)
-        return;
+void GtkMainWindow::leaveFullScreen() {
+    if (!fullScreenActive) return;
     fullScreenActive = false;
     fullScreenWanted = false;
-    if (toplevel)
-        gtk_window_unfullscreen(GTK_WINDOW(toplevel));
+    if (toplevel) gtk_window_unfullscreen(GTK_WINDOW(toplevel));
 }
 
-void GtkMainWindow::keysLost()
-{
-    keys.focusLost();
-}
+void GtkMainWindow::keysLost() { keys.focusLost(); }
 
-int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self)
-{
+int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self) {
     auto* w = static_cast<GtkMainWindow*>(self);
     // The window now shows what GTK paints; the next direct put starts from that.
     w->direct.forget();
@@ -345,8 +291,7 @@ int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self)
     const FramePlacement& at = w->placement;
     const int32_t shownWidth = at.toDevice(w->surfaceWidth);
     const int32_t shownHeight = at.toDevice(w->surfaceHeight);
-    if (w->surface)
-        cairo_rectangle(cr, at.x, at.y, shownWidth, shownHeight);
+    if (w->surface) cairo_rectangle(cr, at.x, at.y, shownWidth, shownHeight);
     cairo_fill(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     if (w->surface) {
@@ -363,14 +308,12 @@ int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self)
     return TRUE;
 }
 
-void GtkMainWindow::onAllocate(GtkWidget*, void* allocation, void* self)
-{
+void GtkMainWindow::onAllocate(GtkWidget*, void* allocation, void* self) {
     const auto* area = static_cast<const GtkAllocation*>(allocation);
     static_cast<GtkMainWindow*>(self)->placeImage(area->width, area->height);
 }
 
-int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self)
-{
+int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self) {
     auto* w = static_cast<GtkMainWindow*>(self);
     PointerInput& pointer = w->pointer;
     switch (event->type) {
@@ -398,8 +341,7 @@ int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self)
     }
 }
 
-void GtkMainWindow::pointerMoved(double eventX, double eventY, unsigned state)
-{
+void GtkMainWindow::pointerMoved(double eventX, double eventY, unsigned state) {
     const guint flags = state & MotionFlags;
     if (flags == GDK_BUTTON1_MASK)
         pointer.primaryDown = 1;
@@ -412,13 +354,11 @@ void GtkMainWindow::pointerMoved(double eventX, double eventY, unsigned state)
     pointer.y = uint16_t(placement.frameY(y));
 }
 
-int GtkMainWindow::onKey(GtkWidget*, GdkEvent* event, void* self)
-{
+int GtkMainWindow::onKey(GtkWidget*, GdkEvent* event, void* self) {
     auto* w = static_cast<GtkMainWindow*>(self);
     // F11 is the desktop's full-screen key; it stands beside the maximise request.
     if (event->key.keyval == GDK_KEY_F11) {
-        if (event->type == GDK_KEY_PRESS)
-            w->toggleFullScreenRequest();
+        if (event->type == GDK_KEY_PRESS) w->toggleFullScreenRequest();
         return TRUE;
     }
     w->keys.handle(&event->key);
@@ -426,24 +366,20 @@ int GtkMainWindow::onKey(GtkWidget*, GdkEvent* event, void* self)
     return FALSE;
 }
 
-int GtkMainWindow::onFocusOut(GtkWidget*, GdkEvent*, void* self)
-{
+int GtkMainWindow::onFocusOut(GtkWidget*, GdkEvent*, void* self) {
     static_cast<GtkMainWindow*>(self)->keysLost();
     return FALSE;
 }
 
-void GtkMainWindow::onActiveChanged(GtkWidget* widget, void*, void* self)
-{
+void GtkMainWindow::onActiveChanged(GtkWidget* widget, void*, void* self) {
     auto* w = static_cast<GtkMainWindow*>(self);
-    if (gtk_window_is_active(GTK_WINDOW(widget)))
-        return;
+    if (gtk_window_is_active(GTK_WINDOW(widget))) return;
     w->keysLost();
     // Full screen ends when another window becomes the active one.
     w->leaveFullScreen();
 }
 
-int GtkMainWindow::onWindowState(GtkWidget*, GdkEvent* event, void* self)
-{
+int GtkMainWindow::onWindowState(GtkWidget*, GdkEvent* event, void* self) {
     auto* w = static_cast<GtkMainWindow*>(self);
     const GdkEventWindowState& state = event->window_state;
     if ((state.changed_mask & GDK_WINDOW_STATE_MAXIMIZED) &&
@@ -472,8 +408,7 @@ int GtkMainWindow::onWindowState(GtkWidget*, GdkEvent* event, void* self)
     return FALSE;
 }
 
-int GtkMainWindow::onDelete(GtkWidget* widget, GdkEvent*, void* self)
-{
+int GtkMainWindow::onDelete(GtkWidget* widget, GdkEvent*, void* self) {
     auto* w = static_cast<GtkMainWindow*>(self);
     w->close();
     // The window stays until the program destroys it; hiding it ends its presence now.
@@ -481,8 +416,7 @@ int GtkMainWindow::onDelete(GtkWidget* widget, GdkEvent*, void* self)
     return TRUE;
 }
 
-void GtkMainWindow::onMenuDeactivate(GtkWidget*, void* self)
-{
+void GtkMainWindow::onMenuDeactivate(GtkWidget*, void* self) {
     // Key releases that arrived while the menu held the keyboard never reached the table.
     static_cast<GtkMainWindow*>(self)->keysLost();
 }

@@ -36,8 +36,8 @@ public:
     // or the buttons to stderr ("command <id>"), for the end-to-end tests.
     static constexpr const char* CommandLogVariable = "PELLVIK_LOG_COMMANDS";
 
-    GtkMainWindow(FrameSource& frame, PointerInput& pointer, const char* title,
-                  GtkNativeButtons& natives, GtkKeyInput& keys, GtkForeground& foreground);
+    GtkMainWindow(FrameSource& frame, PointerInput& pointer, const char* title, GtkNativeButtons& natives,
+                  GtkKeyInput& keys, GtkForeground& foreground);
     GtkMainWindow(const GtkMainWindow&) = delete;
     GtkMainWindow& operator=(const GtkMainWindow&) = delete;
     ~GtkMainWindow() override;
@@ -48,8 +48,7 @@ public:
     // Before create(): the game view's drawing area comes from this accessible frame,
     // so that screen readers can read it. Without one the area is GTK's plain one.
     void setAccessibleFrame(GtkAccessibleFrame* frame) {
-        if (!toplevel)
-            accessibleFrame = frame;
+        if (!toplevel) accessibleFrame = frame;
     }
     void create() override;
     void present() override;

@@ -9,10 +9,8 @@ namespace {
 constexpr const char* IdKey = "pellvik-command";
 }
 
-GtkMenuAccess::GtkMenuAccess(const std::vector<MenuTopDefinition>& definition,
-                             CommandHandler handler)
-    : onCommand(std::move(handler))
-{
+GtkMenuAccess::GtkMenuAccess(const std::vector<MenuTopDefinition>& definition, CommandHandler handler)
+    : onCommand(std::move(handler)) {
     bar = gtk_menu_bar_new();
     for (const MenuTopDefinition& topDefinition : definition) {
         Top top;
@@ -33,68 +31,49 @@ GtkMenuAccess::GtkMenuAccess(const std::vector<MenuTopDefinition>& definition,
     }
 }
 
-GtkWidget* GtkMenuAccess::newItem(const char* text, uint16_t id, bool disabled, bool opensSubmenu)
-{
+GtkWidget* GtkMenuAccess::newItem(const char* text, uint16_t id, bool disabled, bool opensSubmenu) {
     GtkWidget* item = gtk_menu_item_new_with_label(textcodec::toUtf8(text).c_str());
     g_object_set_data(G_OBJECT(item), IdKey, GUINT_TO_POINTER(id));
     gtk_widget_set_sensitive(item, !disabled);
-    if (!opensSubmenu)
-        g_signal_connect(item, "activate", G_CALLBACK(&GtkMenuAccess::activated), this);
+    if (!opensSubmenu) g_signal_connect(item, "activate", G_CALLBACK(&GtkMenuAccess::activated), this);
     return item;
 }
 
-const GtkMenuAccess::Entry* GtkMenuAccess::entryAt(int top, int sub) const
-{
-    if (top < 0 || size_t(top) >= tops.size())
-        return nullptr;
-    if (sub < 0)
-        return &tops[size_t(top)].entry;
+const GtkMenuAccess::Entry* GtkMenuAccess::entryAt(int top, int sub) const {
+    if (top < 0 || size_t(top) >= tops.size()) return nullptr;
+    if (sub < 0) return &tops[size_t(top)].entry;
     const std::vector<Entry>& submenu = tops[size_t(top)].submenu;
     return size_t(sub) < submenu.size() ? &submenu[size_t(sub)] : nullptr;
 }
 
-int GtkMenuAccess::topCount()
-{
-    return int(tops.size());
-}
+int GtkMenuAccess::topCount() { return int(tops.size()); }
 
-int GtkMenuAccess::subCount(int top)
-{
-    if (top < 0 || size_t(top) >= tops.size() || !tops[size_t(top)].opensSubmenu)
-        return -1;
+int GtkMenuAccess::subCount(int top) {
+    if (top < 0 || size_t(top) >= tops.size() || !tops[size_t(top)].opensSubmenu) return -1;
     return int(tops[size_t(top)].submenu.size());
 }
 
-std::string GtkMenuAccess::text(int top, int sub)
-{
+std::string GtkMenuAccess::text(int top, int sub) {
     const Entry* entry = entryAt(top, sub);
-    if (!entry)
-        return {};
+    if (!entry) return {};
     return textcodec::fromUtf8(gtk_menu_item_get_label(GTK_MENU_ITEM(entry->item)));
 }
 
-uint32_t GtkMenuAccess::id(int top, int sub)
-{
+uint32_t GtkMenuAccess::id(int top, int sub) {
     const Entry* entry = entryAt(top, sub);
     return entry ? entry->id : 0;
 }
 
-void GtkMenuAccess::setText(int top, int sub, const char* newText)
-{
+void GtkMenuAccess::setText(int top, int sub, const char* newText) {
     // gtk_menu_item_set_label keeps the item, so its id and its submenu stay.
     if (const Entry* entry = entryAt(top, sub))
         gtk_menu_item_set_label(GTK_MENU_ITEM(entry->item), textcodec::toUtf8(newText).c_str());
 }
 
-void GtkMenuAccess::redraw()
-{
-    gtk_widget_queue_draw(bar);
-}
+void GtkMenuAccess::redraw() { gtk_widget_queue_draw(bar); }
 
-void GtkMenuAccess::activated(GtkWidget* item, void* self)
-{
+void GtkMenuAccess::activated(GtkWidget* item, void* self) {
     auto* access = static_cast<GtkMenuAccess*>(self);
     const auto id = uint16_t(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), IdKey)));
-    if (access->onCommand)
-        access->onCommand(id);
+    if (access->onCommand) access->onCommand(id);
 }

@@ -5,8 +5,7 @@
 #include "platform/linux/TextCodec.h"
 
 MessageAnswer GtkMessageBoxes::show(WindowId owner, const char* text, const char* caption,
-                                    MessageButtons buttons)
-{
+                                    MessageButtons buttons) {
     GtkButtonsType gtkButtons = GTK_BUTTONS_OK;
     GtkMessageType kind = GTK_MESSAGE_INFO;
     if (buttons == MessageButtons::OkCancel)
@@ -17,8 +16,8 @@ MessageAnswer GtkMessageBoxes::show(WindowId owner, const char* text, const char
     }
     GtkWindow* parent = owner ? GTK_WINDOW(reinterpret_cast<GtkWidget*>(owner)) : nullptr;
     const std::string body = textcodec::toUtf8(text);
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, kind, gtkButtons,
-                                               "%s", body.c_str());
+    GtkWidget* dialog =
+        gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, kind, gtkButtons, "%s", body.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), textcodec::toUtf8(caption).c_str());
     // Enter answers the first button, as on Windows: Yes, or OK.
     const gint preferred = buttons == MessageButtons::YesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK;

@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-
 #include "platform/linux/TextCodec.h"
 
 namespace {
@@ -12,16 +11,14 @@ constexpr const char* ParentKey = "pellvik-parent";
 // The button's text scale, kept for captions set later.
 constexpr const char* ScaleKey = "pellvik-text-scale";
 
-GtkLabel* labelOf(GtkWidget* button)
-{
+GtkLabel* labelOf(GtkWidget* button) {
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(button));
     return child && GTK_IS_LABEL(child) ? GTK_LABEL(child) : nullptr;
 }
 
 // The caption's size as an attribute of the label's own text: absolute points, so it
 // does not depend on the theme's or the style sheet's sizes.
-void applyTextSize(GtkLabel* label, int scale)
-{
+void applyTextSize(GtkLabel* label, int scale) {
     PangoAttrList* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_size_new(GtkNativeButtons::BaseFontPoints *
                                                            (scale > 1 ? scale : 1) * PANGO_SCALE));
@@ -29,30 +26,23 @@ void applyTextSize(GtkLabel* label, int scale)
     pango_attr_list_unref(attributes);
 }
 
-int textScaleOf(GtkWidget* button)
-{
+int textScaleOf(GtkWidget* button) {
     const int scale = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), ScaleKey));
     return scale > 1 ? scale : 1;
 }
 
 }  // namespace
 
-void GtkNativeButtons::attachLayer(WindowId parent, GtkFixed* layer, ClickHandler onClick)
-{
+void GtkNativeButtons::attachLayer(WindowId parent, GtkFixed* layer, ClickHandler onClick) {
     layers[parent] = Layer{layer, std::move(onClick)};
 }
 
-void GtkNativeButtons::detachLayer(WindowId parent)
-{
-    layers.erase(parent);
-}
+void GtkNativeButtons::detachLayer(WindowId parent) { layers.erase(parent); }
 
-WindowId GtkNativeButtons::createButton(WindowId parent, const char* caption, int x, int y,
-                                        int width, int height, Lines lines)
-{
+WindowId GtkNativeButtons::createButton(WindowId parent, const char* caption, int x, int y, int width,
+                                        int height, Lines lines) {
     const auto found = layers.find(parent);
-    if (found == layers.end() || !found->second.fixed)
-        return 0;
+    if (found == layers.end() || !found->second.fixed) return 0;
 
     GtkWidget* label = gtk_label_new(textcodec::toUtf8(caption).c_str());
     // Left-aligned text, vertically centred; a multi-line button breaks at line feeds
@@ -82,10 +72,8 @@ WindowId GtkNativeButtons::createButton(WindowId parent, const char* caption, in
     return reinterpret_cast<WindowId>(button);
 }
 
-void GtkNativeButtons::setCaption(WindowId button, const char* caption)
-{
-    if (!button)
-        return;
+void GtkNativeButtons::setCaption(WindowId button, const char* caption) {
+    if (!button) return;
     auto* widget = reinterpret_cast<GtkWidget*>(button);
     if (GtkLabel* label = labelOf(widget)) {
         gtk_label_set_text(label, textcodec::toUtf8(caption).c_str());
@@ -93,31 +81,24 @@ void GtkNativeButtons::setCaption(WindowId button, const char* caption)
     }
 }
 
-void GtkNativeButtons::moveButton(WindowId button, int x, int y, int width, int height)
-{
-    if (!button)
-        return;
+void GtkNativeButtons::moveButton(WindowId button, int x, int y, int width, int height) {
+    if (!button) return;
     auto* widget = reinterpret_cast<GtkWidget*>(button);
     GtkWidget* fixed = gtk_widget_get_parent(widget);
-    if (!fixed || !GTK_IS_FIXED(fixed))
-        return;
+    if (!fixed || !GTK_IS_FIXED(fixed)) return;
     gtk_widget_set_size_request(widget, width, height);
     gtk_fixed_move(GTK_FIXED(fixed), widget, x, y);
     gtk_widget_queue_draw(widget);
 }
 
-void GtkNativeButtons::setTextScale(WindowId button, int scale)
-{
-    if (!button)
-        return;
+void GtkNativeButtons::setTextScale(WindowId button, int scale) {
+    if (!button) return;
     auto* widget = reinterpret_cast<GtkWidget*>(button);
     g_object_set_data(G_OBJECT(widget), ScaleKey, GINT_TO_POINTER(scale > 1 ? scale : 1));
-    if (GtkLabel* label = labelOf(widget))
-        applyTextSize(label, scale);
+    if (GtkLabel* label = labelOf(widget)) applyTextSize(label, scale);
 }
 
-void GtkNativeButtons::clicked(GtkWidget* button, void* self)
-{
+void GtkNativeButtons::clicked(GtkWidget* button, void* self) {
     auto* natives = static_cast<GtkNativeButtons*>(self);
     const auto parent = reinterpret_cast<WindowId>(g_object_get_data(G_OBJECT(button), ParentKey));
     const auto found = natives->layers.find(parent);

@@ -24,8 +24,8 @@ public:
     void attachLayer(WindowId parent, GtkFixed* layer, ClickHandler onClick);
     void detachLayer(WindowId parent);
 
-    WindowId createButton(WindowId parent, const char* caption, int x, int y, int width,
-                          int height, Lines lines) override;
+    WindowId createButton(WindowId parent, const char* caption, int x, int y, int width, int height,
+                          Lines lines) override;
     void setCaption(WindowId button, const char* caption) override;
     void moveButton(WindowId button, int x, int y, int width, int height) override;
     // The caption at the bar's font size times `scale`.

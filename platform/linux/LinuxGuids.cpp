@@ -4,14 +4,12 @@
 
 #include <cerrno>
 
-bool LinuxGuids::createGuid(uint8_t out[16])
-{
+bool LinuxGuids::createGuid(uint8_t out[16]) {
     size_t filled = 0;
     while (filled < 16) {
         const ssize_t got = getrandom(out + filled, 16 - filled, 0);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         filled += size_t(got);

@@ -22,14 +22,19 @@ constexpr uint32_t ErrorInvalidHandle = 12018;
 
 uint32_t errorNumberFor(CURLcode code) {
     switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: return ErrorTimeout;
+    case CURLE_OPERATION_TIMEDOUT:
+        return ErrorTimeout;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return ErrorNameNotResolved;
-    case CURLE_COULDNT_CONNECT: return ErrorCannotConnect;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return ErrorNameNotResolved;
+    case CURLE_COULDNT_CONNECT:
+        return ErrorCannotConnect;
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR: return ErrorConnectionAborted;
-    default: return ErrorBase + uint32_t(code);
+    case CURLE_RECV_ERROR:
+        return ErrorConnectionAborted;
+    default:
+        return ErrorBase + uint32_t(code);
     }
 }
 
@@ -101,9 +106,7 @@ bool LinuxHttpClient::loadLibrary() {
     return curlReady;
 }
 
-bool LinuxHttpClient::hasFunction(const char* name) {
-    return curlReady && missingFunctions.count(name) == 0;
-}
+bool LinuxHttpClient::hasFunction(const char* name) { return curlReady && missingFunctions.count(name) == 0; }
 
 LinuxHttpClient::Node* LinuxHttpClient::find(HttpHandle handle, Kind kind) {
     auto it = nodes.find(handle);
@@ -217,7 +220,8 @@ bool LinuxHttpClient::sendRequest(HttpHandle request, const char* header, uint32
     // runs on a thread of its own and the caller waits no longer than the total.
     std::thread(perform, transfer).detach();
     std::unique_lock<std::mutex> lock(transfer->mutex);
-    if (!transfer->finished.wait_for(lock, std::chrono::milliseconds(totalMs), [&] { return transfer->done; })) {
+    if (!transfer->finished.wait_for(lock, std::chrono::milliseconds(totalMs),
+                                     [&] { return transfer->done; })) {
         ++abandoned;
         fail(ErrorTimeout, "The request did not finish in time");
         return false;

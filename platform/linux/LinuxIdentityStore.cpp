@@ -50,8 +50,7 @@ bool LinuxIdentityStore::writeId(const uint8_t id[IdSize]) {
     linuxfiles::WriteLock lock(folder, FileName);
     if (!lock.held()) return false;
     linuxfiles::removeStaleTemporaries(folder, FileName);
-    return linuxfiles::replaceFile(folder, FileName,
-                                   std::string(reinterpret_cast<const char*>(id), IdSize));
+    return linuxfiles::replaceFile(folder, FileName, std::string(reinterpret_cast<const char*>(id), IdSize));
 }
 
 void LinuxIdentityStore::close() { isOpen = false; }

@@ -24,9 +24,9 @@ constexpr int Escape = 0x1B;
 // dead keys and symbols, then codes Windows leaves unassigned. They take the characters
 // without a key of their own (the US layout's / ; = [ ], for instance), and a character
 // whose preferred key another physical key already has (a layout with both Ö and Æ).
-constexpr int SpareKeys[] = {0xBA, 0xDB, 0xDC, 0xDF, 0xE2, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5,
-                             0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,
-                             0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA};
+constexpr int SpareKeys[] = {0xBA, 0xDB, 0xDC, 0xDF, 0xE2, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6,
+                             0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1,
+                             0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA};
 
 constexpr uint8_t UpperAe = 0xC6;
 constexpr uint8_t UpperAring = 0xC5;
@@ -40,12 +40,24 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {"Return", vk::Return},   {"KP_Enter", vk::Return}, {"BackSpace", vk::Back},
-    {"Shift_L", vk::Shift},   {"Shift_R", vk::Shift},   {"space", vk::Space},
-    {"KP_Space", vk::Space},  {"Left", vk::Left},       {"KP_Left", vk::Left},
-    {"Up", vk::Up},           {"KP_Up", vk::Up},        {"Right", vk::Right},
-    {"KP_Right", vk::Right},  {"Down", vk::Down},       {"KP_Down", vk::Down},
-    {"F1", vk::F1},           {"Tab", Tab},             {"Escape", Escape},
+    {"Return", vk::Return},
+    {"KP_Enter", vk::Return},
+    {"BackSpace", vk::Back},
+    {"Shift_L", vk::Shift},
+    {"Shift_R", vk::Shift},
+    {"space", vk::Space},
+    {"KP_Space", vk::Space},
+    {"Left", vk::Left},
+    {"KP_Left", vk::Left},
+    {"Up", vk::Up},
+    {"KP_Up", vk::Up},
+    {"Right", vk::Right},
+    {"KP_Right", vk::Right},
+    {"Down", vk::Down},
+    {"KP_Down", vk::Down},
+    {"F1", vk::F1},
+    {"Tab", Tab},
+    {"Escape", Escape},
 };
 
 // A character as the Windows Latin-1 code page has it; 0 for characters it lacks and for
@@ -91,18 +103,30 @@ LinuxKeyState::LinuxKeyState() {
 int LinuxKeyState::preferredVirtualKey(uint8_t c) {
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     switch (c) {
-        case ' ': return vk::Space;
-        case '+': return OemPlus;
-        case ',': return OemComma;
-        case '-': return OemMinus;
-        case '.': return OemPeriod;
-        case '\'': return Oem2;
-        case UpperAring: return Oem6;
-        case UpperAuml: return Oem7;
-        case UpperOuml: return Oem3;
-        case UpperAe: return Oem3;      // as the Danish layout has it
-        case UpperOslash: return Oem7;  // as the Danish layout has it
-        default: return 0;
+    case ' ':
+        return vk::Space;
+    case '+':
+        return OemPlus;
+    case ',':
+        return OemComma;
+    case '-':
+        return OemMinus;
+    case '.':
+        return OemPeriod;
+    case '\'':
+        return Oem2;
+    case UpperAring:
+        return Oem6;
+    case UpperAuml:
+        return Oem7;
+    case UpperOuml:
+        return Oem3;
+    case UpperAe:
+        return Oem3;  // as the Danish layout has it
+    case UpperOslash:
+        return Oem7;  // as the Danish layout has it
+    default:
+        return 0;
     }
 }
 
@@ -196,8 +220,8 @@ int16_t LinuxKeyState::asyncKeyState(int virtualKey) {
     if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
     const auto k = static_cast<size_t>(virtualKey);
     // Bit 15: down now; bit 0: pressed since the last read.
-    const uint16_t state = static_cast<uint16_t>((isDown(virtualKey) ? 0x8000u : 0u) |
-                                                 (pressed[k] ? 1u : 0u));
+    const uint16_t state =
+        static_cast<uint16_t>((isDown(virtualKey) ? 0x8000u : 0u) | (pressed[k] ? 1u : 0u));
     pressed[k] = false;
     typedCharacters[k] = 0;
     return static_cast<int16_t>(state);

@@ -12,8 +12,7 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/TextCodec.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The application id names the window's class and, on Wayland, its app id, so the
     // desktop matches the window with the installed desktop file and icon.
     g_set_prgname(PELLVIK_APP_ID);
@@ -28,8 +27,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         ProcessObjects objects;
-        Shell shell(objects, [&platform](FrameSource& frame, PointerInput& pointer,
-                                         const char* className) {
+        Shell shell(objects, [&platform](FrameSource& frame, PointerInput& pointer, const char* className) {
             auto window = std::make_unique<GtkMainWindow>(frame, pointer, className, platform.buttons,
                                                           platform.keyInput, platform.foreground);
             window->setAccessibleFrame(&platform.accessible);

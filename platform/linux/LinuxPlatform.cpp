@@ -4,8 +4,7 @@
 
 #include "platform/linux/LinuxSettingsFile.h"
 
-LinuxPlatform::LinuxPlatform() : previous(services())
-{
+LinuxPlatform::LinuxPlatform() : previous(services()) {
     Services& table = services();
     table.clock = &clock;
     table.keys = &keys;
@@ -24,7 +23,4 @@ LinuxPlatform::LinuxPlatform() : previous(services())
     table.newSettingsBackend = [] { return std::make_unique<LinuxSettingsFile>(); };
 }
 
-LinuxPlatform::~LinuxPlatform()
-{
-    services() = previous;
-}
+LinuxPlatform::~LinuxPlatform() { services() = previous; }

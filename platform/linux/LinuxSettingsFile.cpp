@@ -15,8 +15,8 @@ namespace {
 constexpr size_t MaxFileSize = 1 << 20;
 
 bool plainNameByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '.' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '-';
 }
 
 bool plainTextByte(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '\\'; }
@@ -150,8 +150,11 @@ bool LinuxSettingsFile::open(const char* keyPath) {
     file = path;
     std::string content;
     switch (linuxfiles::readRegularFile(file, MaxFileSize, &content)) {
-    case linuxfiles::ReadResult::Ok: values = parse(content); break;
-    case linuxfiles::ReadResult::TooLarge: break;  // damaged: no values
+    case linuxfiles::ReadResult::Ok:
+        values = parse(content);
+        break;
+    case linuxfiles::ReadResult::TooLarge:
+        break;  // damaged: no values
     case linuxfiles::ReadResult::Missing:
         // The key does not exist yet: create it, unless another copy did meanwhile.
         if (changeFile({}, nullptr)) break;
@@ -160,7 +163,8 @@ bool LinuxSettingsFile::open(const char* keyPath) {
         return false;
     case linuxfiles::ReadResult::Unreadable:
         // Something we cannot read holds the user's values: writing would replace them.
-        std::fprintf(stderr, "fraga-pellvik: cannot read the settings file %s; settings are not stored in this run\n",
+        std::fprintf(stderr,
+                     "fraga-pellvik: cannot read the settings file %s; settings are not stored in this run\n",
                      file.c_str());
         folder.clear();
         file.clear();
@@ -188,8 +192,7 @@ bool LinuxSettingsFile::readValue(const char* name, uint8_t* data, uint32_t* siz
     return true;
 }
 
-bool LinuxSettingsFile::writeValue(const char* name, Type type, const uint8_t* data,
-                                   uint32_t size) {
+bool LinuxSettingsFile::writeValue(const char* name, Type type, const uint8_t* data, uint32_t size) {
     if (!opened || name == nullptr || name[0] == '\0' || (data == nullptr && size != 0)) {
         return false;
     }
@@ -208,10 +211,14 @@ bool LinuxSettingsFile::changeFile(const std::string& name, const Value* value) 
     std::string content;
     Values current;
     switch (linuxfiles::readRegularFile(file, MaxFileSize, &content)) {
-    case linuxfiles::ReadResult::Ok: current = parse(content); break;
+    case linuxfiles::ReadResult::Ok:
+        current = parse(content);
+        break;
     case linuxfiles::ReadResult::Missing:
-    case linuxfiles::ReadResult::TooLarge: break;
-    case linuxfiles::ReadResult::Unreadable: return false;
+    case linuxfiles::ReadResult::TooLarge:
+        break;
+    case linuxfiles::ReadResult::Unreadable:
+        return false;
     }
     if (value == nullptr && !content.empty()) {
         // Creating the key, but another copy made it first.
@@ -273,8 +280,7 @@ std::string LinuxSettingsFile::serialise(const Values& values) {
         out += '=';
         const std::vector<uint8_t>& data = value.data;
         if (value.type == Type::Dword && data.size() == 4) {
-            const uint32_t number = static_cast<uint32_t>(data[0]) |
-                                    static_cast<uint32_t>(data[1]) << 8 |
+            const uint32_t number = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
                                     static_cast<uint32_t>(data[2]) << 16 |
                                     static_cast<uint32_t>(data[3]) << 24;
             out += "dword:" + std::to_string(number);

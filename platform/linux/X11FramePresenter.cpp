@@ -14,8 +14,7 @@
 
 namespace {
 
-bool littleEndian()
-{
+bool littleEndian() {
     const uint32_t one = 1;
     unsigned char first = 0;
     std::memcpy(&first, &one, 1);
@@ -23,62 +22,46 @@ bool littleEndian()
 }
 
 // The frame's 0xAARRGGBB words read as the visual's pixels, byte for byte.
-bool visualTakesFramePixels(Display* display, GdkVisual* visual)
-{
-    if (!visual || gdk_visual_get_depth(visual) != 24)
-        return false;
+bool visualTakesFramePixels(Display* display, GdkVisual* visual) {
+    if (!visual || gdk_visual_get_depth(visual) != 24) return false;
     guint32 red = 0, green = 0, blue = 0;
     gdk_visual_get_red_pixel_details(visual, &red, nullptr, nullptr);
     gdk_visual_get_green_pixel_details(visual, &green, nullptr, nullptr);
     gdk_visual_get_blue_pixel_details(visual, &blue, nullptr, nullptr);
-    if (red != 0xFF0000u || green != 0xFF00u || blue != 0xFFu)
-        return false;
+    if (red != 0xFF0000u || green != 0xFF00u || blue != 0xFFu) return false;
     return (ImageByteOrder(display) == LSBFirst) == littleEndian();
 }
 
-GdkFilterReturn filterCompletions(GdkXEvent* xevent, GdkEvent*, gpointer self)
-{
-    return static_cast<X11FramePresenter*>(self)->takeEvent(xevent) ? GDK_FILTER_REMOVE
-                                                                   : GDK_FILTER_CONTINUE;
+GdkFilterReturn filterCompletions(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+    return static_cast<X11FramePresenter*>(self)->takeEvent(xevent) ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
 }
 
 // Request numbers wrap: the later of two is the one a short step ahead.
-bool notBefore(unsigned long request, unsigned long reference)
-{
-    return long(request - reference) >= 0;
-}
+bool notBefore(unsigned long request, unsigned long reference) { return long(request - reference) >= 0; }
 
 }  // namespace
 
-X11FramePresenter::~X11FramePresenter()
-{
+X11FramePresenter::~X11FramePresenter() {
     release();
-    if (filtering)
-        gdk_window_remove_filter(nullptr, filterCompletions, this);
+    if (filtering) gdk_window_remove_filter(nullptr, filterCompletions, this);
 }
 
-bool X11FramePresenter::takeEvent(const void* xevent)
-{
+bool X11FramePresenter::takeEvent(const void* xevent) {
     const auto* event = static_cast<const XEvent*>(xevent);
-    if (completionType < 0 || event->type != completionType)
-        return false;
+    if (completionType < 0 || event->type != completionType) return false;
     const auto* done = reinterpret_cast<const XShmCompletionEvent*>(event);
-    if (done->drawable != drawable)
-        return false;
+    if (done->drawable != drawable) return false;
     if (!anyConfirmed || notBefore(done->serial, confirmedRequest)) {
         confirmedRequest = done->serial;
         anyConfirmed = true;
     }
     for (int slot = 0; slot < Slots; ++slot)
-        if (slotUnread[slot] && notBefore(confirmedRequest, slotRequest[slot]))
-            slotUnread[slot] = false;
+        if (slotUnread[slot] && notBefore(confirmedRequest, slotRequest[slot])) slotUnread[slot] = false;
     return true;
 }
 
-void X11FramePresenter::waitUntilRead(int slot)
-{
-    if (!slotUnread[slot])
-        return;
+void X11FramePresenter::waitUntilRead(int slot) {
+    if (!slotUnread[slot]) return;
     // Completions GDK has not read yet wait in Xlib's queue.
     XEvent event;
     while (slotUnread[slot] && XCheckTypedEvent(display, completionType, &event)) {
@@ -88,19 +71,15 @@ void X11FramePresenter::waitUntilRead(int slot)
             break;
         }
     }
-    if (!slotUnread[slot])
-        return;
+    if (!slotUnread[slot]) return;
     // Still unconfirmed: one round trip, after which the server has handled every put.
     XSync(display, False);
-    for (bool& unread : slotUnread)
-        unread = false;
+    for (bool& unread : slotUnread) unread = false;
 }
 
-void X11FramePresenter::release()
-{
+void X11FramePresenter::release() {
     auto* info = static_cast<XShmSegmentInfo*>(segment);
-    if (display && gc)
-        XFreeGC(display, static_cast<GC>(gc));
+    if (display && gc) XFreeGC(display, static_cast<GC>(gc));
     gc = nullptr;
     drawable = 0;
     if (info) {
@@ -108,22 +87,18 @@ void X11FramePresenter::release()
             XShmDetach(display, info);
             XSync(display, False);
         }
-        if (info->shmaddr && info->shmaddr != reinterpret_cast<char*>(-1))
-            shmdt(info->shmaddr);
+        if (info->shmaddr && info->shmaddr != reinterpret_cast<char*>(-1)) shmdt(info->shmaddr);
         delete info;
     }
     segment = nullptr;
     attached = false;
-    for (bool& unread : slotUnread)
-        unread = false;
-    if (image)
-        XDestroyImage(image);
+    for (bool& unread : slotUnread) unread = false;
+    if (image) XDestroyImage(image);
     image = nullptr;
     havePut = false;
 }
 
-bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height)
-{
+bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height) {
     GdkDisplay* gdkDisplay = gdk_window_get_display(native);
     if (!GDK_IS_X11_DISPLAY(gdkDisplay)) {
         failed = true;
@@ -132,8 +107,7 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
     Display* xDisplay = gdk_x11_display_get_xdisplay(gdkDisplay);
     GdkVisual* visual = gdk_window_get_visual(native);
     // A window on another visual or scale waits for GTK's paint, as any other would.
-    if (gdk_window_get_scale_factor(native) != 1 || !visualTakesFramePixels(xDisplay, visual))
-        return false;
+    if (gdk_window_get_scale_factor(native) != 1 || !visualTakesFramePixels(xDisplay, visual)) return false;
 
     if (!image || display != xDisplay || image->width != width || image->height != Slots * height) {
         release();
@@ -151,16 +125,16 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
         info->shmaddr = nullptr;
         segment = info;
         // The slots one below the other: one image of Slots frames.
-        image = XShmCreateImage(xDisplay, gdk_x11_visual_get_xvisual(visual), 24, ZPixmap,
-                                nullptr, info, unsigned(width), unsigned(Slots * height));
+        image = XShmCreateImage(xDisplay, gdk_x11_visual_get_xvisual(visual), 24, ZPixmap, nullptr, info,
+                                unsigned(width), unsigned(Slots * height));
         if (!image || image->bits_per_pixel != 32 ||
             image->bytes_per_line != width * int32_t(sizeof(uint32_t))) {
             release();
             failed = true;
             return false;
         }
-        info->shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height),
-                             IPC_CREAT | 0600);
+        info->shmid =
+            shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600);
         if (info->shmid >= 0) {
             info->shmaddr = static_cast<char*>(shmat(info->shmid, nullptr, 0));
             if (info->shmaddr != reinterpret_cast<char*>(-1)) {
@@ -184,8 +158,7 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
 
     const Window xid = gdk_x11_window_get_xid(native);
     if (drawable != xid || !gc) {
-        if (gc)
-            XFreeGC(display, static_cast<GC>(gc));
+        if (gc) XFreeGC(display, static_cast<GC>(gc));
         XGCValues values{};
         values.graphics_exposures = False;
         gc = XCreateGC(display, xid, GCGraphicsExposures, &values);
@@ -195,13 +168,11 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
     return true;
 }
 
-bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x, int32_t y)
-{
+bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x, int32_t y) {
     const int32_t width = frame.width;
     const int32_t height = frame.height;
     const uint32_t serial = frame.contentSerial;
-    if (failed || !window || !frame.pixels || width <= 0 || height <= 0)
-        return false;
+    if (failed || !window || !frame.pixels || width <= 0 || height <= 0) return false;
     if (!gdk_window_is_viewable(window)) {
         // Nothing to show; the window's expose brings GTK's paint when it appears.
         havePut = false;
@@ -217,12 +188,10 @@ bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x
         y += dy;
         native = gdk_window_get_parent(native);
     }
-    if (!native || !prepare(native, width, height))
-        return false;
+    if (!native || !prepare(native, width, height)) return false;
 
     const bool samePlace = havePut && x == lastX && y == lastY;
-    if (samePlace && serial == lastSerial)
-        return true;
+    if (samePlace && serial == lastSerial) return true;
     const int slot = int(framesPut % Slots);
     const bool confirm = slot == Slots - 1;
     ++framesPut;
@@ -243,17 +212,15 @@ bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x
     return true;
 }
 
-void X11FramePresenter::putArea(const FrameView& frame, const FrameView::Area& area, int slot,
-                                int32_t x, int32_t y, bool confirm)
-{
+void X11FramePresenter::putArea(const FrameView& frame, const FrameView::Area& area, int slot, int32_t x,
+                                int32_t y, bool confirm) {
     // Clipped to the frame: an area reported past its edge must not read outside it.
     const int32_t slotHeight = image->height / Slots;
     const int32_t left = std::max(area.left, 0);
     const int32_t top = std::max(area.top, 0);
     const int32_t right = std::min(area.right, frame.width);
     const int32_t bottom = std::min(area.bottom, std::min(frame.height, slotHeight));
-    if (right <= left || bottom <= top)
-        return;
+    if (right <= left || bottom <= top) return;
     const size_t rowBytes = size_t(image->bytes_per_line);
     const size_t spanBytes = size_t(right - left) * sizeof(uint32_t);
     const int32_t slotTop = slot * slotHeight;

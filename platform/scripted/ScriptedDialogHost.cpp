@@ -48,6 +48,6 @@ void ScriptedDialogHost::runModal(int resourceId, WindowId owner, DialogLogic& l
     ScriptedDialog dialog(resourceId, logic, answers);
     logic.opened(dialog);
     if (nextDriver < drivers.size()) drivers[nextDriver++](dialog);
-    runs.push_back({resourceId, owner, dialog.caption, dialog.texts, dialog.focus, dialog.closed,
-                    dialog.boxes});
+    runs.push_back(
+        {resourceId, owner, dialog.caption, dialog.texts, dialog.focus, dialog.closed, dialog.boxes});
 }

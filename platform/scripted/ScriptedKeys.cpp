@@ -2,18 +2,18 @@
 
 namespace {
 // Windows virtual-key codes of the keys a Swedish layout puts characters on.
-constexpr int VkOem1 = 0xBA;       // dead diaeresis
+constexpr int VkOem1 = 0xBA;  // dead diaeresis
 constexpr int VkOemPlus = 0xBB;
 constexpr int VkOemComma = 0xBC;
 constexpr int VkOemMinus = 0xBD;
 constexpr int VkOemPeriod = 0xBE;
-constexpr int VkOem2 = 0xBF;       // apostrophe
-constexpr int VkOem3 = 0xC0;       // Ö
-constexpr int VkOem4 = 0xDB;       // dead acute accent
-constexpr int VkOem5 = 0xDC;       // section sign
-constexpr int VkOem6 = 0xDD;       // Å
-constexpr int VkOem7 = 0xDE;       // Ä
-constexpr int VkOem102 = 0xE2;     // less-than
+constexpr int VkOem2 = 0xBF;    // apostrophe
+constexpr int VkOem3 = 0xC0;    // Ö
+constexpr int VkOem4 = 0xDB;    // dead acute accent
+constexpr int VkOem5 = 0xDC;    // section sign
+constexpr int VkOem6 = 0xDD;    // Å
+constexpr int VkOem7 = 0xDE;    // Ä
+constexpr int VkOem102 = 0xE2;  // less-than
 constexpr int VkNumpad0 = 0x60;
 constexpr int VkTab = 0x09;
 constexpr int VkEscape = 0x1B;
@@ -73,9 +73,7 @@ void ScriptedKeys::releaseAll() {
 
 bool ScriptedKeys::isDown(int virtualKey) const { return inRange(virtualKey) && down[virtualKey]; }
 
-uint32_t ScriptedKeys::readCount(int virtualKey) const {
-    return inRange(virtualKey) ? reads[virtualKey] : 0;
-}
+uint32_t ScriptedKeys::readCount(int virtualKey) const { return inRange(virtualKey) ? reads[virtualKey] : 0; }
 
 void ScriptedKeys::setChar(int virtualKey, uint32_t character) {
     if (inRange(virtualKey)) charMap[virtualKey] = character;
@@ -91,7 +89,7 @@ void ScriptedKeys::useSwedishLayout() {
     for (int k = 'A'; k <= 'Z'; ++k) charMap[k] = uint32_t(k);
     for (int k = '0'; k <= '9'; ++k) charMap[k] = uint32_t(k);
     for (int d = 0; d < 10; ++d) charMap[VkNumpad0 + d] = uint32_t('0' + d);
-    charMap[0x08] = 0x08;                 // backspace
+    charMap[0x08] = 0x08;  // backspace
     charMap[VkTab] = '\t';
     charMap[0x0D] = '\r';
     charMap[VkEscape] = 0x1B;
@@ -101,11 +99,11 @@ void ScriptedKeys::useSwedishLayout() {
     charMap[VkOemMinus] = '-';
     charMap[VkOemPeriod] = '.';
     charMap[VkOem2] = '\'';
-    charMap[VkOem3] = 0xD6;               // Ö
-    charMap[VkOem6] = 0xC5;               // Å
-    charMap[VkOem7] = 0xC4;               // Ä
-    charMap[VkOem5] = 0xA7;               // §
+    charMap[VkOem3] = 0xD6;  // Ö
+    charMap[VkOem6] = 0xC5;  // Å
+    charMap[VkOem7] = 0xC4;  // Ä
+    charMap[VkOem5] = 0xA7;  // §
     charMap[VkOem102] = '<';
-    charMap[VkOem1] = DeadKey | 0xA8;     // ¨
-    charMap[VkOem4] = DeadKey | 0xB4;     // ´
+    charMap[VkOem1] = DeadKey | 0xA8;  // ¨
+    charMap[VkOem4] = DeadKey | 0xB4;  // ´
 }

@@ -71,8 +71,10 @@ void ScriptedMainWindow::pumpMessages() {
 void ScriptedMainWindow::close() { quit = true; }
 
 void ScriptedMainWindow::mouseMove(int32_t clientX, int32_t clientY, uint32_t held) {
-    if (held == LeftHeld) pointer.primaryDown = 1;
-    else if (held == RightHeld) pointer.secondaryDown = 1;
+    if (held == LeftHeld)
+        pointer.primaryDown = 1;
+    else if (held == RightHeld)
+        pointer.secondaryDown = 1;
     if (!created) return;
     pointer.x = uint16_t(clientX - imageX);
     pointer.y = uint16_t(clientY - imageY);
@@ -83,11 +85,13 @@ void ScriptedMainWindow::mouseMoveInFrame(int32_t frameX, int32_t frameY, uint32
 }
 
 void ScriptedMainWindow::mouseDown(Button button) {
-    pointer.buttonDown(button == Button::Left ? PointerInput::Button::Primary : PointerInput::Button::Secondary);
+    pointer.buttonDown(button == Button::Left ? PointerInput::Button::Primary
+                                              : PointerInput::Button::Secondary);
 }
 
 void ScriptedMainWindow::mouseUp(Button button) {
-    pointer.buttonUp(button == Button::Left ? PointerInput::Button::Primary : PointerInput::Button::Secondary);
+    pointer.buttonUp(button == Button::Left ? PointerInput::Button::Primary
+                                            : PointerInput::Button::Secondary);
 }
 
 bool ScriptedMainWindow::chooseMenu(uint16_t commandId) {

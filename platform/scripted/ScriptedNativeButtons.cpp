@@ -1,7 +1,7 @@
 #include "platform/scripted/ScriptedNativeButtons.h"
 
-WindowId ScriptedNativeButtons::createButton(WindowId parent, const char* caption, int x, int y,
-                                             int width, int height, Lines lines) {
+WindowId ScriptedNativeButtons::createButton(WindowId parent, const char* caption, int x, int y, int width,
+                                             int height, Lines lines) {
     if (!succeed) return 0;
     Button button;
     button.id = WindowId(buttons.size() + 1);

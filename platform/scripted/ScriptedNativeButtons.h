@@ -25,8 +25,8 @@ public:
         int moves = 0;
     };
 
-    WindowId createButton(WindowId parent, const char* caption, int x, int y, int width,
-                          int height, Lines lines) override;
+    WindowId createButton(WindowId parent, const char* caption, int x, int y, int width, int height,
+                          Lines lines) override;
     void setCaption(WindowId button, const char* caption) override;
     void moveButton(WindowId button, int x, int y, int width, int height) override;
     void setTextScale(WindowId button, int scale) override;

@@ -34,9 +34,7 @@ void ScriptedResources::addNamed(const std::string& name, std::vector<uint8_t> b
     named[name] = std::move(bytes);
 }
 
-void ScriptedResources::addNumbered(int id, std::vector<uint8_t> bytes) {
-    numbered[id] = std::move(bytes);
-}
+void ScriptedResources::addNumbered(int id, std::vector<uint8_t> bytes) { numbered[id] = std::move(bytes); }
 
 void ScriptedResources::clear() {
     named.clear();

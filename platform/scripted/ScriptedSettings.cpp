@@ -29,8 +29,7 @@ bool ScriptedSettings::readValue(const char* name, uint8_t* data, uint32_t* size
     return true;
 }
 
-bool ScriptedSettings::writeValue(const char* name, Type type, const uint8_t* data,
-                                  uint32_t size) {
+bool ScriptedSettings::writeValue(const char* name, Type type, const uint8_t* data, uint32_t size) {
     if (!opened || name == nullptr || hive.failWrites) return false;
     hive.put(path, name, type, std::vector<uint8_t>(data, data + size));
     return true;

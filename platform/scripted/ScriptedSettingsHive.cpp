@@ -3,9 +3,7 @@
 #include "platform/scripted/ScriptedSettings.h"
 
 std::function<std::unique_ptr<SettingsBackend>()> ScriptedSettingsHive::factory() {
-    return [this]() -> std::unique_ptr<SettingsBackend> {
-        return std::make_unique<ScriptedSettings>(*this);
-    };
+    return [this]() -> std::unique_ptr<SettingsBackend> { return std::make_unique<ScriptedSettings>(*this); };
 }
 
 const ScriptedSettingsHive::Value* ScriptedSettingsHive::find(const std::string& keyPath,

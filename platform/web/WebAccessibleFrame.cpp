@@ -12,12 +12,8 @@ void WebAccessibleFrame::describeScreen(const char* name, const char* descriptio
                                 entry == Entry::Present ? 1 : 0);
 }
 
-void WebAccessibleFrame::setQuestion(const char* text) {
-    pellvikPageAccessibleQuestion(utf8(text).c_str());
-}
+void WebAccessibleFrame::setQuestion(const char* text) { pellvikPageAccessibleQuestion(utf8(text).c_str()); }
 
-void WebAccessibleFrame::announceAnswer(const char* word) {
-    pellvikPageAccessibleAnswer(utf8(word).c_str());
-}
+void WebAccessibleFrame::announceAnswer(const char* word) { pellvikPageAccessibleAnswer(utf8(word).c_str()); }
 
 void WebAccessibleFrame::clearAnswer() { pellvikPageAccessibleAnswer(""); }

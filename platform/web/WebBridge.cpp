@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 // Each function hands over to the page script; see pellvik-page.js for what they do.
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(double, pellvikPageNow, (), { return performance.now(); });
 
 EM_JS(void, pellvikPageCreate, (const char* title, int frameWidth, int frameHeight, int barWidth), {
@@ -113,3 +115,4 @@ EM_JS(int, pellvikPageFetchBody, (int offset, uint8_t* out, int capacity), {
     HEAPU8.set(body.subarray(offset, offset + n), out);
     return n;
 });
+// clang-format on

@@ -44,8 +44,8 @@ void pellvikPageAccessibleAnswer(const char* wordUtf8);
 
 // Waits for the response of one request with a deadline. The HTTP status, or -1 when
 // the request failed (refused, unreachable, blocked) and -2 when the deadline passed.
-int pellvikPageFetch(const char* method, const char* url, const char* headerLine,
-                     const uint8_t* body, int bodyLength, int deadlineMs);
+int pellvikPageFetch(const char* method, const char* url, const char* headerLine, const uint8_t* body,
+                     int bodyLength, int deadlineMs);
 // The body of the last response, from `offset`; the number of bytes copied.
 int pellvikPageFetchBody(int offset, uint8_t* out, int capacity);
 }

@@ -12,14 +12,22 @@ namespace {
 
 const char* kindName(DialogControlKind kind) {
     switch (kind) {
-    case DialogControlKind::Button: return "button";
-    case DialogControlKind::DefaultButton: return "default";
-    case DialogControlKind::Edit: return "edit";
-    case DialogControlKind::PasswordEdit: return "password";
-    case DialogControlKind::ReadOnlyText: return "readonly";
-    case DialogControlKind::ScrollingReadOnlyText: return "info";
-    case DialogControlKind::GroupBox: return "group";
-    case DialogControlKind::Static: return "static";
+    case DialogControlKind::Button:
+        return "button";
+    case DialogControlKind::DefaultButton:
+        return "default";
+    case DialogControlKind::Edit:
+        return "edit";
+    case DialogControlKind::PasswordEdit:
+        return "password";
+    case DialogControlKind::ReadOnlyText:
+        return "readonly";
+    case DialogControlKind::ScrollingReadOnlyText:
+        return "info";
+    case DialogControlKind::GroupBox:
+        return "group";
+    case DialogControlKind::Static:
+        return "static";
     }
     return "static";
 }
@@ -35,8 +43,13 @@ std::string jsonString(const char* latin1) {
         } else if (c < 0x20) {
             char escaped[8];
             static const char digits[] = "0123456789abcdef";
-            escaped[0] = '\\'; escaped[1] = 'u'; escaped[2] = '0'; escaped[3] = '0';
-            escaped[4] = digits[c >> 4]; escaped[5] = digits[c & 15]; escaped[6] = 0;
+            escaped[0] = '\\';
+            escaped[1] = 'u';
+            escaped[2] = '0';
+            escaped[3] = '0';
+            escaped[4] = digits[c >> 4];
+            escaped[5] = digits[c & 15];
+            escaped[6] = 0;
             out += escaped;
         } else {
             out += char(c);
@@ -59,8 +72,7 @@ std::string templateJson(const DialogTemplate& t) {
                 ",\"x\":" + std::to_string(dialogPixelsX(c.x)) +
                 ",\"y\":" + std::to_string(dialogPixelsY(c.y)) +
                 ",\"w\":" + std::to_string(dialogPixelsX(c.w)) +
-                ",\"h\":" + std::to_string(dialogPixelsY(c.h)) + ",\"text\":" + jsonString(c.text) +
-                "}";
+                ",\"h\":" + std::to_string(dialogPixelsY(c.h)) + ",\"text\":" + jsonString(c.text) + "}";
     }
     return json + "]}";
 }

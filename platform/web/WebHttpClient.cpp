@@ -65,8 +65,7 @@ bool WebHttpClient::sendRequest(HttpHandle request, const char* header, uint32_t
     const Node& session = nodes[connection.parent];
     uint32_t deadline = session.connectMs + session.receiveMs;
     if (deadline == 0) deadline = DefaultDeadlineMs;
-    const std::string url =
-        "http://" + connection.host + ":" + std::to_string(connection.port) + node->path;
+    const std::string url = "http://" + connection.host + ":" + std::to_string(connection.port) + node->path;
     const std::string headerLine = header ? std::string(header, headerLength) : std::string();
     const int status = pellvikPageFetch(node->verb.c_str(), url.c_str(), headerLine.c_str(),
                                         reinterpret_cast<const uint8_t*>(body ? body : ""),

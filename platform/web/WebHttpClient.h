@@ -43,7 +43,7 @@ private:
         uint16_t port = 80;
         std::string verb;
         std::string path;
-        std::string body;   // the response body, once sent
+        std::string body;  // the response body, once sent
         uint32_t status = 0;
         size_t readAt = 0;
     };

@@ -12,12 +12,14 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {"Enter", "Return"},  {"Backspace", "BackSpace"}, {"Shift", "Shift_L"},
-    {" ", "space"},       {"Spacebar", "space"},      {"ArrowLeft", "Left"},
-    {"ArrowUp", "Up"},    {"ArrowRight", "Right"},    {"ArrowDown", "Down"},
-    {"Left", "Left"},     {"Up", "Up"},               {"Right", "Right"},
-    {"Down", "Down"},     {"F1", "F1"},               {"Tab", "Tab"},
-    {"Escape", "Escape"},
+    {"Enter", "Return"},   {"Backspace", "BackSpace"},
+    {"Shift", "Shift_L"},  {" ", "space"},
+    {"Spacebar", "space"}, {"ArrowLeft", "Left"},
+    {"ArrowUp", "Up"},     {"ArrowRight", "Right"},
+    {"ArrowDown", "Down"}, {"Left", "Left"},
+    {"Up", "Up"},          {"Right", "Right"},
+    {"Down", "Down"},      {"F1", "F1"},
+    {"Tab", "Tab"},        {"Escape", "Escape"},
 };
 
 // The one code point of a UTF-8 text of exactly one character; 0 otherwise.
@@ -26,11 +28,19 @@ char32_t singleCharacter(const char* utf8) {
     if (!s || !s[0]) return 0;
     char32_t c = 0;
     int extra = 0;
-    if (s[0] < 0x80) c = s[0];
-    else if ((s[0] & 0xE0) == 0xC0) { c = s[0] & 0x1F; extra = 1; }
-    else if ((s[0] & 0xF0) == 0xE0) { c = s[0] & 0x0F; extra = 2; }
-    else if ((s[0] & 0xF8) == 0xF0) { c = s[0] & 0x07; extra = 3; }
-    else return 0;
+    if (s[0] < 0x80)
+        c = s[0];
+    else if ((s[0] & 0xE0) == 0xC0) {
+        c = s[0] & 0x1F;
+        extra = 1;
+    } else if ((s[0] & 0xF0) == 0xE0) {
+        c = s[0] & 0x0F;
+        extra = 2;
+    } else if ((s[0] & 0xF8) == 0xF0) {
+        c = s[0] & 0x07;
+        extra = 3;
+    } else
+        return 0;
     for (int i = 1; i <= extra; ++i) {
         if ((s[i] & 0xC0) != 0x80) return 0;
         c = (c << 6) | (s[i] & 0x3F);
@@ -122,8 +132,10 @@ bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bo
     // The event's own Shift state wins over what the page last saw of the Shift key (an
     // on-screen keyboard or a remote desktop may send no Shift key events at all).
     if (edge == Edge::Press) {
-        if (shift) pressShift();
-        else releaseShift();
+        if (shift)
+            pressShift();
+        else
+            releaseShift();
     }
     if (name) return keys.namedKey(physicalKey, name, tableEdge);
 
@@ -151,9 +163,7 @@ bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bo
     return taken;
 }
 
-void WebKeyInput::typeCharacter(char32_t character) {
-    typed.push_back(character);
-}
+void WebKeyInput::typeCharacter(char32_t character) { typed.push_back(character); }
 
 void WebKeyInput::feed(char32_t character) {
     typedWaiting = true;
@@ -169,8 +179,10 @@ void WebKeyInput::feed(char32_t character) {
     // character the press typed.
     const bool needsShift = lowerLatin1(character) != character;
     const char32_t plain = needsShift ? lowerLatin1(character) : character;
-    if (needsShift) pressShift();
-    else releaseShift();
+    if (needsShift)
+        pressShift();
+    else
+        releaseShift();
     const uint32_t key = TypedKeys + 1 + uint32_t(plain & 0xFFFF);
     if (keys.characterKey(key, plain, character, LinuxKeyState::Edge::Press)) {
         keys.characterKey(key, plain, 0, LinuxKeyState::Edge::Release);

@@ -21,8 +21,8 @@ struct WebProgram {
     explicit WebProgram(WebClock::Mode mode)
         : platform(mode),
           shell(objects, [this](FrameSource& frame, PointerInput& pointer, const char* title) {
-              auto made = std::make_unique<WebMainWindow>(frame, pointer, title, platform.buttons,
-                                                           platform.keyInput);
+              auto made =
+                  std::make_unique<WebMainWindow>(frame, pointer, title, platform.buttons, platform.keyInput);
               window = made.get();
               return std::unique_ptr<MainWindow>(std::move(made));
           }) {}
@@ -107,7 +107,9 @@ EMSCRIPTEN_KEEPALIVE uint32_t pellvikStepCount() {
 // Steps the passes have taken (a resync drops steps without taking them).
 EMSCRIPTEN_KEEPALIVE uint32_t pellvikStepsTaken() { return program ? program->stepsTaken : 0; }
 
-EMSCRIPTEN_KEEPALIVE int pellvikFramesPut() { return program && program->window ? program->window->framesPut() : 0; }
+EMSCRIPTEN_KEEPALIVE int pellvikFramesPut() {
+    return program && program->window ? program->window->framesPut() : 0;
+}
 
 // edge 1 press, 0 release; the DOM key as UTF-8. 1 when the program took the key.
 EMSCRIPTEN_KEEPALIVE int pellvikKey(int press, uint32_t physicalKey, const char* domKey, int shift) {
@@ -133,9 +135,9 @@ EMSCRIPTEN_KEEPALIVE void pellvikPointer(int kind, int button, int x, int y) {
     WebMainWindow& window = *program->window;
     window.pointerMoved(x, y);
     if (kind == 0) return;
-    window.pointerButton(button == 0 ? WebMainWindow::PointerButton::Primary
-                                     : WebMainWindow::PointerButton::Secondary,
-                         kind == 1);
+    window.pointerButton(
+        button == 0 ? WebMainWindow::PointerButton::Primary : WebMainWindow::PointerButton::Secondary,
+        kind == 1);
 }
 
 EMSCRIPTEN_KEEPALIVE void pellvikMenu(int commandId) {

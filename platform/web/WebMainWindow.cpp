@@ -8,11 +8,7 @@
 
 WebMainWindow::WebMainWindow(FrameSource& frame, PointerInput& pointerInput, const char* windowTitle,
                              WebNativeButtons& buttons, WebKeyInput& keyInput)
-    : source(frame),
-      pointer(pointerInput),
-      title(windowTitle),
-      natives(buttons),
-      keys(keyInput) {}
+    : source(frame), pointer(pointerInput), title(windowTitle), natives(buttons), keys(keyInput) {}
 
 WebMainWindow::~WebMainWindow() {
     if (created) natives.onClick = nullptr;
@@ -33,8 +29,7 @@ void WebMainWindow::create() {
     if (created) return;
     created = true;
     const FrameView view = source.frameView();
-    pellvikPageCreate(cp1252::toUtf8(title ? title : "").c_str(), view.width, view.height,
-                      barWidth());
+    pellvikPageCreate(cp1252::toUtf8(title ? title : "").c_str(), view.width, view.height, barWidth());
     if (menuResource == MenuResource) {
         menuAccess = std::make_unique<WebMenuAccess>(mainMenuDefinition());
         menuAccess->build();
@@ -101,10 +96,12 @@ void WebMainWindow::pointerMoved(int32_t frameX, int32_t frameY) {
 
 // The record latches a press, so a tap shorter than a step still counts as a click.
 void WebMainWindow::pointerButton(PointerButton button, bool isDown) {
-    const auto which = button == PointerButton::Primary ? PointerInput::Button::Primary
-                                                        : PointerInput::Button::Secondary;
-    if (isDown) pointer.buttonDown(which);
-    else pointer.buttonUp(which);
+    const auto which =
+        button == PointerButton::Primary ? PointerInput::Button::Primary : PointerInput::Button::Secondary;
+    if (isDown)
+        pointer.buttonDown(which);
+    else
+        pointer.buttonUp(which);
 }
 
 void WebMainWindow::menuChosen(uint16_t commandId) {

@@ -23,8 +23,8 @@ public:
     static constexpr int MenuResource = 128;
     enum class PointerButton { Primary, Secondary };
 
-    WebMainWindow(FrameSource& frame, PointerInput& pointer, const char* title,
-                  WebNativeButtons& buttons, WebKeyInput& keyInput);
+    WebMainWindow(FrameSource& frame, PointerInput& pointer, const char* title, WebNativeButtons& buttons,
+                  WebKeyInput& keyInput);
     ~WebMainWindow() override;
 
     void setMenu(int resourceId) override;
@@ -55,8 +55,8 @@ private:
     WebNativeButtons& natives;
     WebKeyInput& keys;
     std::unique_ptr<WebMenuAccess> menuAccess;
-    std::vector<uint8_t> rgba;     // the canvas's pixels as last put
-    std::vector<uint32_t> shown;   // the same in the frame's own form
+    std::vector<uint8_t> rgba;    // the canvas's pixels as last put
+    std::vector<uint32_t> shown;  // the same in the frame's own form
     uint32_t serialPut = 0;
     bool everPut = false;
     bool created = false;

@@ -22,7 +22,8 @@ WebMenuAccess::WebMenuAccess(const std::vector<MenuTopDefinition>& definition) {
         Top made;
         made.item = {top.item.text, top.item.id, top.item.disabled};
         made.hasPopup = !top.submenu.empty();
-        for (const MenuItemDefinition& item : top.submenu) made.submenu.push_back({item.text, item.id, item.disabled});
+        for (const MenuItemDefinition& item : top.submenu)
+            made.submenu.push_back({item.text, item.id, item.disabled});
         tops.push_back(made);
     }
 }

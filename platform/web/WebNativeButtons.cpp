@@ -3,11 +3,11 @@
 #include "platform/Cp1252.h"
 #include "platform/web/WebBridge.h"
 
-WindowId WebNativeButtons::createButton(WindowId, const char* caption, int x, int y, int width,
-                                        int height, Lines lines) {
+WindowId WebNativeButtons::createButton(WindowId, const char* caption, int x, int y, int width, int height,
+                                        Lines lines) {
     const WindowId handle = nextHandle++;
-    pellvikPageButton(int(handle), cp1252::toUtf8(caption ? caption : "").c_str(), x, y, width,
-                      height, lines == Lines::Multi ? 1 : 0);
+    pellvikPageButton(int(handle), cp1252::toUtf8(caption ? caption : "").c_str(), x, y, width, height,
+                      lines == Lines::Multi ? 1 : 0);
     return handle;
 }
 

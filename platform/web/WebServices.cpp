@@ -58,16 +58,19 @@ bool WebBrowser::openUrl(const char* url) {
     return url && pellvikPageOpenUrl(cp1252::toUtf8(url).c_str()) != 0;
 }
 
-MessageAnswer WebMessageBoxes::show(WindowId, const char* text, const char* caption,
-                                    MessageButtons buttons) {
+MessageAnswer WebMessageBoxes::show(WindowId, const char* text, const char* caption, MessageButtons buttons) {
     const int kind = buttons == MessageButtons::Ok ? 0 : buttons == MessageButtons::OkCancel ? 1 : 2;
     const int answer = pellvikPageMessageBox(cp1252::toUtf8(text ? text : "").c_str(),
                                              cp1252::toUtf8(caption ? caption : "").c_str(), kind);
     switch (answer) {
-    case 0: return MessageAnswer::Ok;
-    case 2: return MessageAnswer::Yes;
-    case 3: return MessageAnswer::No;
-    default: return MessageAnswer::Cancel;
+    case 0:
+        return MessageAnswer::Ok;
+    case 2:
+        return MessageAnswer::Yes;
+    case 3:
+        return MessageAnswer::No;
+    default:
+        return MessageAnswer::Cancel;
     }
 }
 

@@ -20,7 +20,8 @@ public:
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
         if (!out) return E_POINTER;
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, Win32AccessibleFrame::AccessibleId)) {
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
+            IsEqualIID(id, Win32AccessibleFrame::AccessibleId)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -42,8 +43,11 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
         return E_NOTIMPL;
     }
 
@@ -70,26 +74,36 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         switch (which(child)) {
-        case CHILDID_SELF: return text(frame->nameText(), out);
-        case Win32AccessibleFrame::QuestionChild: return text(frame->descriptionText(), out);
-        case Win32AccessibleFrame::AnswerChild: return text(frame->answerText(), out);
-        default: return failure(out);
+        case CHILDID_SELF:
+            return text(frame->nameText(), out);
+        case Win32AccessibleFrame::QuestionChild:
+            return text(frame->descriptionText(), out);
+        case Win32AccessibleFrame::AnswerChild:
+            return text(frame->answerText(), out);
+        default:
+            return failure(out);
         }
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
         switch (which(child)) {
         case CHILDID_SELF:
-        case Win32AccessibleFrame::QuestionChild: return text(frame->questionText(), out);
-        case Win32AccessibleFrame::AnswerChild: return none(out);
-        default: return failure(out);
+        case Win32AccessibleFrame::QuestionChild:
+            return text(frame->questionText(), out);
+        case Win32AccessibleFrame::AnswerChild:
+            return none(out);
+        default:
+            return failure(out);
         }
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
         switch (which(child)) {
-        case CHILDID_SELF: return text(frame->descriptionText(), out);
+        case CHILDID_SELF:
+            return text(frame->descriptionText(), out);
         case Win32AccessibleFrame::QuestionChild:
-        case Win32AccessibleFrame::AnswerChild: return none(out);
-        default: return failure(out);
+        case Win32AccessibleFrame::AnswerChild:
+            return none(out);
+        default:
+            return failure(out);
         }
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
@@ -98,7 +112,7 @@ public:
         const LONG id = which(child);
         if (id < 0) return frame ? E_INVALIDARG : RPC_E_DISCONNECTED;
         role->vt = VT_I4;
-        role->lVal = id == CHILDID_SELF                      ? ROLE_SYSTEM_CLIENT
+        role->lVal = id == CHILDID_SELF                          ? ROLE_SYSTEM_CLIENT
                      : id == Win32AccessibleFrame::QuestionChild ? ROLE_SYSTEM_TEXT
                                                                  : ROLE_SYSTEM_STATICTEXT;
         return S_OK;
@@ -147,7 +161,8 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* out) override { return none(out); }
     HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
     // Every part covers the client area: the game draws them all in one picture.
-    HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* width, long* height, VARIANT child) override {
+    HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* width, long* height,
+                                          VARIANT child) override {
         if (!x || !y || !width || !height) return E_POINTER;
         if (which(child) < 0) return frame ? E_INVALIDARG : RPC_E_DISCONNECTED;
         RECT client{};
@@ -190,7 +205,8 @@ private:
         if (!frame || child.vt != VT_I4) return -1;
         const LONG id = child.lVal;
         if (id == CHILDID_SELF) return id;
-        if (frame->hasEntry() && (id == Win32AccessibleFrame::QuestionChild || id == Win32AccessibleFrame::AnswerChild))
+        if (frame->hasEntry() &&
+            (id == Win32AccessibleFrame::QuestionChild || id == Win32AccessibleFrame::AnswerChild))
             return id;
         return -1;
     }
@@ -226,7 +242,8 @@ const CLSID PropertyServicesClass = {
     0xB5F8350B, 0x0548, 0x48B1, {0xA6, 0xEE, 0x88, 0xBD, 0x00, 0xB4, 0xA5, 0xE7}};
 const IID PropertyServicesId = {0x6E26E776, 0x04F0, 0x495D, {0x80, 0xE4, 0x33, 0x30, 0x35, 0x2E, 0x31, 0x69}};
 // UI Automation's LiveSetting property and its value Polite.
-const GUID LiveSettingProperty = {0xC12BCD8E, 0x2A8E, 0x4950, {0x8A, 0xE7, 0x36, 0x25, 0x11, 0x1D, 0x58, 0xEB}};
+const GUID LiveSettingProperty = {
+    0xC12BCD8E, 0x2A8E, 0x4950, {0x8A, 0xE7, 0x36, 0x25, 0x11, 0x1D, 0x58, 0xEB}};
 constexpr LONG LivePolite = 1;
 
 }  // namespace
@@ -274,7 +291,8 @@ void Win32AccessibleFrame::markAnswerLive() {
     VariantInit(&polite);
     polite.vt = VT_I4;
     polite.lVal = LivePolite;
-    if (FAILED(annotations->SetHwndProp(windowHandle, DWORD(OBJID_CLIENT), AnswerChild, LiveSettingProperty, polite))) {
+    if (FAILED(annotations->SetHwndProp(windowHandle, DWORD(OBJID_CLIENT), AnswerChild, LiveSettingProperty,
+                                        polite))) {
         annotations->Release();
         annotations = nullptr;
     }

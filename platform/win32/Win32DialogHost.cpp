@@ -100,7 +100,8 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
             return reinterpret_cast<INT_PTR>(GetStockObject(LTGRAY_BRUSH));
         }
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

@@ -27,7 +27,8 @@ bool Win32IdentityStore::readId(uint8_t id[IdSize]) {
     BYTE buffer[IdSize] = {};
     DWORD size = IdSize;
     DWORD type = 0;
-    if (RegQueryValueExA(static_cast<HKEY>(key), "ID", nullptr, &type, buffer, &size) != ERROR_SUCCESS) return false;
+    if (RegQueryValueExA(static_cast<HKEY>(key), "ID", nullptr, &type, buffer, &size) != ERROR_SUCCESS)
+        return false;
     if (size != DWORD(IdSize)) return false;  // a shorter value is no identity either
     for (int i = 0; i < IdSize; ++i) id[i] = buffer[i];
     return true;

@@ -5,7 +5,7 @@
 #include "platform/win32/Win32Text.h"
 
 namespace {
-constexpr uint32_t CharacterBits = 0xFFFF;  // the UTF-16 unit; bit 31 flags a dead key
+constexpr uint32_t CharacterBits = 0xFFFF;     // the UTF-16 unit; bit 31 flags a dead key
 constexpr LPARAM KeyUpFlag = LPARAM(1) << 31;  // transition state: 1 for a key release
 
 // Written by the hook, read and cleared by pressesPossible, both on the window's thread.
@@ -88,8 +88,7 @@ uint32_t Win32KeyState::unshiftedChar(int virtualKey) {
 
 void Win32KeyState::mapAll(uintptr_t currentLayout) {
     characters[0] = 0;
-    for (UINT key = 1; key <= 0xFF; ++key)
-        characters[key] = uint8_t(charFromMapped(mapKey(int(key))));
+    for (UINT key = 1; key <= 0xFF; ++key) characters[key] = uint8_t(charFromMapped(mapKey(int(key))));
     layout = currentLayout;
 }
 

@@ -70,6 +70,6 @@ private:
     bool messagesShown = false;         // the pump has shown a message here
     bool downMessage[256] = {};         // a key-down message came since the key's last read
     bool pressWaiting[256] = {};        // the system reported a press whose message had not come
-    void* hook = nullptr;  // the HHOOK, set at the first pressesPossible
+    void* hook = nullptr;               // the HHOOK, set at the first pressesPossible
     bool hookTried = false;
 };

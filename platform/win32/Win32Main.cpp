@@ -20,11 +20,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // The backend first: the process-wide objects use it while they are built.
     Win32Platform platform;
     ProcessObjects objects;
-    Shell shell(objects, [instance, &platform](FrameSource& frame, PointerInput& pointer, const char* className) {
-        auto window = std::make_unique<Win32MainWindow>(frame, pointer, instance, className);
-        window->setKeyState(&platform.keys);
-        window->setAccessibleFrame(&platform.accessible);
-        return std::unique_ptr<MainWindow>(std::move(window));
-    });
+    Shell shell(objects,
+                [instance, &platform](FrameSource& frame, PointerInput& pointer, const char* className) {
+                    auto window = std::make_unique<Win32MainWindow>(frame, pointer, instance, className);
+                    window->setKeyState(&platform.keys);
+                    window->setAccessibleFrame(&platform.accessible);
+                    return std::unique_ptr<MainWindow>(std::move(window));
+                });
     return shell.run();
 }

@@ -50,8 +50,8 @@ int densityOf(HWND window) {
 
 }  // namespace
 
-Win32MainWindow::Win32MainWindow(FrameSource& frameSource, PointerInput& pointerInput, HINSTANCE moduleInstance,
-                                 const char* name)
+Win32MainWindow::Win32MainWindow(FrameSource& frameSource, PointerInput& pointerInput,
+                                 HINSTANCE moduleInstance, const char* name)
     : frame(frameSource), pointer(pointerInput), className(name ? name : ""), instance(moduleInstance) {
     wideClassName = Win32Text::toWide(className.c_str());
 
@@ -239,7 +239,8 @@ void Win32MainWindow::present() {
         for (int32_t i = 0; i < view.changedCount && i < FrameView::MaxChangedAreas; ++i) {
             const FrameView::Area& area = view.changed[i];
             const RECT rect{imageX + placement.toDevice(area.left), imageY + placement.toDevice(area.top),
-                            imageX + placement.toDevice(area.right), imageY + placement.toDevice(area.bottom)};
+                            imageX + placement.toDevice(area.right),
+                            imageY + placement.toDevice(area.bottom)};
             InvalidateRect(windowHandle, &rect, FALSE);
         }
     } else {
@@ -359,9 +360,9 @@ void Win32MainWindow::paint() {
         // Windowed, the client area is made for the window's scale; full screen takes
         // whatever multiple the screen has room for.
         const bool fullScreen = fullScreenActive || stretchedOverDesktop;
-        const int32_t scale = fullScreen ? FramePlacement::fittingScale(client.right, client.bottom,
-                                                                        width + barWidth(), height)
-                                         : windowScale;
+        const int32_t scale =
+            fullScreen ? FramePlacement::fittingScale(client.right, client.bottom, width + barWidth(), height)
+                       : windowScale;
         const FramePlacement at =
             FramePlacement::centred(client.right, client.bottom, width, height, barWidth(), scale);
         // Only the frame rows and columns under the area asked for, straight from the
@@ -376,8 +377,8 @@ void Win32MainWindow::paint() {
             bitmapHeader.header.bV4Width = width;
             bitmapHeader.header.bV4Height = -(bottom - top);
             StretchDIBits(dc ? dc : target, at.x + at.toDevice(left), at.y + at.toDevice(top),
-                          at.toDevice(right - left), at.toDevice(bottom - top), left, 0, right - left, bottom - top,
-                          view.pixels + size_t(top) * size_t(width),
+                          at.toDevice(right - left), at.toDevice(bottom - top), left, 0, right - left,
+                          bottom - top, view.pixels + size_t(top) * size_t(width),
                           reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
         }
         if (left == 0 && top == 0 && right == width && bottom == height) framePainted = true;
@@ -415,8 +416,10 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (wParam == ExactlyLeftButton) pointer.primaryDown = 1;
-        else if (wParam == ExactlyRightButton) pointer.secondaryDown = 1;
+        if (wParam == ExactlyLeftButton)
+            pointer.primaryDown = 1;
+        else if (wParam == ExactlyRightButton)
+            pointer.secondaryDown = 1;
         // Frame pixels, in 16-bit arithmetic as the message carries them.
         pointer.x = uint16_t(placement.frameX(GET_X_LPARAM(lParam)));
         pointer.y = uint16_t(placement.frameY(GET_Y_LPARAM(lParam)));

@@ -75,8 +75,8 @@ public:
     PointerInput& pointer;  // not owned
     int32_t paletteCountSeen = 0;
     uint32_t surfacePalette[256] = {};  // the frame palette the DIB section was built for
-    bool framePainted = false;         // a paint has put the frame image on the window
-    uint32_t paintedSerial = 0;        // the content serial the window has been brought up to
+    bool framePainted = false;          // a paint has put the frame image on the window
+    uint32_t paintedSerial = 0;         // the content serial the window has been brought up to
     bool fullScreenWanted = false;
     bool fullScreenActive = false;
     bool fullScreenBeforeMinimize = false;
@@ -90,8 +90,8 @@ public:
     FramePlacement placement{};
     BitmapInfo bitmapHeader{};
     Palette256 logicalPalette{};
-    Win32KeyState* keyState = nullptr;       // not owned
-    std::string className;                   // also the title; Windows Latin-1
+    Win32KeyState* keyState = nullptr;  // not owned
+    std::string className;              // also the title; Windows Latin-1
     HINSTANCE instance = nullptr;
     HDC dc = nullptr;
     WNDCLASSW windowClass{};

@@ -15,9 +15,13 @@ MessageAnswer Win32MessageBoxes::show(WindowId owner, const char* text, const ch
     std::wstring wideCaption = Win32Text::toWide(caption ? caption : "");
     int answer = MessageBoxW(reinterpret_cast<HWND>(owner), wideText.c_str(), wideCaption.c_str(), style);
     switch (answer) {
-    case IDCANCEL: return MessageAnswer::Cancel;
-    case IDYES: return MessageAnswer::Yes;
-    case IDNO: return MessageAnswer::No;
-    default: return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    case IDCANCEL:
+        return MessageAnswer::Cancel;
+    case IDYES:
+        return MessageAnswer::Yes;
+    case IDNO:
+        return MessageAnswer::No;
+    default:
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
 }

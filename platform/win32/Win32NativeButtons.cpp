@@ -31,7 +31,8 @@ LOGFONTW Win32NativeButtons::baseMessageFont() {
     if (forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, FramePlacement::BaseDpi))
         return metrics.lfMessageFont;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, FramePlacement::BaseDpi, screenDpi());
+        metrics.lfMessageFont.lfHeight =
+            MulDiv(metrics.lfMessageFont.lfHeight, FramePlacement::BaseDpi, screenDpi());
         return metrics.lfMessageFont;
     }
     LOGFONTW fallback{};
@@ -47,20 +48,22 @@ HFONT Win32NativeButtons::messageFont(int scale) {
     font.lfHeight *= scale;
     font.lfWidth *= scale;
     HFONT made = CreateFontIndirectW(&font);
-    if (!made) made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    else fonts[scale] = made;
+    if (!made)
+        made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    else
+        fonts[scale] = made;
     return made;
 }
 
-WindowId Win32NativeButtons::createButton(WindowId parent, const char* caption, int x, int y,
-                                          int width, int height, Lines lines) {
+WindowId Win32NativeButtons::createButton(WindowId parent, const char* caption, int x, int y, int width,
+                                          int height, Lines lines) {
     HWND parentWindow = reinterpret_cast<HWND>(parent);
     DWORD style = WS_CHILD | WS_VISIBLE | BS_LEFT;
     if (lines == Lines::Multi) style |= BS_MULTILINE;
     auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parentWindow, GWLP_HINSTANCE));
     std::wstring text = Win32Text::toWide(caption ? caption : "");
-    HWND button = CreateWindowExW(0, L"BUTTON", text.c_str(), style, x, y, width, height,
-                                  parentWindow, nullptr /* control id 0 */, instance, nullptr);
+    HWND button = CreateWindowExW(0, L"BUTTON", text.c_str(), style, x, y, width, height, parentWindow,
+                                  nullptr /* control id 0 */, instance, nullptr);
     if (button) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(1)), FALSE);
     return reinterpret_cast<WindowId>(button);
 }
@@ -76,5 +79,6 @@ void Win32NativeButtons::moveButton(WindowId button, int x, int y, int width, in
 
 void Win32NativeButtons::setTextScale(WindowId button, int scale) {
     if (!button) return;
-    SendMessageW(reinterpret_cast<HWND>(button), WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(scale)), TRUE);
+    SendMessageW(reinterpret_cast<HWND>(button), WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(scale)),
+                 TRUE);
 }

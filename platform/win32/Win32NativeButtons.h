@@ -18,8 +18,8 @@ public:
     Win32NativeButtons& operator=(const Win32NativeButtons&) = delete;
     ~Win32NativeButtons() override;
 
-    WindowId createButton(WindowId parent, const char* caption, int x, int y, int width,
-                          int height, Lines lines) override;
+    WindowId createButton(WindowId parent, const char* caption, int x, int y, int width, int height,
+                          Lines lines) override;
     void setCaption(WindowId button, const char* caption) override;
     void moveButton(WindowId button, int x, int y, int width, int height) override;
     void setTextScale(WindowId button, int scale) override;

@@ -12,8 +12,8 @@ namespace {
 HKEY createKey(HKEY root, const std::wstring& path) {
     HKEY key = nullptr;
     wchar_t keyClass[] = L"REG_DWORD";
-    LONG result = RegCreateKeyExW(root, path.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE,
-                                  KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    LONG result = RegCreateKeyExW(root, path.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr);
     return result == ERROR_SUCCESS ? key : nullptr;
 }
 
@@ -83,7 +83,8 @@ bool Win32Registry::writeValue(const char* name, Type type, const uint8_t* data,
     HKEY handle = static_cast<HKEY>(key);
     if (type == Type::String) {
         std::wstring text = Win32Text::toWide(reinterpret_cast<const char*>(data), size);
-        return RegSetValueExW(handle, valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
+        return RegSetValueExW(handle, valueName.c_str(), 0, REG_SZ,
+                              reinterpret_cast<const BYTE*>(text.data()),
                               DWORD(text.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
     }
     DWORD registryType = type == Type::Dword ? REG_DWORD : REG_BINARY;

@@ -10,21 +10,23 @@ namespace {
 // The WinINet declarations used here, so no WinINet header or import library is needed.
 using HINTERNET = void*;
 using InternetOpenAFn = HINTERNET(WINAPI*)(LPCSTR, DWORD, LPCSTR, LPCSTR, DWORD);
-using InternetConnectAFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, WORD, LPCSTR, LPCSTR, DWORD, DWORD, DWORD_PTR);
+using InternetConnectAFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, WORD, LPCSTR, LPCSTR, DWORD, DWORD,
+                                              DWORD_PTR);
 using InternetReadFileFn = BOOL(WINAPI*)(HINTERNET, LPVOID, DWORD, LPDWORD);
 using InternetGetLastResponseInfoAFn = BOOL(WINAPI*)(LPDWORD, LPSTR, LPDWORD);
-using HttpOpenRequestAFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD, DWORD_PTR);
+using HttpOpenRequestAFn = HINTERNET(WINAPI*)(HINTERNET, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD,
+                                              DWORD_PTR);
 using HttpSendRequestAFn = BOOL(WINAPI*)(HINTERNET, LPCSTR, DWORD, LPVOID, DWORD);
 using InternetCloseHandleFn = BOOL(WINAPI*)(HINTERNET);
 using InternetCanonicalizeUrlAFn = BOOL(WINAPI*)(LPCSTR, LPSTR, LPDWORD, DWORD);
 using InternetSetOptionAFn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, DWORD);
 using HttpQueryInfoAFn = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, LPDWORD, LPDWORD);
 
-constexpr DWORD PreconfiguredAccess = 0;     // INTERNET_OPEN_TYPE_PRECONFIG
-constexpr DWORD ServiceHttp = 3;             // INTERNET_SERVICE_HTTP
-constexpr DWORD OptionConnectTimeout = 2;    // INTERNET_OPTION_CONNECT_TIMEOUT
-constexpr DWORD OptionSendTimeout = 5;       // INTERNET_OPTION_SEND_TIMEOUT
-constexpr DWORD OptionReceiveTimeout = 6;    // INTERNET_OPTION_RECEIVE_TIMEOUT
+constexpr DWORD PreconfiguredAccess = 0;       // INTERNET_OPEN_TYPE_PRECONFIG
+constexpr DWORD ServiceHttp = 3;               // INTERNET_SERVICE_HTTP
+constexpr DWORD OptionConnectTimeout = 2;      // INTERNET_OPTION_CONNECT_TIMEOUT
+constexpr DWORD OptionSendTimeout = 5;         // INTERNET_OPTION_SEND_TIMEOUT
+constexpr DWORD OptionReceiveTimeout = 6;      // INTERNET_OPTION_RECEIVE_TIMEOUT
 constexpr DWORD QueryStatusCode = 19;          // HTTP_QUERY_STATUS_CODE
 constexpr DWORD QueryFlagNumber = 0x20000000;  // HTTP_QUERY_FLAG_NUMBER
 constexpr DWORD ErrorTimeout = 12002;          // ERROR_INTERNET_TIMEOUT
@@ -73,7 +75,8 @@ struct Win32WinInet::Transfer {
         sent = true;
         if (query && stillWanted()) {
             DWORD length = sizeof httpStatus;
-            if (!query(request, QueryStatusCode | QueryFlagNumber, &httpStatus, &length, nullptr)) httpStatus = 0;
+            if (!query(request, QueryStatusCode | QueryFlagNumber, &httpStatus, &length, nullptr))
+                httpStatus = 0;
         }
         char chunk[ReadChunk];
         while (stillWanted()) {
@@ -123,7 +126,8 @@ bool Win32WinInet::hasFunction(const char* name) {
         if (std::strcmp(slot.name, name) == 0) *slot.target = p;
     }
     if (p && std::strcmp(name, "InternetOpenA") == 0) {
-        setOption = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), "InternetSetOptionA"));
+        setOption =
+            reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), "InternetSetOptionA"));
         queryInfo = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), "HttpQueryInfoA"));
     }
     return p != nullptr;
@@ -156,7 +160,8 @@ void Win32WinInet::setTimeouts(HttpHandle session, uint32_t connectMs, uint32_t 
 
 HttpHandle Win32WinInet::connect(HttpHandle session, const char* host, uint16_t port) {
     if (!internetConnect) return 0;
-    HINTERNET h = as<InternetConnectAFn>(internetConnect)(handleOf(session), host, port, "", "", ServiceHttp, 0, 0);
+    HINTERNET h =
+        as<InternetConnectAFn>(internetConnect)(handleOf(session), host, port, "", "", ServiceHttp, 0, 0);
     if (!h) rememberFailure();
     return idOf(h);
 }
@@ -171,8 +176,8 @@ HttpHandle Win32WinInet::openRequest(HttpHandle connection, const char* verb, co
     return idOf(h);
 }
 
-bool Win32WinInet::sendRequest(HttpHandle request, const char* header, uint32_t headerLength, const char* body,
-                               uint32_t bodyLength) {
+bool Win32WinInet::sendRequest(HttpHandle request, const char* header, uint32_t headerLength,
+                               const char* body, uint32_t bodyLength) {
     if (!httpSendRequest || !internetReadFile) return false;
     auto transfer = std::make_shared<Transfer>();
     transfer->request = handleOf(request);
@@ -254,10 +259,11 @@ void Win32WinInet::lastResponseInfo(uint32_t* error, char* text, uint32_t capaci
         *error = failedCallError;
         if (capacity && text[0] == '\0') {
             // WinINet's own error texts live in its module.
-            DWORD flags = FORMAT_MESSAGE_IGNORE_INSERTS |
-                          (failedCallError >= InternetErrorBase && failedCallError <= InternetErrorLast && module
-                               ? FORMAT_MESSAGE_FROM_HMODULE
-                               : FORMAT_MESSAGE_FROM_SYSTEM);
+            DWORD flags =
+                FORMAT_MESSAGE_IGNORE_INSERTS |
+                (failedCallError >= InternetErrorBase && failedCallError <= InternetErrorLast && module
+                     ? FORMAT_MESSAGE_FROM_HMODULE
+                     : FORMAT_MESSAGE_FROM_SYSTEM);
             DWORD n = FormatMessageA(flags, module, failedCallError, 0, text, capacity, nullptr);
             if (n == 0) text[0] = '\0';
         }

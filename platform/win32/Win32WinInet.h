@@ -63,7 +63,7 @@ private:
     uint32_t failedCallError = 0;
     uint32_t timeoutConnectMs = 0;
     uint32_t timeoutReceiveMs = 0;
-    HttpHandle failedRequest = 0;  // the request whose send failed last
+    HttpHandle failedRequest = 0;                               // the request whose send failed last
     std::map<HttpHandle, std::shared_ptr<Transfer>> transfers;  // sent requests
-    std::set<HttpHandle> abandoned;  // requests closed at their deadline
+    std::set<HttpHandle> abandoned;                             // requests closed at their deadline
 };

@@ -118,7 +118,9 @@ TEST_F(ProgramBar, ScaledPlacementMultipliesPositionsSizesAndText) {
     bar.createWindows(7, natives);
     // The frame at twice its size, its origin at (30, 10).
     bar.placeAll(30, 10, 2, 0);
-    struct Expected { int x, y, width, height; };
+    struct Expected {
+        int x, y, width, height;
+    };
     const Expected scaled[] = {{834, 14, 270, 76}, {834, 90, 270, 98}, {834, 188, 270, 522}};
     for (int i = 0; i < 3; ++i) {
         const auto& b = natives.buttons[size_t(i)];
@@ -140,10 +142,10 @@ TEST_F(ProgramBar, ScaledPlacementMultipliesPositionsSizesAndText) {
 TEST_F(ProgramBar, ABottomCutsTheFillerAtTheFramesEdge) {
     bar.createWindows(7, natives);
     bar.placeAll(0, 0, 3, 320);
-    EXPECT_EQ(3 * 38, natives.buttons[0].height);   // above the edge: whole
+    EXPECT_EQ(3 * 38, natives.buttons[0].height);  // above the edge: whole
     EXPECT_EQ(3 * 49, natives.buttons[1].height);
     EXPECT_EQ(3 * (320 - 89), natives.buttons[2].height);
-    bar.placeAll(0, 0, 1, 60);                        // an edge through the second button
+    bar.placeAll(0, 0, 1, 60);  // an edge through the second button
     EXPECT_EQ(20, natives.buttons[1].height);
     EXPECT_EQ(0, natives.buttons[2].height);
 }

@@ -82,7 +82,7 @@ TEST_F(GameBaseTest, EarlyPassSleepsThenPumpsAndTakesTheStepItSleptFor) {
         return true;
     };
     log.clear();
-    game.runSteps();             // 55 ms of 80: sleeps to 81 ms, then the step
+    game.runSteps();  // 55 ms of 80: sleeps to 81 ms, then the step
     EXPECT_EQ(platform.clock.sleepCount, 1u);
     EXPECT_EQ(platform.clock.lastSleepMs, 25u + GameBase::WakeMarginMs);
     EXPECT_EQ(log, (Log{"pump at 81", "update", "draw intro"}));
@@ -218,11 +218,11 @@ TEST_F(GameBaseTest, ContentSerialChangesOnlyWhenARenderDrawsSomething) {
     plain.addMember(shown);
     game.requestScene(&plain);
     platform.clock.advance(GameBase::DefaultStepMs);
-    game.runSteps();                           // the switch and the first, whole frame
+    game.runSteps();  // the switch and the first, whole frame
     const uint32_t serial = context.frameImage.contentSerial();
     platform.clock.advance(3 * GameBase::DefaultStepMs);
-    game.runSteps();                           // three steps, nothing changed
-    game.runSteps();                           // on time: no step
+    game.runSteps();  // three steps, nothing changed
+    game.runSteps();  // on time: no step
     EXPECT_EQ(context.frameImage.contentSerial(), serial);
     shown->setXY(9, 8);
     game.runSteps();
@@ -277,9 +277,7 @@ TEST_F(GameBaseTest, ResetForNewQuestionDropsARunningSegment) {
 class FrameCountingGame : public GameBase {
 public:
     using GameBase::GameBase;
-    void update() override {
-        seen.push_back(currentScene() ? currentScene()->frameCount : 99);
-    }
+    void update() override { seen.push_back(currentScene() ? currentScene()->frameCount : 99); }
     std::vector<uint32_t> seen;
 };
 

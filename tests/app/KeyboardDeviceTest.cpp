@@ -43,22 +43,16 @@ struct ArrowCase {
 TEST_F(KeyboardPoll, MostRecentlyPressedArrowWinsOnEachAxis) {
     const ArrowCase cases[] = {
         {"right then left, release left",
-         {{{vk::Right}, {}, 1, 1, 0, 0},
-          {{vk::Left}, {}, -1, -1, 0, 0},
-          {{}, {vk::Left}, 1, 0, 0, 0}}},
+         {{{vk::Right}, {}, 1, 1, 0, 0}, {{vk::Left}, {}, -1, -1, 0, 0}, {{}, {vk::Left}, 1, 0, 0, 0}}},
         {"left held, right released and pressed again",
          {{{vk::Right}, {}, 1, 1, 0, 0},
           {{vk::Left}, {}, -1, -1, 0, 0},
           {{}, {vk::Right}, -1, 0, 0, 0},
           {{vk::Right}, {}, 1, 1, 0, 0}}},
-        {"left and right at one poll",
-         {{{vk::Left, vk::Right}, {}, -1, -1, 0, 0}}},
-        {"up and down at one poll",
-         {{{vk::Up, vk::Down}, {}, 0, 0, -1, -1}}},
+        {"left and right at one poll", {{{vk::Left, vk::Right}, {}, -1, -1, 0, 0}}},
+        {"up and down at one poll", {{{vk::Up, vk::Down}, {}, 0, 0, -1, -1}}},
         {"down held, up pressed and released",
-         {{{vk::Down}, {}, 0, 0, 1, 1},
-          {{vk::Up}, {}, 0, 0, -1, -1},
-          {{}, {vk::Up}, 0, 0, 1, 0}}},
+         {{{vk::Down}, {}, 0, 0, 1, 1}, {{vk::Up}, {}, 0, 0, -1, -1}, {{}, {vk::Up}, 0, 0, 1, 0}}},
     };
     for (const ArrowCase& c : cases) {
         platform.keys.releaseAll();

@@ -73,7 +73,8 @@ TEST(MouseDevice, ShortClicksComeOneStepLaterAsALongClickDoes) {
         mouse.poll();  // the ignored poll after construction
         for (size_t i = 0; i < c.betweenPolls.size(); ++i) {
             for (Event e : c.betweenPolls[i]) {
-                e == Down ? mouse.pointer.buttonDown(Button::Primary) : mouse.pointer.buttonUp(Button::Primary);
+                e == Down ? mouse.pointer.buttonDown(Button::Primary)
+                          : mouse.pointer.buttonUp(Button::Primary);
             }
             mouse.poll();
             EXPECT_EQ(c.down[i], mouse.primaryDown) << "poll " << i;

@@ -29,7 +29,10 @@ TEST(SoundDevice, ProbeReadsPitchControlFromTheSupportFlags) {
 
 TEST(SoundDevice, NeverOpenedReleasesNothing) {
     ScriptedPlatform platform;
-    { SoundDevice device; device.probe(); }
+    {
+        SoundDevice device;
+        device.probe();
+    }
     EXPECT_EQ(platform.sound.releases, 0);
 }
 

@@ -14,8 +14,7 @@ constexpr uint32_t Solid = 0xFF00FF00u;
 
 // A deterministic blob picture: pixels solid (alpha 255 or just above the solidity
 // threshold), clear, or just below the threshold, in clumps.
-Image* blobImage(int32_t width, int32_t height, uint32_t seed)
-{
+Image* blobImage(int32_t width, int32_t height, uint32_t seed) {
     auto* image = new Image(width, height);
     uint32_t state = seed;
     auto random = [&state] {
@@ -27,8 +26,7 @@ Image* blobImage(int32_t width, int32_t height, uint32_t seed)
             const uint32_t r = random() % 10;
             const bool nearSolid = x > 0 && (*image->pixelAt(x - 1, y) >> 24) > 64;
             uint32_t alpha = nearSolid ? (r < 6 ? 255 : 0) : (r < 3 ? 255 : 0);
-            if (r == 9)
-                alpha = (random() & 1) ? 65 : 64;
+            if (r == 9) alpha = (random() & 1) ? 65 : 64;
             *image->pixelAt(x, y) = alpha << 24 | 0x00FF00u;
         }
     }
@@ -37,31 +35,26 @@ Image* blobImage(int32_t width, int32_t height, uint32_t seed)
 }
 
 // The reference: some frame pixel is solid in both images.
-bool bruteForceOverlap(const Image& a, int32_t ax, int32_t ay, const Image& b, int32_t bx, int32_t by)
-{
+bool bruteForceOverlap(const Image& a, int32_t ax, int32_t ay, const Image& b, int32_t bx, int32_t by) {
     for (int32_t y = 0; y < a.height(); ++y) {
         for (int32_t x = 0; x < a.width(); ++x) {
             const int32_t fx = ax + x - bx, fy = ay + y - by;
-            if (fx < 0 || fy < 0 || fx >= b.width() || fy >= b.height())
-                continue;
-            if ((*a.pixelAt(x, y) >> 24) > 64 && (*b.pixelAt(fx, fy) >> 24) > 64)
-                return true;
+            if (fx < 0 || fy < 0 || fx >= b.width() || fy >= b.height()) continue;
+            if ((*a.pixelAt(x, y) >> 24) > 64 && (*b.pixelAt(fx, fy) >> 24) > 64) return true;
         }
     }
     return false;
 }
 
-TEST(CollisionTest, BoxesSharingOneColumnOrRowOverlap)
-{
+TEST(CollisionTest, BoxesSharingOneColumnOrRowOverlap) {
     const Box a{0, 0, 9, 9};
     struct Case {
         Box b;
         bool overlaps;
     };
     const Case cases[] = {
-        {{9, 0, 20, 9}, true},   {{10, 0, 20, 9}, false}, {{-5, 9, 0, 12}, true},
-        {{-5, 10, 0, 12}, false}, {{2, 2, 3, 3}, true},    {{-10, -10, 20, 20}, true},
-        {{-3, -3, -1, 5}, false},
+        {{9, 0, 20, 9}, true}, {{10, 0, 20, 9}, false},    {{-5, 9, 0, 12}, true},   {{-5, 10, 0, 12}, false},
+        {{2, 2, 3, 3}, true},  {{-10, -10, 20, 20}, true}, {{-3, -3, -1, 5}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Collision::boxesOverlap(a, c.b), c.overlaps) << c.b.left << "," << c.b.top;
@@ -71,8 +64,7 @@ TEST(CollisionTest, BoxesSharingOneColumnOrRowOverlap)
 
 // Every relative offset of two masked pictures of awkward widths, horizontal offsets
 // covering all eight sub-byte shifts on both sides, against the per-pixel reference.
-TEST(CollisionTest, PixelExactTestMatchesPerPixelOverlapAtEveryOffset)
-{
+TEST(CollisionTest, PixelExactTestMatchesPerPixelOverlapAtEveryOffset) {
     Image* a = blobImage(21, 9, 1);
     Image* b = blobImage(13, 11, 7);
     Sprite sa(a), sb(b);
@@ -83,8 +75,8 @@ TEST(CollisionTest, PixelExactTestMatchesPerPixelOverlapAtEveryOffset)
     for (int32_t dy = -12; dy <= 12; ++dy) {
         for (int32_t dx = -16; dx <= 24; ++dx) {
             sb.setPosition(float(50 + dx), float(50 + dy), 0);
-            const bool expected = bruteForceOverlap(*a, 50 - a->hotX, 50 - a->hotY, *b,
-                                                    50 + dx - b->hotX, 50 + dy - b->hotY);
+            const bool expected =
+                bruteForceOverlap(*a, 50 - a->hotX, 50 - a->hotY, *b, 50 + dx - b->hotX, 50 + dy - b->hotY);
             ASSERT_EQ(Collision::pairCollides(sa, sb), expected) << "dx " << dx << " dy " << dy;
             ASSERT_EQ(Collision::pairCollides(sb, sa), expected) << "dx " << dx << " dy " << dy;
             (expected ? hits : misses)++;
@@ -95,16 +87,14 @@ TEST(CollisionTest, PixelExactTestMatchesPerPixelOverlapAtEveryOffset)
     EXPECT_GT(misses, 100);
 }
 
-TEST(CollisionTest, SlidingFindsTheFirstTouchingColumnAtEveryShift)
-{
+TEST(CollisionTest, SlidingFindsTheFirstTouchingColumnAtEveryShift) {
     // A 1-pixel-wide solid column slides towards the left edge of a solid block whose
     // left part is clear; they first touch exactly where the pixels meet.
     for (int32_t clearColumns = 0; clearColumns < 8; ++clearColumns) {
         auto* block = new Image(16, 4);
         block->fill(Solid);
         for (int32_t y = 0; y < 4; ++y)
-            for (int32_t x = 0; x < clearColumns; ++x)
-                *block->pixelAt(x, y) = 0;
+            for (int32_t x = 0; x < clearColumns; ++x) *block->pixelAt(x, y) = 0;
         block->buildMasks();
         auto* bar = new Image(1, 4);
         bar->fill(Solid);
@@ -116,15 +106,13 @@ TEST(CollisionTest, SlidingFindsTheFirstTouchingColumnAtEveryShift)
         int32_t firstTouch = -1;
         for (int32_t x = 90; x < 120 && firstTouch < 0; ++x) {
             barSprite.setPosition(float(x), 2, 0);  // 1-pixel bar: hot spot 0
-            if (Collision::pairCollides(blockSprite, barSprite))
-                firstTouch = x;
+            if (Collision::pairCollides(blockSprite, barSprite)) firstTouch = x;
         }
         EXPECT_EQ(firstTouch, 100 + clearColumns) << clearColumns;
     }
 }
 
-TEST(CollisionTest, BoxesDecideWhenEitherSideIsNotPixelExactOrHasNoMasks)
-{
+TEST(CollisionTest, BoxesDecideWhenEitherSideIsNotPixelExactOrHasNoMasks) {
     Image* a = new Image(8, 8);  // all clear: no pixel could ever touch
     a->buildMasks();
     Image* b = new Image(8, 8);
@@ -143,8 +131,7 @@ TEST(CollisionTest, BoxesDecideWhenEitherSideIsNotPixelExactOrHasNoMasks)
     EXPECT_FALSE(Collision::pairCollides(sa, sb));
 }
 
-TEST(CollisionTest, HitBoxComesFromTheImageBounds)
-{
+TEST(CollisionTest, HitBoxComesFromTheImageBounds) {
     Image* image = new Image(10, 10);
     image->boundLeft = 4;
     image->boundRight = 5;
@@ -169,8 +156,7 @@ TEST(CollisionTest, HitBoxComesFromTheImageBounds)
 class CountingSprite : public Sprite {
 public:
     using Sprite::Sprite;
-    void onCollision(DisplayObject* other) override
-    {
+    void onCollision(DisplayObject* other) override {
         ++calls;
         Sprite::onCollision(other);
     }
@@ -179,16 +165,14 @@ public:
 
 class CollisionPassTest : public ::testing::Test {
 protected:
-    CountingSprite* addSprite(int32_t group, float x)
-    {
+    CountingSprite* addSprite(int32_t group, float x) {
         auto* sprite = new CountingSprite(&image);
         sprite->group = group;
         sprite->setPosition(x, 10, 0);
         scene.add(sprite);
         return sprite;
     }
-    void run()
-    {
+    void run() {
         scene.update();  // joins (the first update after construction only ends the hold)
         scene.update();
     }
@@ -197,8 +181,7 @@ protected:
     Scene scene;
 };
 
-TEST_F(CollisionPassTest, AllZeroMatrixTestsNothing)
-{
+TEST_F(CollisionPassTest, AllZeroMatrixTestsNothing) {
     CountingSprite* a = addSprite(0, 10);
     CountingSprite* b = addSprite(0, 12);
     run();
@@ -206,8 +189,7 @@ TEST_F(CollisionPassTest, AllZeroMatrixTestsNothing)
     EXPECT_FALSE(a->hit);
 }
 
-TEST_F(CollisionPassTest, SameGroupPairIsFoundTwice)
-{
+TEST_F(CollisionPassTest, SameGroupPairIsFoundTwice) {
     ASSERT_TRUE(scene.setCollision(1, 1, true));
     EXPECT_EQ(scene.collisionMatrix[1], 1u << 1);
     CountingSprite* a = addSprite(1, 10);
@@ -220,8 +202,7 @@ TEST_F(CollisionPassTest, SameGroupPairIsFoundTwice)
     EXPECT_TRUE(b->hit);
 }
 
-TEST_F(CollisionPassTest, PairOfTwoGroupsIsFoundOnceAndHitGroupsIsPerUpdate)
-{
+TEST_F(CollisionPassTest, PairOfTwoGroupsIsFoundOnceAndHitGroupsIsPerUpdate) {
     ASSERT_TRUE(scene.setCollision(1, 0, true));  // stored in entry 0
     EXPECT_EQ(scene.collisionMatrix[0], 1u << 1);
     CountingSprite* a = addSprite(0, 10);
@@ -238,8 +219,7 @@ TEST_F(CollisionPassTest, PairOfTwoGroupsIsFoundOnceAndHitGroupsIsPerUpdate)
     EXPECT_TRUE(a->hit);  // nothing clears it
 }
 
-TEST_F(CollisionPassTest, BitsBelowTheEntrysOwnGroupAskForNothing)
-{
+TEST_F(CollisionPassTest, BitsBelowTheEntrysOwnGroupAskForNothing) {
     scene.collisionMatrix[1] = 1u << 0;
     scene.collisionMatrix[2] = 0xFFFF0000u;  // beyond group 15: ignored
     CountingSprite* a = addSprite(0, 10);
@@ -249,8 +229,7 @@ TEST_F(CollisionPassTest, BitsBelowTheEntrysOwnGroupAskForNothing)
     EXPECT_EQ(a->calls + b->calls, 0);
 }
 
-TEST_F(CollisionPassTest, KillOnHitDiesInTheSameUpdateAndLeavesAtTheNext)
-{
+TEST_F(CollisionPassTest, KillOnHitDiesInTheSameUpdateAndLeavesAtTheNext) {
     scene.setCollision(0, 0, true);
     CountingSprite* a = addSprite(0, 10);
     addSprite(0, 12);
@@ -262,8 +241,7 @@ TEST_F(CollisionPassTest, KillOnHitDiesInTheSameUpdateAndLeavesAtTheNext)
     EXPECT_EQ(scene.kindGroupTable[1][0].count, 1);
 }
 
-TEST_F(CollisionPassTest, OnlyCollidableSpritesTakePart)
-{
+TEST_F(CollisionPassTest, OnlyCollidableSpritesTakePart) {
     scene.setCollision(0, 0, true);
     CountingSprite* a = addSprite(0, 10);
     CountingSprite* b = addSprite(0, 12);
@@ -284,8 +262,7 @@ TEST_F(CollisionPassTest, OnlyCollidableSpritesTakePart)
     EXPECT_EQ(a->calls + b->calls, 0);
 }
 
-TEST_F(CollisionPassTest, SetCollisionKeepsToTheSixteenGroups)
-{
+TEST_F(CollisionPassTest, SetCollisionKeepsToTheSixteenGroups) {
     EXPECT_FALSE(scene.setCollision(0, 16, true));
     EXPECT_FALSE(scene.setCollision(-1, 3, true));
     EXPECT_TRUE(scene.setCollision(15, 3, true));

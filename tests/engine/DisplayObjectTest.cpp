@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(DisplayObjectTest, PositionsAreTruncatedTowardZero)
-{
+TEST(DisplayObjectTest, PositionsAreTruncatedTowardZero) {
     struct Case {
         float x, y, z;
         int32_t px, py, pz;
@@ -28,8 +27,7 @@ TEST(DisplayObjectTest, PositionsAreTruncatedTowardZero)
     }
 }
 
-TEST(DisplayObjectTest, EveryPositionOperationRefreshesTheIntegerShadow)
-{
+TEST(DisplayObjectTest, EveryPositionOperationRefreshesTheIntegerShadow) {
     DisplayObject object;
     object.setPosition(Vec3{1.5f, 2.5f, -7.9f});
     object.setXY(-3.5f, 4.2f);
@@ -45,16 +43,14 @@ TEST(DisplayObjectTest, EveryPositionOperationRefreshesTheIntegerShadow)
     EXPECT_EQ(object.pz, 2);
 }
 
-TEST(DisplayObjectTest, ExtremePositionsDoNotOverflowTheShadow)
-{
+TEST(DisplayObjectTest, ExtremePositionsDoNotOverflowTheShadow) {
     DisplayObject object;
     object.setPosition(1e20f, -1e20f, 0.0f);
     EXPECT_EQ(object.px, INT32_MAX);
     EXPECT_EQ(object.py, INT32_MIN);
 }
 
-TEST(DisplayObjectTest, LifetimeCountsExpiresBeforeDeath)
-{
+TEST(DisplayObjectTest, LifetimeCountsExpiresBeforeDeath) {
     for (uint32_t lifetime : {0u, 1u, 5u}) {
         DisplayObject object;
         object.lifetime = lifetime;
@@ -67,18 +63,15 @@ TEST(DisplayObjectTest, LifetimeCountsExpiresBeforeDeath)
     }
 }
 
-TEST(DisplayObjectTest, UnlimitedLifetimeNeverDiesAndAgeSaturates)
-{
+TEST(DisplayObjectTest, UnlimitedLifetimeNeverDiesAndAgeSaturates) {
     DisplayObject object;
     object.age = DisplayObject::MaxAge - 1;
-    for (int i = 0; i < 3; ++i)
-        object.expire();
+    for (int i = 0; i < 3; ++i) object.expire();
     EXPECT_EQ(object.age, DisplayObject::MaxAge);
     EXPECT_FALSE(object.dead);
 }
 
-TEST(DisplayObjectTest, CollisionsRecordGroupsUntilTheNextAnimate)
-{
+TEST(DisplayObjectTest, CollisionsRecordGroupsUntilTheNextAnimate) {
     DisplayObject object, other;
     other.group = 3;
     object.onCollision(&other);
@@ -94,8 +87,7 @@ TEST(DisplayObjectTest, CollisionsRecordGroupsUntilTheNextAnimate)
 
 class ImageObjectTest : public FrameTest {};
 
-TEST_F(ImageObjectTest, ImageIsCentredOnItsHotSpot)
-{
+TEST_F(ImageObjectTest, ImageIsCentredOnItsHotSpot) {
     frameWidth = 200;
     frameHeight = 200;
     SetUp();
@@ -120,8 +112,7 @@ TEST_F(ImageObjectTest, ImageIsCentredOnItsHotSpot)
     EXPECT_EQ(object.imageRect.bottom, 109);
 }
 
-TEST_F(ImageObjectTest, HiddenOrDeadObjectsDrawNothing)
-{
+TEST_F(ImageObjectTest, HiddenOrDeadObjectsDrawNothing) {
     ImageObject object(solidImage(4, 4, 0xFFFFFFFFu));
     object.ownsImage = true;
     object.setPosition(10, 10, 0);
@@ -133,8 +124,7 @@ TEST_F(ImageObjectTest, HiddenOrDeadObjectsDrawNothing)
     EXPECT_EQ(at(10, 10), 0u);
 }
 
-TEST_F(ImageObjectTest, ShowFrameTakesTheIndexModulo65536)
-{
+TEST_F(ImageObjectTest, ShowFrameTakesTheIndexModulo65536) {
     Animation* animation = numberedAnimation(3);
     ImageObject object(animation);
     EXPECT_EQ(object.image, animation->frames[0]);
@@ -152,8 +142,7 @@ TEST_F(ImageObjectTest, ShowFrameTakesTheIndexModulo65536)
     delete animation;
 }
 
-TEST_F(ImageObjectTest, ShowFrameWithoutAnimationChangesNothing)
-{
+TEST_F(ImageObjectTest, ShowFrameWithoutAnimationChangesNothing) {
     Image* image = solidImage(4, 4, 0xFF000001u);
     ImageObject object(image);
     object.ownsImage = true;
@@ -161,8 +150,7 @@ TEST_F(ImageObjectTest, ShowFrameWithoutAnimationChangesNothing)
     EXPECT_EQ(object.image, image);
 }
 
-TEST_F(ImageObjectTest, SetImageCopiesTheImageDataAndDropsAnOwnedImage)
-{
+TEST_F(ImageObjectTest, SetImageCopiesTheImageDataAndDropsAnOwnedImage) {
     Image* first = solidImage(10, 6, 0xFF000001u);
     Image second(8, 8);
     second.hotX = 1;
@@ -187,8 +175,7 @@ TEST_F(ImageObjectTest, SetImageCopiesTheImageDataAndDropsAnOwnedImage)
     EXPECT_EQ(object.imageBox.bottom, 7);
 }
 
-TEST_F(ImageObjectTest, BackdropSitsTopLeftAndFarBack)
-{
+TEST_F(ImageObjectTest, BackdropSitsTopLeftAndFarBack) {
     Image* image = solidImage(5, 5, 0xFFABCDEFu);
     Backdrop backdrop(image);
     EXPECT_EQ(backdrop.kind, DisplayObject::KindBackdrop);

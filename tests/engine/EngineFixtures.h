@@ -11,8 +11,7 @@
 // test draw into it.
 class FrameTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         frame.resize(frameWidth, frameHeight);
         setFrameImage(&frame);
     }
@@ -30,24 +29,18 @@ class ProbeObject : public DisplayObject {
 public:
     explicit ProbeObject(float z = 0.0f, int* deletions = nullptr, std::vector<int>* log = nullptr,
                          int id = 0)
-        : deletions(deletions), log(log), id(id)
-    {
+        : deletions(deletions), log(log), id(id) {
         setPosition(0.0f, 0.0f, z);
     }
-    ~ProbeObject() override
-    {
-        if (deletions)
-            ++*deletions;
+    ~ProbeObject() override {
+        if (deletions) ++*deletions;
     }
-    void move() override
-    {
+    void move() override {
         ++moves;
         DisplayObject::move();
     }
-    void draw() override
-    {
-        if (log)
-            log->push_back(id);
+    void draw() override {
+        if (log) log->push_back(id);
     }
 
     int* deletions = nullptr;
@@ -57,8 +50,7 @@ public:
 };
 
 // An image of one colour.
-inline Image* solidImage(int32_t width, int32_t height, uint32_t colour)
-{
+inline Image* solidImage(int32_t width, int32_t height, uint32_t colour) {
     auto* image = new Image(width, height);
     image->fill(colour);
     image->updateTransparency();
@@ -67,8 +59,7 @@ inline Image* solidImage(int32_t width, int32_t height, uint32_t colour)
 
 // An animation of `count` frames of width x height; frame i is filled with colour
 // 0xFF000000 + i, so a drawn frame tells its index.
-inline Animation* numberedAnimation(int32_t count, int32_t width = 4, int32_t height = 4)
-{
+inline Animation* numberedAnimation(int32_t count, int32_t width = 4, int32_t height = 4) {
     auto* animation = new Animation;
     for (int32_t i = 0; i < count; ++i)
         animation->append(solidImage(width, height, 0xFF000000u + uint32_t(i)));

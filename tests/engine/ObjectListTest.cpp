@@ -5,16 +5,13 @@
 
 namespace {
 
-std::vector<DisplayObject*> contents(ObjectList& list)
-{
+std::vector<DisplayObject*> contents(ObjectList& list) {
     std::vector<DisplayObject*> out;
-    for (DisplayObject* object = list.first(); object; object = list.next())
-        out.push_back(object);
+    for (DisplayObject* object = list.first(); object; object = list.next()) out.push_back(object);
     return out;
 }
 
-TEST(ObjectListTest, EmptyListHasLinkedSentinelsAndNoCursor)
-{
+TEST(ObjectListTest, EmptyListHasLinkedSentinelsAndNoCursor) {
     ObjectList list;
     EXPECT_EQ(list.head->next, list.tail);
     EXPECT_EQ(list.tail->prev, list.head);
@@ -25,8 +22,7 @@ TEST(ObjectListTest, EmptyListHasLinkedSentinelsAndNoCursor)
     EXPECT_EQ(list.removeCurrent(), nullptr);
 }
 
-TEST(ObjectListTest, ObjectHeldByTwoListsSurvivesOneClear)
-{
+TEST(ObjectListTest, ObjectHeldByTwoListsSurvivesOneClear) {
     int deletions = 0;
     auto* shared = new ProbeObject(0, &deletions);
     auto* single = new ProbeObject(0, &deletions);
@@ -46,8 +42,7 @@ TEST(ObjectListTest, ObjectHeldByTwoListsSurvivesOneClear)
     EXPECT_EQ(deletions, 2);
 }
 
-TEST(ObjectListTest, ObjectHeldTwiceByOneListIsDeletedWithItsLastNode)
-{
+TEST(ObjectListTest, ObjectHeldTwiceByOneListIsDeletedWithItsLastNode) {
     int deletions = 0;
     auto* object = new ProbeObject(0, &deletions);
     ObjectList list;
@@ -63,8 +58,7 @@ TEST(ObjectListTest, ObjectHeldTwiceByOneListIsDeletedWithItsLastNode)
     EXPECT_EQ(list.cursor, nullptr);
 }
 
-TEST(ObjectListTest, DestructionDeletesWhatOnlyItHeld)
-{
+TEST(ObjectListTest, DestructionDeletesWhatOnlyItHeld) {
     int deletions = 0;
     auto* kept = new ProbeObject(0, &deletions);
     ObjectList outer;
@@ -78,39 +72,35 @@ TEST(ObjectListTest, DestructionDeletesWhatOnlyItHeld)
     EXPECT_EQ(kept->listRefs, 1);
 }
 
-TEST(ObjectListTest, InsertionsKeepOrderAndCursorAsDocumented)
-{
+TEST(ObjectListTest, InsertionsKeepOrderAndCursorAsDocumented) {
     auto *a = new ProbeObject, *b = new ProbeObject, *c = new ProbeObject, *d = new ProbeObject,
          *e = new ProbeObject;
     ObjectList list;
-    list.append(b);          // b, cursor b
-    list.insertBefore(a);    // a b, cursor stays on b
+    list.append(b);        // b, cursor b
+    list.insertBefore(a);  // a b, cursor stays on b
     EXPECT_EQ(list.current(), b);
-    list.insertAfter(d);     // a b d, cursor b
+    list.insertAfter(d);  // a b d, cursor b
     EXPECT_EQ(list.current(), b);
-    list.append(e);          // a b d e, cursor e
+    list.append(e);  // a b d e, cursor e
     EXPECT_EQ(list.current(), e);
     list.rewind();
     list.advance();
-    list.advance();           // cursor d
-    list.insertBefore(c);    // a b c d e
+    list.advance();        // cursor d
+    list.insertBefore(c);  // a b c d e
     EXPECT_EQ(contents(list), (std::vector<DisplayObject*>{a, b, c, d, e}));
     EXPECT_EQ(list.count, 5);
 
     // Without a cursor both inserts go to the front.
     auto *f = new ProbeObject, *g = new ProbeObject;
-    while (list.advance()) {
-    }
+    while (list.advance()) {}
     list.insertAfter(f);
     EXPECT_EQ(list.current(), f);
-    while (list.advance()) {
-    }
+    while (list.advance()) {}
     list.insertBefore(g);
     EXPECT_EQ(list.first(), g);
 }
 
-TEST(ObjectListTest, RemoveDeadEmptiesAListOfDeadObjects)
-{
+TEST(ObjectListTest, RemoveDeadEmptiesAListOfDeadObjects) {
     int deletions = 0;
     ObjectList list;
     for (int i = 0; i < 4; ++i) {
@@ -125,16 +115,14 @@ TEST(ObjectListTest, RemoveDeadEmptiesAListOfDeadObjects)
     EXPECT_EQ(list.tail->prev, list.head);
 }
 
-TEST(ObjectListTest, RemoveDeadKeepsTheLivingInOrder)
-{
+TEST(ObjectListTest, RemoveDeadKeepsTheLivingInOrder) {
     int deletions = 0;
     ObjectList list;
     std::vector<DisplayObject*> living;
     for (int i = 0; i < 6; ++i) {
         auto* object = new ProbeObject(0, &deletions);
         object->dead = i % 2 == 0;
-        if (!object->dead)
-            living.push_back(object);
+        if (!object->dead) living.push_back(object);
         list.append(object);
     }
     list.removeDead();
@@ -142,8 +130,7 @@ TEST(ObjectListTest, RemoveDeadKeepsTheLivingInOrder)
     EXPECT_EQ(deletions, 3);
 }
 
-TEST(ObjectListTest, InsertByDepthPutsANewcomerBeforeItsEquals)
-{
+TEST(ObjectListTest, InsertByDepthPutsANewcomerBeforeItsEquals) {
     ObjectList list;
     auto* far = new ProbeObject(100);
     auto* firstMid = new ProbeObject(50);
@@ -156,8 +143,7 @@ TEST(ObjectListTest, InsertByDepthPutsANewcomerBeforeItsEquals)
     EXPECT_EQ(contents(list), (std::vector<DisplayObject*>{far, secondMid, firstMid, near}));
 }
 
-TEST(ObjectListTest, SortByDepthIsStableAndFindsMovedObjects)
-{
+TEST(ObjectListTest, SortByDepthIsStableAndFindsMovedObjects) {
     ObjectList list;
     std::vector<ProbeObject*> objects;
     for (float z : {90.0f, 50.0f, 50.0f, 50.0f, 10.0f}) {
@@ -168,14 +154,13 @@ TEST(ObjectListTest, SortByDepthIsStableAndFindsMovedObjects)
     objects[4]->setPosition(0, 0, 200);
     objects[0]->setPosition(0, 0, 0);
     list.sortByDepth();
-    EXPECT_EQ(contents(list), (std::vector<DisplayObject*>{objects[4], objects[1], objects[2],
-                                                          objects[3], objects[0]}));
+    EXPECT_EQ(contents(list),
+              (std::vector<DisplayObject*>{objects[4], objects[1], objects[2], objects[3], objects[0]}));
     EXPECT_EQ(list.tail->prev->item, objects[0]);
     EXPECT_EQ(list.head->next->prev, list.head);
 }
 
-TEST(ObjectListTest, SavedCursorLetsANestedWalkReturn)
-{
+TEST(ObjectListTest, SavedCursorLetsANestedWalkReturn) {
     ObjectList list;
     std::vector<ProbeObject*> objects;
     for (int i = 0; i < 3; ++i) {
@@ -185,16 +170,14 @@ TEST(ObjectListTest, SavedCursorLetsANestedWalkReturn)
     int pairs = 0;
     for (DisplayObject* outer = list.first(); outer; outer = list.next()) {
         list.saveCursor();
-        for (DisplayObject* inner = list.first(); inner; inner = list.next())
-            ++pairs;
+        for (DisplayObject* inner = list.first(); inner; inner = list.next()) ++pairs;
         list.restoreCursor();
         EXPECT_EQ(list.current(), outer);
     }
     EXPECT_EQ(pairs, 9);
 }
 
-TEST(ObjectListTest, DrawAllSkipsDeadObjectsAndUpdateAllMovesEach)
-{
+TEST(ObjectListTest, DrawAllSkipsDeadObjectsAndUpdateAllMovesEach) {
     std::vector<int> drawn;
     ObjectList list;
     for (int i = 0; i < 3; ++i) {

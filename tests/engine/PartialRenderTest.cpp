@@ -17,8 +17,7 @@
 namespace {
 
 // Alpha 0, 255 and three partial alphas, so that every blend path is drawn.
-Image* stripedImage(int32_t width, int32_t height, uint32_t colour)
-{
+Image* stripedImage(int32_t width, int32_t height, uint32_t colour) {
     static constexpr uint32_t Alphas[] = {0xFF, 0x80, 0x00, 0x40, 0xC0};
     auto* image = new Image(width, height);
     for (int32_t y = 0; y < height; ++y)
@@ -30,8 +29,7 @@ Image* stripedImage(int32_t width, int32_t height, uint32_t colour)
 }
 
 // Glyphs of 3 x 5 pixels: glyph i has a colour of its own and a clear corner.
-Animation* tinyFont()
-{
+Animation* tinyFont() {
     auto* font = new Animation;
     for (int32_t i = 0; i < TextObject::GlyphCount; ++i) {
         auto* glyph = new Image(3, 5);
@@ -46,8 +44,7 @@ Animation* tinyFont()
 
 class PartialRenderTest : public FrameTest {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         FrameTest::SetUp();
         backdropImage.reset(stripedImage(frameWidth, frameHeight, 0x336699));
         backdropImage->hasTransparency = false;  // drawn by plain copy, as the game's are
@@ -85,15 +82,13 @@ public:
     }
 
     // The frame as a redraw of everything gives it.
-    std::vector<uint32_t> wholeFrame()
-    {
+    std::vector<uint32_t> wholeFrame() {
         frame.touch();  // as if something else had drawn into it
         scene.render();
         return std::vector<uint32_t>(frame.grid.elements, frame.grid.elements + frame.grid.elementCount);
     }
 
-    std::vector<uint32_t> currentFrame() const
-    {
+    std::vector<uint32_t> currentFrame() const {
         return std::vector<uint32_t>(frame.grid.elements, frame.grid.elements + frame.grid.elementCount);
     }
 
@@ -110,77 +105,80 @@ struct Change {
     std::function<void(PartialRenderTest&, std::mt19937&)> apply;
 };
 
-int32_t pick(std::mt19937& random, int32_t low, int32_t high)
-{
+int32_t pick(std::mt19937& random, int32_t low, int32_t high) {
     return std::uniform_int_distribution<int32_t>(low, high)(random);
 }
 
-std::vector<Change> allChanges()
-{
-        return {
-            {"move a sprite", [](PartialRenderTest& t, std::mt19937& r) {
-                 Sprite* s = t.sprites[size_t(pick(r, 0, 2))];
-                 s->setXY(float(pick(r, -8, 70)), float(pick(r, -8, 55)));
-             }},
-            {"change a sprite's frame", [](PartialRenderTest& t, std::mt19937& r) {
-                 t.sprites[size_t(pick(r, 0, 2))]->showFrame(pick(r, 0, 3));
-             }},
-            {"hide or show a sprite", [](PartialRenderTest& t, std::mt19937& r) {
-                 Sprite* s = t.sprites[size_t(pick(r, 0, 2))];
-                 s->visible = !s->visible;
-             }},
-            {"change the text", [](PartialRenderTest& t, std::mt19937& r) {
-                 t.text->clear();
-                 const std::string words[] = {"ab", "ba", "a b", "xyz\nq", "", "ABCDEFGHIJKLM"};
-                 t.text->print(words[pick(r, 0, 5)].c_str());
-             }},
-            {"scroll the text", [](PartialRenderTest& t, std::mt19937& r) {
-                 t.text->scrollOffset = pick(r, 0, 2);
-             }},
-            {"hide or show the text", [](PartialRenderTest& t, std::mt19937&) {
-                 t.text->visible = !t.text->visible;
-             }},
-            {"move an object in depth", [](PartialRenderTest& t, std::mt19937& r) {
-                 Sprite* s = t.sprites[size_t(pick(r, 0, 2))];
-                 s->setPosition(s->position.x, s->position.y, float(pick(r, -7, 2)));
-             }},
-            {"add an object", [](PartialRenderTest& t, std::mt19937& r) {
-                 auto* s = new Sprite(t.frames.get());
-                 s->setPosition(float(pick(r, 0, 63)), float(pick(r, 0, 47)), float(pick(r, -6, 1)));
-                 t.scene.add(s);
-                 t.scene.mergePending();
-             }},
-            {"kill an added object", [](PartialRenderTest& t, std::mt19937&) {
-                 for (DisplayObject* o = t.scene.displayList.first(); o; o = t.scene.displayList.next())
-                     if (o->listRefs == 2 && o->kind == DisplayObject::KindSprite) {  // not a member
-                         o->dead = true;
-                         break;
-                     }
-             }},
-            {"repaint a picture in place", [](PartialRenderTest& t, std::mt19937& r) {
-                 Image* picture = t.frames->frames[pick(r, 0, 3)];
-                 *picture->pixelAt(pick(r, 0, 8), pick(r, 0, 6)) = uint32_t(pick(r, 0, 0x7FFFFFFF)) << 1;
-                 picture->updateTransparency();
-                 picture->buildRunTable();
-             }},
-            {"switch the palette", [](PartialRenderTest&, std::mt19937& r) {
-                 Palette other;
-                 other.entries[pick(r, 0, 255)] = uint32_t(pick(r, 1, 0x7FFFFFFF));
-                 if (FrameImage* shown = frameImage())
-                     shown->setPalette(other);
-             }},
-            {"update the scene (frames advance, the dead leave)", [](PartialRenderTest& t, std::mt19937&) {
-                 for (Sprite* s : t.sprites)
-                     s->setAnimating(true);
-                 t.scene.update();
-             }},
-        };
+std::vector<Change> allChanges() {
+    return {
+        {"move a sprite",
+         [](PartialRenderTest& t, std::mt19937& r) {
+             Sprite* s = t.sprites[size_t(pick(r, 0, 2))];
+             s->setXY(float(pick(r, -8, 70)), float(pick(r, -8, 55)));
+         }},
+        {"change a sprite's frame",
+         [](PartialRenderTest& t, std::mt19937& r) {
+             t.sprites[size_t(pick(r, 0, 2))]->showFrame(pick(r, 0, 3));
+         }},
+        {"hide or show a sprite",
+         [](PartialRenderTest& t, std::mt19937& r) {
+             Sprite* s = t.sprites[size_t(pick(r, 0, 2))];
+             s->visible = !s->visible;
+         }},
+        {"change the text",
+         [](PartialRenderTest& t, std::mt19937& r) {
+             t.text->clear();
+             const std::string words[] = {"ab", "ba", "a b", "xyz\nq", "", "ABCDEFGHIJKLM"};
+             t.text->print(words[pick(r, 0, 5)].c_str());
+         }},
+        {"scroll the text",
+         [](PartialRenderTest& t, std::mt19937& r) { t.text->scrollOffset = pick(r, 0, 2); }},
+        {"hide or show the text",
+         [](PartialRenderTest& t, std::mt19937&) { t.text->visible = !t.text->visible; }},
+        {"move an object in depth",
+         [](PartialRenderTest& t, std::mt19937& r) {
+             Sprite* s = t.sprites[size_t(pick(r, 0, 2))];
+             s->setPosition(s->position.x, s->position.y, float(pick(r, -7, 2)));
+         }},
+        {"add an object",
+         [](PartialRenderTest& t, std::mt19937& r) {
+             auto* s = new Sprite(t.frames.get());
+             s->setPosition(float(pick(r, 0, 63)), float(pick(r, 0, 47)), float(pick(r, -6, 1)));
+             t.scene.add(s);
+             t.scene.mergePending();
+         }},
+        {"kill an added object",
+         [](PartialRenderTest& t, std::mt19937&) {
+             for (DisplayObject* o = t.scene.displayList.first(); o; o = t.scene.displayList.next())
+                 if (o->listRefs == 2 && o->kind == DisplayObject::KindSprite) {  // not a member
+                     o->dead = true;
+                     break;
+                 }
+         }},
+        {"repaint a picture in place",
+         [](PartialRenderTest& t, std::mt19937& r) {
+             Image* picture = t.frames->frames[pick(r, 0, 3)];
+             *picture->pixelAt(pick(r, 0, 8), pick(r, 0, 6)) = uint32_t(pick(r, 0, 0x7FFFFFFF)) << 1;
+             picture->updateTransparency();
+             picture->buildRunTable();
+         }},
+        {"switch the palette",
+         [](PartialRenderTest&, std::mt19937& r) {
+             Palette other;
+             other.entries[pick(r, 0, 255)] = uint32_t(pick(r, 1, 0x7FFFFFFF));
+             if (FrameImage* shown = frameImage()) shown->setPalette(other);
+         }},
+        {"update the scene (frames advance, the dead leave)",
+         [](PartialRenderTest& t, std::mt19937&) {
+             for (Sprite* s : t.sprites) s->setAnimating(true);
+             t.scene.update();
+         }},
+    };
 }
 
 }  // namespace
 
-TEST_F(PartialRenderTest, EveryKindOfChangeRendersAsAWholeRedrawWould)
-{
+TEST_F(PartialRenderTest, EveryKindOfChangeRendersAsAWholeRedrawWould) {
     scene.render();
     for (const Change& change : allChanges()) {
         SCOPED_TRACE(change.name);
@@ -194,8 +192,7 @@ TEST_F(PartialRenderTest, EveryKindOfChangeRendersAsAWholeRedrawWould)
     }
 }
 
-TEST_F(PartialRenderTest, MixedRandomChangesRenderAsAWholeRedrawWould)
-{
+TEST_F(PartialRenderTest, MixedRandomChangesRenderAsAWholeRedrawWould) {
     const std::vector<Change> changes = allChanges();
     std::mt19937 random(2024);
     scene.render();
@@ -211,8 +208,7 @@ TEST_F(PartialRenderTest, MixedRandomChangesRenderAsAWholeRedrawWould)
         const uint32_t serial = frame.contentSerial();
         scene.render();
         const PixelRect whole{0, 0, frameWidth, frameHeight};
-        if (frame.contentSerial() != serial && !(frame.changedBounds() == whole))
-            ++partialRenders;
+        if (frame.contentSerial() != serial && !(frame.changedBounds() == whole)) ++partialRenders;
         const std::vector<uint32_t> partial = currentFrame();
         ASSERT_EQ(partial, wholeFrame()) << "round " << round << ": " << applied;
     }
@@ -220,8 +216,7 @@ TEST_F(PartialRenderTest, MixedRandomChangesRenderAsAWholeRedrawWould)
     EXPECT_GT(partialRenders, 200);
 }
 
-TEST_F(PartialRenderTest, AnUnchangedSceneRendersNothing)
-{
+TEST_F(PartialRenderTest, AnUnchangedSceneRendersNothing) {
     frame.setPalette(scene.palette);
     scene.render();
     const uint32_t serial = frame.contentSerial();
@@ -229,15 +224,14 @@ TEST_F(PartialRenderTest, AnUnchangedSceneRendersNothing)
     frame.setPalette(scene.palette);  // the same entries again, as the runner does every pass
     scene.render();
     text->clear();
-    text->print("ab");               // the same text written again
+    text->print("ab");  // the same text written again
     sprites[0]->showFrame(sprites[0]->currentFrame());
     scene.render();
     EXPECT_EQ(frame.contentSerial(), serial);
     EXPECT_EQ(frame.revision(), revision);
 }
 
-TEST_F(PartialRenderTest, AChangeReportsOnlyTheAreasItTouched)
-{
+TEST_F(PartialRenderTest, AChangeReportsOnlyTheAreasItTouched) {
     scene.render();
     // Sprite 0 (9 x 7, hot spot in the middle) moves two pixels to the right.
     sprites[0]->setXY(12, 12);

@@ -10,14 +10,12 @@
 namespace {
 
 // A scene past its construction hold, so that the next update runs.
-void startScene(Scene& scene)
-{
+void startScene(Scene& scene) {
     scene.update();
     ASSERT_FALSE(scene.held);
 }
 
-TEST(SceneTest, FirstUpdateOnlyEndsTheHold)
-{
+TEST(SceneTest, FirstUpdateOnlyEndsTheHold) {
     Scene scene;
     auto* object = new ProbeObject;
     scene.add(object);
@@ -31,8 +29,7 @@ TEST(SceneTest, FirstUpdateOnlyEndsTheHold)
     EXPECT_EQ(object->moves, 1);
 }
 
-TEST(SceneTest, HoldSkipsTheNextStepsPlusOne)
-{
+TEST(SceneTest, HoldSkipsTheNextStepsPlusOne) {
     Scene scene;
     startScene(scene);
     auto* object = new ProbeObject;
@@ -48,8 +45,7 @@ TEST(SceneTest, HoldSkipsTheNextStepsPlusOne)
     EXPECT_EQ(object->moves, 1);
 }
 
-TEST(SceneTest, FrozenSceneJoinsAndCountsButRunsNothing)
-{
+TEST(SceneTest, FrozenSceneJoinsAndCountsButRunsNothing) {
     Scene scene;
     startScene(scene);
     scene.frozen = true;
@@ -68,8 +64,7 @@ TEST(SceneTest, FrozenSceneJoinsAndCountsButRunsNothing)
     EXPECT_FALSE(object->dead);
 }
 
-TEST(SceneTest, DeadObjectsGoAtTheNextUpdateAndAreNotDrawnMeanwhile)
-{
+TEST(SceneTest, DeadObjectsGoAtTheNextUpdateAndAreNotDrawnMeanwhile) {
     int deletions = 0;
     std::vector<int> drawn;
     Scene scene;
@@ -91,8 +86,7 @@ TEST(SceneTest, DeadObjectsGoAtTheNextUpdateAndAreNotDrawnMeanwhile)
     EXPECT_EQ(scene.kindGroupTable[0][0].count, 0);
 }
 
-TEST(SceneTest, AddedObjectIsNotDrawnBeforeTheNextUpdate)
-{
+TEST(SceneTest, AddedObjectIsNotDrawnBeforeTheNextUpdate) {
     std::vector<int> drawn;
     Scene scene;
     startScene(scene);
@@ -104,8 +98,7 @@ TEST(SceneTest, AddedObjectIsNotDrawnBeforeTheNextUpdate)
     EXPECT_EQ(drawn, (std::vector<int>{1}));
 }
 
-TEST(SceneTest, EqualDepthsDrawTheLaterJoinedFirstAndDepthChangesTakeEffect)
-{
+TEST(SceneTest, EqualDepthsDrawTheLaterJoinedFirstAndDepthChangesTakeEffect) {
     std::vector<int> drawn;
     Scene scene;
     startScene(scene);
@@ -124,8 +117,7 @@ TEST(SceneTest, EqualDepthsDrawTheLaterJoinedFirstAndDepthChangesTakeEffect)
     EXPECT_EQ(drawn, (std::vector<int>{2, 1, 3}));
 }
 
-TEST(SceneTest, HeldOrFrozenSceneStillRenders)
-{
+TEST(SceneTest, HeldOrFrozenSceneStillRenders) {
     std::vector<int> drawn;
     Scene scene;
     startScene(scene);
@@ -137,8 +129,7 @@ TEST(SceneTest, HeldOrFrozenSceneStillRenders)
     EXPECT_EQ(drawn.size(), 1u);
 }
 
-TEST(SceneTest, ResetDeletesAddedObjectsAndKeepsMembersAsTheyAre)
-{
+TEST(SceneTest, ResetDeletesAddedObjectsAndKeepsMembersAsTheyAre) {
     int deletions = 0;
     Scene scene;
     startScene(scene);
@@ -163,8 +154,7 @@ TEST(SceneTest, ResetDeletesAddedObjectsAndKeepsMembersAsTheyAre)
     EXPECT_EQ(deletions, 2);
 }
 
-TEST(SceneTest, FirstOfFindsByKindAndGroupInJoiningOrder)
-{
+TEST(SceneTest, FirstOfFindsByKindAndGroupInJoiningOrder) {
     Scene scene;
     startScene(scene);
     auto* prompt = new TextObject;
@@ -184,8 +174,7 @@ TEST(SceneTest, FirstOfFindsByKindAndGroupInJoiningOrder)
     EXPECT_EQ(scene.firstOf(-1, 0), nullptr);
 }
 
-TEST(SceneTest, ObjectsOutsideTheTableAreRefusedAndStayTheCallers)
-{
+TEST(SceneTest, ObjectsOutsideTheTableAreRefusedAndStayTheCallers) {
     Scene scene;
     startScene(scene);
     struct Case {
@@ -205,8 +194,7 @@ TEST(SceneTest, ObjectsOutsideTheTableAreRefusedAndStayTheCallers)
     EXPECT_EQ(scene.members.count, 0);
 }
 
-TEST(SceneTest, ObjectMovedOutOfTheTableWhilePendingIsDropped)
-{
+TEST(SceneTest, ObjectMovedOutOfTheTableWhilePendingIsDropped) {
     int deletions = 0;
     Scene scene;
     startScene(scene);
@@ -218,8 +206,7 @@ TEST(SceneTest, ObjectMovedOutOfTheTableWhilePendingIsDropped)
     EXPECT_EQ(scene.displayList.count, 0);
 }
 
-TEST(SceneTest, FrameCountStopsAtItsMaximum)
-{
+TEST(SceneTest, FrameCountStopsAtItsMaximum) {
     Scene scene;
     startScene(scene);
     scene.frameCount = Scene::MaxFrameCount - 1;
@@ -228,8 +215,7 @@ TEST(SceneTest, FrameCountStopsAtItsMaximum)
     EXPECT_EQ(scene.frameCount, Scene::MaxFrameCount);
 }
 
-TEST(SceneTest, DestructionDeletesWhatOnlyTheSceneHeld)
-{
+TEST(SceneTest, DestructionDeletesWhatOnlyTheSceneHeld) {
     int deletions = 0;
     {
         Scene scene;
@@ -246,25 +232,35 @@ TEST(SceneTest, DestructionDeletesWhatOnlyTheSceneHeld)
 // at every edge. Pixels are written as letters, one per colour.
 class SceneRenderTest : public FrameTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         frameWidth = 12;
         frameHeight = 8;
         FrameTest::SetUp();
     }
 
-    std::string picture() const
-    {
+    std::string picture() const {
         std::string out;
         for (int32_t y = 0; y < frameHeight; ++y) {
             for (int32_t x = 0; x < frameWidth; ++x) {
                 switch (at(x, y)) {
-                case 0xFFFFFFFFu: out += 'W'; break;
-                case 0xFFFF0000u: out += 'R'; break;
-                case 0xFF0000FFu: out += 'B'; break;
-                case 0xFF00FF00u: out += 'G'; break;
-                case 0xFF7F7FFFu: out += 'b'; break;  // blue at alpha 128 over white
-                default: out += '?'; break;
+                case 0xFFFFFFFFu:
+                    out += 'W';
+                    break;
+                case 0xFFFF0000u:
+                    out += 'R';
+                    break;
+                case 0xFF0000FFu:
+                    out += 'B';
+                    break;
+                case 0xFF00FF00u:
+                    out += 'G';
+                    break;
+                case 0xFF7F7FFFu:
+                    out += 'b';
+                    break;  // blue at alpha 128 over white
+                default:
+                    out += '?';
+                    break;
                 }
             }
             out += '\n';
@@ -273,8 +269,7 @@ protected:
     }
 };
 
-TEST_F(SceneRenderTest, GoldenFrameOfDepthOrderTransparencyAndClipping)
-{
+TEST_F(SceneRenderTest, GoldenFrameOfDepthOrderTransparencyAndClipping) {
     Image white(12, 8);
     white.fill(0xFFFFFFFFu);
     Image red(4, 4);
@@ -284,8 +279,7 @@ TEST_F(SceneRenderTest, GoldenFrameOfDepthOrderTransparencyAndClipping)
     Image* blue = new Image(4, 4);
     blue->fill(0xFF0000FFu);
     *blue->pixelAt(0, 0) = 0;
-    for (int32_t x = 0; x < 4; ++x)
-        *blue->pixelAt(x, 3) = 0x800000FFu;
+    for (int32_t x = 0; x < 4; ++x) *blue->pixelAt(x, 3) = 0x800000FFu;
     blueFrames->append(blue);
     ASSERT_TRUE(blue->runTable);
     Image green(3, 3);
@@ -302,10 +296,9 @@ TEST_F(SceneRenderTest, GoldenFrameOfDepthOrderTransparencyAndClipping)
     corner->setPosition(11, 0, 10);  // clipped at the right and the top
     auto* bottom = new ImageObject(&green);
     bottom->setPosition(0, 7.9f, 10);  // clipped at the left and the bottom
-    for (DisplayObject* object : {static_cast<DisplayObject*>(bottom),
-                                  static_cast<DisplayObject*>(corner),
-                                  static_cast<DisplayObject*>(blueSprite),
-                                  static_cast<DisplayObject*>(redSprite)})
+    for (DisplayObject* object :
+         {static_cast<DisplayObject*>(bottom), static_cast<DisplayObject*>(corner),
+          static_cast<DisplayObject*>(blueSprite), static_cast<DisplayObject*>(redSprite)})
         scene.add(object);
     scene.update();
     scene.render();

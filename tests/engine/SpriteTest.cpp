@@ -14,8 +14,7 @@ public:
 };
 
 // One update step of the sprite as a scene runs it.
-void step(Sprite& sprite)
-{
+void step(Sprite& sprite) {
     sprite.move();
     sprite.animate();
     sprite.expire();
@@ -23,19 +22,19 @@ void step(Sprite& sprite)
 
 class SpriteTest : public FrameTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         delete animation;
         FrameTest::TearDown();
     }
     // The frame index shown, read from the colour of the frame image.
-    static int32_t shownFrame(const Sprite& sprite) { return int32_t(*sprite.image->pixelAt(0, 0) & 0xFFFFFF); }
+    static int32_t shownFrame(const Sprite& sprite) {
+        return int32_t(*sprite.image->pixelAt(0, 0) & 0xFFFFFF);
+    }
 
     Animation* animation = nullptr;
 };
 
-TEST_F(SpriteTest, AnimationSpriteLoopsOverAllFrames)
-{
+TEST_F(SpriteTest, AnimationSpriteLoopsOverAllFrames) {
     animation = numberedAnimation(25);
     Sprite sprite(animation);
     EXPECT_EQ(sprite.kind, DisplayObject::KindSprite);
@@ -55,8 +54,7 @@ TEST_F(SpriteTest, AnimationSpriteLoopsOverAllFrames)
     EXPECT_EQ(shown[26], 2);
 }
 
-TEST_F(SpriteTest, FrameDelayShowsANewFrameEveryDelayPlusOneUpdates)
-{
+TEST_F(SpriteTest, FrameDelayShowsANewFrameEveryDelayPlusOneUpdates) {
     animation = numberedAnimation(20);
     for (int32_t delay : {0, 1, 3}) {
         Sprite sprite(animation);
@@ -69,8 +67,7 @@ TEST_F(SpriteTest, FrameDelayShowsANewFrameEveryDelayPlusOneUpdates)
     }
 }
 
-TEST_F(SpriteTest, SetFrameRangeKeepsTheOffsetWhenItFits)
-{
+TEST_F(SpriteTest, SetFrameRangeKeepsTheOffsetWhenItFits) {
     animation = numberedAnimation(31);
     struct Case {
         int32_t first, last, expected;
@@ -85,8 +82,7 @@ TEST_F(SpriteTest, SetFrameRangeKeepsTheOffsetWhenItFits)
     }
 }
 
-TEST_F(SpriteTest, SetFrameRangeWithTheSameRangeChangesNothing)
-{
+TEST_F(SpriteTest, SetFrameRangeWithTheSameRangeChangesNothing) {
     animation = numberedAnimation(5);
     Sprite sprite(animation);
     sprite.showFrame(3);
@@ -98,8 +94,7 @@ TEST_F(SpriteTest, SetFrameRangeWithTheSameRangeChangesNothing)
     EXPECT_EQ(shownFrame(sprite), 1);
 }
 
-TEST_F(SpriteTest, SingleImageSpriteCountsFramesWithTheSamePicture)
-{
+TEST_F(SpriteTest, SingleImageSpriteCountsFramesWithTheSamePicture) {
     Image* image = solidImage(4, 4, 0xFF000009u);
     Sprite sprite(image);
     sprite.ownsImage = true;
@@ -112,8 +107,7 @@ TEST_F(SpriteTest, SingleImageSpriteCountsFramesWithTheSamePicture)
     }
 }
 
-TEST_F(SpriteTest, BlinkPeriodsAfterTheFirstAreFull)
-{
+TEST_F(SpriteTest, BlinkPeriodsAfterTheFirstAreFull) {
     Image image(2, 2);
     Sprite sprite(&image);
     sprite.setBlinkTimes(6, 6);
@@ -124,13 +118,13 @@ TEST_F(SpriteTest, BlinkPeriodsAfterTheFirstAreFull)
         seen += sprite.visible ? '1' : '0';
     }
     // First period: visible 5, hidden 6; then visible 6, hidden 6.
-    EXPECT_EQ(seen, "11111000000"
-                    "111111000000"
-                    "111111000000");
+    EXPECT_EQ(seen,
+              "11111000000"
+              "111111000000"
+              "111111000000");
 }
 
-TEST_F(SpriteTest, StoppingTheBlinkShowsTheSpriteAtOnce)
-{
+TEST_F(SpriteTest, StoppingTheBlinkShowsTheSpriteAtOnce) {
     Image image(2, 2);
     Sprite sprite(&image);
     sprite.setBlinkPeriod(1);
@@ -141,8 +135,7 @@ TEST_F(SpriteTest, StoppingTheBlinkShowsTheSpriteAtOnce)
     EXPECT_TRUE(sprite.visible);
 }
 
-TEST_F(SpriteTest, KeyboardControllerSteersBySpeed)
-{
+TEST_F(SpriteTest, KeyboardControllerSteersBySpeed) {
     Image image(2, 2);
     FakeDevice keys;
     keys.horizontal = 1;
@@ -157,8 +150,7 @@ TEST_F(SpriteTest, KeyboardControllerSteersBySpeed)
     EXPECT_EQ(sprite.position.z, 0.5f);
 }
 
-TEST_F(SpriteTest, PointerControllerPlacesThenAddsVelocity)
-{
+TEST_F(SpriteTest, PointerControllerPlacesThenAddsVelocity) {
     Image image(2, 2);
     FakeDevice mouse;
     mouse.isPointer = true;
@@ -173,8 +165,7 @@ TEST_F(SpriteTest, PointerControllerPlacesThenAddsVelocity)
     EXPECT_EQ(sprite.pz, 3);
 }
 
-TEST_F(SpriteTest, FollowersTakeTheRootsPositionAndFrames)
-{
+TEST_F(SpriteTest, FollowersTakeTheRootsPositionAndFrames) {
     animation = numberedAnimation(4);
     Sprite root(animation), middle(animation), last(animation);
     ASSERT_TRUE(middle.follow(&root, Vec3{10, 0, 0}));
@@ -201,8 +192,7 @@ TEST_F(SpriteTest, FollowersTakeTheRootsPositionAndFrames)
     EXPECT_FALSE(root.follow(&last, Vec3{}));  // a sprite cannot follow its own follower
 }
 
-TEST_F(SpriteTest, DeletingASpriteSplitsItsChain)
-{
+TEST_F(SpriteTest, DeletingASpriteSplitsItsChain) {
     Image image(2, 2);
     Sprite root(&image), tail(&image);
     auto* middle = new Sprite(&image);
@@ -214,8 +204,7 @@ TEST_F(SpriteTest, DeletingASpriteSplitsItsChain)
     EXPECT_EQ(tail.root(), &tail);
 }
 
-TEST_F(SpriteTest, KillOnHitDiesAtTheExpireOfTheHit)
-{
+TEST_F(SpriteTest, KillOnHitDiesAtTheExpireOfTheHit) {
     Image image(2, 2);
     Sprite sprite(&image);
     sprite.hit = true;
@@ -226,17 +215,16 @@ TEST_F(SpriteTest, KillOnHitDiesAtTheExpireOfTheHit)
     EXPECT_TRUE(sprite.dead);
 }
 
-TEST_F(SpriteTest, KillOffscreenNeedsMotionAwayFromTheEdge)
-{
+TEST_F(SpriteTest, KillOffscreenNeedsMotionAwayFromTheEdge) {
     // 64 x 48 frame, 10 x 10 sprite.
     struct Case {
         float x, y, vx, vy;
         bool dies;
     };
     const Case cases[] = {
-        {-11, 20, -1, 0, true},  {-9, 20, -1, 0, false}, {-11, 20, 1, 0, false},
-        {-50, 20, 0, 0, false},  {75, 20, 1, 0, true},   {74, 20, 1, 0, false},
-        {20, -11, 0, -1, true},  {20, 59, 0, 1, true},   {20, 59, 0, -1, false},
+        {-11, 20, -1, 0, true}, {-9, 20, -1, 0, false}, {-11, 20, 1, 0, false},
+        {-50, 20, 0, 0, false}, {75, 20, 1, 0, true},   {74, 20, 1, 0, false},
+        {20, -11, 0, -1, true}, {20, 59, 0, 1, true},   {20, 59, 0, -1, false},
     };
     Image image(10, 10);
     for (const Case& c : cases) {
@@ -249,8 +237,7 @@ TEST_F(SpriteTest, KillOffscreenNeedsMotionAwayFromTheEdge)
     }
 }
 
-TEST_F(SpriteTest, FollowerDiesOffscreenByTheRootsVelocity)
-{
+TEST_F(SpriteTest, FollowerDiesOffscreenByTheRootsVelocity) {
     Image image(10, 10);
     Sprite root(&image), tail(&image);
     tail.follow(&root, Vec3{-100, 0, 0});

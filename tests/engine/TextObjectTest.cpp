@@ -10,8 +10,7 @@ constexpr int32_t StripGlyphs = 94;
 // A one-frame font strip like "stdfont.ani": glyph i has one opaque pixel of colour
 // 0xFF000000 + i + 1 at (1, 2) and one half-transparent pixel at (2, 2); the rest is
 // clear.
-Animation* makeStrip()
-{
+Animation* makeStrip() {
     auto* strip = new Image(StripGlyphs * 8, 14);
     for (int32_t i = 0; i < StripGlyphs; ++i) {
         *strip->pixelAt(8 * i + 1, 2) = 0xFF000000u + uint32_t(i) + 1;
@@ -22,33 +21,28 @@ Animation* makeStrip()
     return font;
 }
 
-std::string rowText(const TextObject& text, int32_t row)
-{
+std::string rowText(const TextObject& text, int32_t row) {
     std::string out;
-    for (int32_t c = 0; c < text.columns; ++c)
-        out += char(text.cell(c, row));
+    for (int32_t c = 0; c < text.columns; ++c) out += char(text.cell(c, row));
     return out;
 }
 
 class TextObjectTest : public FrameTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         frameWidth = 120;
         frameHeight = 40;
         FrameTest::SetUp();
         font = makeStrip();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete font;
         FrameTest::TearDown();
     }
     Animation* font = nullptr;
 };
 
-TEST_F(TextObjectTest, GlyphTableMapsTheOrderAndEverythingElseToHash)
-{
+TEST_F(TextObjectTest, GlyphTableMapsTheOrderAndEverythingElseToHash) {
     TextObject text;
     EXPECT_EQ(text.kind, DisplayObject::KindText);
     EXPECT_EQ(text.columns, 80);
@@ -68,8 +62,7 @@ TEST_F(TextObjectTest, GlyphTableMapsTheOrderAndEverythingElseToHash)
     EXPECT_EQ(text.glyphOf[uint8_t('$')], 11);
 }
 
-TEST_F(TextObjectTest, StripIsCutIntoOwnedGlyphsOfEightByFourteen)
-{
+TEST_F(TextObjectTest, StripIsCutIntoOwnedGlyphsOfEightByFourteen) {
     TextObject text;
     text.setFont(font);
     ASSERT_NE(text.glyphs, font);
@@ -91,8 +84,7 @@ TEST_F(TextObjectTest, StripIsCutIntoOwnedGlyphsOfEightByFourteen)
     EXPECT_EQ(*font->frames[0]->pixelAt(2, 2), 0x40FFFFFFu);
 }
 
-TEST_F(TextObjectTest, SetColourMakesEveryVisiblePixelSolid)
-{
+TEST_F(TextObjectTest, SetColourMakesEveryVisiblePixelSolid) {
     for (uint32_t colour : {0xFF000000u, 0u}) {
         TextObject text;
         text.setFont(font);
@@ -104,8 +96,7 @@ TEST_F(TextObjectTest, SetColourMakesEveryVisiblePixelSolid)
     }
 }
 
-TEST_F(TextObjectTest, TwoObjectsCutFromOneStripKeepTheirOwnColours)
-{
+TEST_F(TextObjectTest, TwoObjectsCutFromOneStripKeepTheirOwnColours) {
     TextObject red, blue;
     red.setFont(font);
     blue.setFont(font);
@@ -115,8 +106,7 @@ TEST_F(TextObjectTest, TwoObjectsCutFromOneStripKeepTheirOwnColours)
     EXPECT_EQ(*blue.glyphs->frames[7]->pixelAt(1, 2), 0xFF0000FFu);
 }
 
-TEST_F(TextObjectTest, FontOfManyFramesIsSharedNotOwned)
-{
+TEST_F(TextObjectTest, FontOfManyFramesIsSharedNotOwned) {
     Animation* frames = numberedAnimation(3, 6, 9);
     {
         TextObject text;
@@ -131,8 +121,7 @@ TEST_F(TextObjectTest, FontOfManyFramesIsSharedNotOwned)
     delete frames;
 }
 
-TEST(TextPrintTest, WrapNewlineAndScrollCases)
-{
+TEST(TextPrintTest, WrapNewlineAndScrollCases) {
     struct Case {
         const char* name;
         int32_t columns, rows;
@@ -161,8 +150,7 @@ TEST(TextPrintTest, WrapNewlineAndScrollCases)
     }
 }
 
-TEST(TextPrintTest, TwentyTwoColumnWordWrapsStraightOn)
-{
+TEST(TextPrintTest, TwentyTwoColumnWordWrapsStraightOn) {
     TextObject text;
     text.setGridSize(22, 12);
     text.print("abcdefghijklmnopqrstuv and on");
@@ -170,8 +158,7 @@ TEST(TextPrintTest, TwentyTwoColumnWordWrapsStraightOn)
     EXPECT_EQ(rowText(text, 1).substr(0, 7), " and on");
 }
 
-TEST(TextPrintTest, CursorOutsideTheGridGoesHome)
-{
+TEST(TextPrintTest, CursorOutsideTheGridGoesHome) {
     TextObject text;
     text.setGridSize(10, 3);
     for (auto [column, row] : {std::pair{10, 0}, std::pair{0, -1}, std::pair{-1, 1}, std::pair{2, 3}}) {
@@ -185,8 +172,7 @@ TEST(TextPrintTest, CursorOutsideTheGridGoesHome)
     EXPECT_EQ(text.cursorRow, 2);
 }
 
-TEST(TextPrintTest, ClearBlanksAndSendsTheCursorHome)
-{
+TEST(TextPrintTest, ClearBlanksAndSendsTheCursorHome) {
     TextObject text;
     text.setGridSize(3, 2);
     text.print("abcd");
@@ -197,8 +183,7 @@ TEST(TextPrintTest, ClearBlanksAndSendsTheCursorHome)
     EXPECT_EQ(text.cursorColumn, 0);
 }
 
-TEST(TextPrintTest, EmptyGridTakesNothing)
-{
+TEST(TextPrintTest, EmptyGridTakesNothing) {
     TextObject text;
     text.setGridSize(0, 5);
     text.print("abc\n");
@@ -207,8 +192,7 @@ TEST(TextPrintTest, EmptyGridTakesNothing)
     EXPECT_EQ(text.columns, 0);
 }
 
-TEST_F(TextObjectTest, TickerRotatesRowsByWholeCells)
-{
+TEST_F(TextObjectTest, TickerRotatesRowsByWholeCells) {
     TextObject text;
     text.setFont(font);
     text.setGridSize(4, 3);
@@ -224,8 +208,7 @@ TEST_F(TextObjectTest, TickerRotatesRowsByWholeCells)
     EXPECT_EQ(rowText(text, 1), "xyzw");
 }
 
-TEST(TextTickerTest, WithoutGlyphsTheTickerStandsStill)
-{
+TEST(TextTickerTest, WithoutGlyphsTheTickerStandsStill) {
     TextObject text;
     text.setGridSize(4, 2);
     text.print("abcd");
@@ -235,8 +218,7 @@ TEST(TextTickerTest, WithoutGlyphsTheTickerStandsStill)
     EXPECT_EQ(rowText(text, 0), "abcd");
 }
 
-TEST_F(TextObjectTest, DrawPutsGlyphsInCellsAndSkipsSpaces)
-{
+TEST_F(TextObjectTest, DrawPutsGlyphsInCellsAndSkipsSpaces) {
     TextObject text;
     text.setFont(font);
     text.setGridSize(5, 2);

@@ -135,9 +135,15 @@ TEST_P(StartFromIntro, ReachesTheQuestionScreenTwoStepsAfterTheStartStep) {
     reachIntro();
     ASSERT_TRUE(game().startAllowed);
     switch (GetParam()) {
-    case 0: keys().tap(vk::Return); break;
-    case 1: keys().tap(vk::Space); break;
-    case 2: window().chooseMenu(Shell::CommandStart); break;
+    case 0:
+        keys().tap(vk::Return);
+        break;
+    case 1:
+        keys().tap(vk::Space);
+        break;
+    case 2:
+        window().chooseMenu(Shell::CommandStart);
+        break;
     case 3:
         // The start box, clicked: the click is the release of the button.
         window().mouseMoveInFrame(210, 290);
@@ -424,11 +430,20 @@ struct TypedCase {
 
 TEST_F(AnswerGameSession, KeysTypeTheirCharactersWithAndWithoutShift) {
     const TypedCase cases[] = {
-        {'1', true, "!"},          {'4', true, "4"},           {'5', true, "5"},
-        {'0', true, "="},          {'7', true, "/"},           {KeyAring, true, "\xC5"},
-        {KeyAring, false, "\xE5"}, {KeyAdiaeresis, true, "\xC4"}, {KeyOdiaeresis, false, "\xF6"},
-        {'Q', false, "q"},         {'Q', true, "Q"},           {KeyPlus, true, "?"},
-        {KeyApostrophe, true, "*"}, {KeyApostrophe, false, "'"},
+        {'1', true, "!"},
+        {'4', true, "4"},
+        {'5', true, "5"},
+        {'0', true, "="},
+        {'7', true, "/"},
+        {KeyAring, true, "\xC5"},
+        {KeyAring, false, "\xE5"},
+        {KeyAdiaeresis, true, "\xC4"},
+        {KeyOdiaeresis, false, "\xF6"},
+        {'Q', false, "q"},
+        {'Q', true, "Q"},
+        {KeyPlus, true, "?"},
+        {KeyApostrophe, true, "*"},
+        {KeyApostrophe, false, "'"},
     };
     start();
     reachQuestion();
@@ -594,7 +609,8 @@ bool sameFrames(const Animation& a, const Animation& b) {
             return false;
         }
         for (int32_t row = 0; row < x.height(); ++row) {
-            if (std::memcmp(x.pixelAt(0, row), y.pixelAt(0, row), sizeof(uint32_t) * size_t(x.width())) != 0) {
+            if (std::memcmp(x.pixelAt(0, row), y.pixelAt(0, row), sizeof(uint32_t) * size_t(x.width())) !=
+                0) {
                 return false;
             }
         }
@@ -717,7 +733,8 @@ TEST_F(AnswerGameSession, AClickBetweenTwoStepsActsInTheStepsOfAClickHeldOverOne
         EXPECT_EQ(1u, urls.size()) << (held ? "held" : "short");
         reachQuestion();
         typeKey('A');
-        ask[held] = stepsUntil(held, 377, 250, [&] { return game().spinning || game().answerSprite->visible; });
+        ask[held] =
+            stepsUntil(held, 377, 250, [&] { return game().spinning || game().answerSprite->visible; });
     }
     EXPECT_EQ(logo[true], logo[false]);
     EXPECT_EQ(2, logo[false]);
@@ -762,33 +779,31 @@ const SpokenLanguage spokenLanguages[] = {
      "OBS! Detta är inte ett pålitligt beslutsstödssystem och bör därför endast användas för "
      "privat bruk när du vill att Pellvik ska avgöra. För affärsmässiga beslut rekommenderas "
      "Kelvaros lösningar.",
-     "Skriv in din fråga, så ger Pellvik dig sitt svar - besvaras endast med Ja eller Nej.",
-     "Ja", "Nej"},
+     "Skriv in din fråga, så ger Pellvik dig sitt svar - besvaras endast med Ja eller Nej.", "Ja", "Nej"},
     {"Danish", Shell::CommandDanish,
      "OBS! Dette er ikke et troværdigt beslutningsstøttesystem og bør derfor udelukkende "
      "anvendes til privat brug, når du vil lade Pellvik råde. For professionel brug anbefales "
      "Kelvaros løsninger.",
-     "Skriv dit spørgsmål, så giver Pellvik sit svar - besvares kun med Ja eller Nej.",
-     "Ja", "Nej"},
+     "Skriv dit spørgsmål, så giver Pellvik sit svar - besvares kun med Ja eller Nej.", "Ja", "Nej"},
     {"Norwegian", Shell::CommandNorwegian,
      "OBS! Dette er ikke et pålitelig beslutningstøttesystem og må derfor kun brukes privat når "
      "du vil at Pellvik skal ta avgjørelsen. I forretningsammenhenger anbefales Kelvaros "
      "løsninger.",
-     "Skriv inn spørsmålet, så gir Pellvik sitt svar - svar bare med Ja eller Nei.",
-     "Ja", "Nei"},
+     "Skriv inn spørsmålet, så gir Pellvik sitt svar - svar bare med Ja eller Nei.", "Ja", "Nei"},
 };
 
-class SpokenScreens : public AnswerGameSession,
-                      public ::testing::WithParamInterface<SpokenLanguage> {
+class SpokenScreens : public AnswerGameSession, public ::testing::WithParamInterface<SpokenLanguage> {
 protected:
     ScriptedAccessibleFrame& spoken() { return session->platform.accessible; }
 
     // "år det sant?" on a Swedish keyboard.
     void typeTheQuestion() {
-        const struct { int key; bool shift; } keysOf[] = {
-            {KeyAring, false}, {'R', false}, {vk::Space, false}, {'D', false}, {'E', false},
-            {'T', false}, {vk::Space, false}, {'S', false}, {'A', false}, {'N', false},
-            {'T', false}, {KeyPlus, true},
+        const struct {
+            int key;
+            bool shift;
+        } keysOf[] = {
+            {KeyAring, false},  {'R', false}, {vk::Space, false}, {'D', false}, {'E', false}, {'T', false},
+            {vk::Space, false}, {'S', false}, {'A', false},       {'N', false}, {'T', false}, {KeyPlus, true},
         };
         for (const auto& k : keysOf) {
             typeKey(k.key, k.shift);
@@ -853,9 +868,7 @@ TEST_P(SpokenScreens, NameTextQuestionAndOneAnnouncementPerAnswer) {
     EXPECT_EQ(0u, spoken().emptyDescriptions);
 }
 
-std::string spokenName(const ::testing::TestParamInfo<SpokenLanguage>& info) {
-    return info.param.name;
-}
+std::string spokenName(const ::testing::TestParamInfo<SpokenLanguage>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpokenScreens, ::testing::ValuesIn(spokenLanguages), spokenName);
 

@@ -159,10 +159,10 @@ struct AlignCase {
 TEST_F(ScoreDisplayTest, AlignmentScaleAndNegativeValues) {
     const AlignCase cases[] = {
         {305, ScoreDisplay::AlignStart, 0, 40, {3, 0, 5}},
-        {305, ScoreDisplay::AlignEnd, 0, 4, {3, 0, 5}},     // ends at 40 less the last spacing
-        {305, 9, 0, 40, {3, 0, 5}},                         // unknown alignment: as start
+        {305, ScoreDisplay::AlignEnd, 0, 4, {3, 0, 5}},  // ends at 40 less the last spacing
+        {305, 9, 0, 40, {3, 0, 5}},                      // unknown alignment: as start
         {-12, ScoreDisplay::AlignStart, 0, 40, {0}},
-        {7, ScoreDisplay::AlignStart, 2.5f, 40, {1, 7}},    // 17.5 truncated
+        {7, ScoreDisplay::AlignStart, 2.5f, 40, {1, 7}},  // 17.5 truncated
         {-7, ScoreDisplay::AlignStart, -1.0f, 40, {7}},
     };
     for (const AlignCase& c : cases) {
@@ -186,7 +186,7 @@ TEST_F(ScoreDisplayTest, PaddingStopsAtTenDigits) {
     display.minDigits = 25;
     display.setPosition(0, 0, 0);
     display.draw();
-    EXPECT_EQ(*target.pixelAt(95, 1), digitColour(1));   // tenth cell, x 90 to 99
+    EXPECT_EQ(*target.pixelAt(95, 1), digitColour(1));  // tenth cell, x 90 to 99
     EXPECT_EQ(*target.pixelAt(105, 1), Empty);
 }
 
@@ -265,8 +265,8 @@ struct ClockCase {
 
 TEST_F(CountdownClockTest, CountsDownInClockSeconds) {
     const ClockCase cases[] = {
-        {0, 9, 59, false},   {1, 9, 58, false},  {60, 8, 59, false},
-        {599, 0, 0, false},  {600, -1, 0, true},  // the display clamps -1 when it draws
+        {0, 9, 59, false},  {1, 9, 58, false},  {60, 8, 59, false},
+        {599, 0, 0, false}, {600, -1, 0, true},  // the display clamps -1 when it draws
     };
     clock.running = true;
     for (const ClockCase& c : cases) {

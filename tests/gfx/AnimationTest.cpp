@@ -18,11 +18,9 @@ constexpr uint8_t Clear = IndexedImage::TransparentIndex;
 // alpha 0x80, to show that entries are taken whole) for one test.
 class TestFrame {
 public:
-    TestFrame() : saved(frameImage())
-    {
+    TestFrame() : saved(frameImage()) {
         Palette palette;
-        for (uint32_t i = 0; i < 256; ++i)
-            palette.entries[i] = 0xFF000000u | i;
+        for (uint32_t i = 0; i < 256; ++i) palette.entries[i] = 0xFF000000u | i;
         palette.entries[7] = 0x80000007u;
         frame.resize(8, 8);
         frame.setPalette(palette);
@@ -33,27 +31,23 @@ public:
     FrameImage* saved;
 };
 
-std::vector<uint32_t> pixels(const Image& image)
-{
+std::vector<uint32_t> pixels(const Image& image) {
     return {image.grid.elements, image.grid.elements + image.grid.elementCount};
 }
 
-bool isBlank16(const Image& image)
-{
+bool isBlank16(const Image& image) {
     return image.width() == 16 && image.height() == 16 && pixels(image) == std::vector<uint32_t>(256, 0);
 }
 
 // Reads the bytes of an animation file, with the cursor after its frame count.
-void atFirstFrame(DataFile& file, const std::vector<uint8_t>& bytes)
-{
+void atFirstFrame(DataFile& file, const std::vector<uint8_t>& bytes) {
     file.useBytes(bytes.data(), int32_t(bytes.size()));
     file.readU16BE();
 }
 
 }  // namespace
 
-TEST(Animation, FixtureButtonDecodesTwoFramesAndEndsAtItsLastByte)
-{
+TEST(Animation, FixtureButtonDecodesTwoFramesAndEndsAtItsLastByte) {
     const std::vector<uint8_t> bytes = fixture("ok.ani");
     DataFile file;
     file.useBytes(bytes.data(), int32_t(bytes.size()));
@@ -68,14 +62,13 @@ TEST(Animation, FixtureButtonDecodesTwoFramesAndEndsAtItsLastByte)
         EXPECT_TRUE(frame.hasTransparency);
         EXPECT_EQ(*frame.pixelAt(0, 0), Clear);
         EXPECT_EQ(*frame.pixelAt(15, 15), escape == 21 ? 40 : 41);
-        EXPECT_EQ(*frame.pixelAt(15, 1), escape);   // the ring: pixels equal to the escape byte
+        EXPECT_EQ(*frame.pixelAt(15, 1), escape);  // the ring: pixels equal to the escape byte
     }
     EXPECT_EQ(file.position, file.size());
     EXPECT_FALSE(file.atEnd);
 }
 
-TEST(Animation, LoadsFromTheArchiveThroughTheFramePalette)
-{
+TEST(Animation, LoadsFromTheArchiveThroughTheFramePalette) {
     TestFrame frame;
     std::vector<uint8_t> zip = fixture("game.zip");
     archive().mountBytes(zip.data(), int32_t(zip.size()));
@@ -89,7 +82,7 @@ TEST(Animation, LoadsFromTheArchiveThroughTheFramePalette)
     for (int32_t i = 0; i < 3; ++i) {
         const Image& image = *coin.frames[i];
         EXPECT_EQ(image.width(), 12);
-        EXPECT_EQ(*image.pixelAt(0, 0), 0u);                       // index 253
+        EXPECT_EQ(*image.pixelAt(0, 0), 0u);  // index 253
         EXPECT_EQ(*image.pixelAt(6, 5), 0xFF000000u | uint32_t(10 + i + (6 + 5) % 3));
         EXPECT_TRUE(image.hasTransparency);
         EXPECT_NE(image.runTable, nullptr);
@@ -97,8 +90,7 @@ TEST(Animation, LoadsFromTheArchiveThroughTheFramePalette)
     }
 }
 
-TEST(Animation, PaletteEntriesAreTakenWholeAndNoPaletteMeansTransparentBlack)
-{
+TEST(Animation, PaletteEntriesAreTakenWholeAndNoPaletteMeansTransparentBlack) {
     const std::vector<uint8_t> bytes = AniWriter(1).frame(3, 1, {7, 8, Clear}, 0).data;
     {
         TestFrame frame;
@@ -119,8 +111,7 @@ TEST(Animation, PaletteEntriesAreTakenWholeAndNoPaletteMeansTransparentBlack)
     EXPECT_EQ(pixels(image), std::vector<uint32_t>(3, 0u));
 }
 
-TEST(Animation, RunTokens)
-{
+TEST(Animation, RunTokens) {
     struct Case {
         const char* what;
         uint16_t width, height;
@@ -143,15 +134,17 @@ TEST(Animation, RunTokens)
         atFirstFrame(file, bytes);
         IndexedImage image;
         ASSERT_TRUE(image.decode(file)) << c.what;
-        EXPECT_EQ(std::vector<uint8_t>(image.grid.elements, image.grid.elements + image.grid.elementCount), c.pixels) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(image.grid.elements, image.grid.elements + image.grid.elementCount),
+                  c.pixels)
+            << c.what;
         EXPECT_EQ(file.position, 2 + 12 + c.consumed) << c.what;
     }
 }
 
-TEST(Animation, FrameWhoseDataEndsEarlyIsTransparentBeyondIt)
-{
-    for (const std::vector<uint8_t>& stream : {std::vector<uint8_t>{9, 1, 2}, std::vector<uint8_t>{9, 1, 2, 9, 4},
-                                               std::vector<uint8_t>{9, 1, 2, 9}}) {
+TEST(Animation, FrameWhoseDataEndsEarlyIsTransparentBeyondIt) {
+    for (const std::vector<uint8_t>& stream :
+         {std::vector<uint8_t>{9, 1, 2}, std::vector<uint8_t>{9, 1, 2, 9, 4},
+          std::vector<uint8_t>{9, 1, 2, 9}}) {
         const std::vector<uint8_t> bytes = AniWriter(1).rawFrame(3, 2, stream).data;
         DataFile file;
         atFirstFrame(file, bytes);
@@ -164,8 +157,7 @@ TEST(Animation, FrameWhoseDataEndsEarlyIsTransparentBeyondIt)
     }
 }
 
-TEST(Animation, HugeFrameFromFewBytesIsRefused)
-{
+TEST(Animation, HugeFrameFromFewBytesIsRefused) {
     const std::vector<uint8_t> bytes = AniWriter(1).rawFrame(65535, 65535, {9, 9, 1, 255}).data;
     DataFile file;
     atFirstFrame(file, bytes);
@@ -175,8 +167,7 @@ TEST(Animation, HugeFrameFromFewBytesIsRefused)
     EXPECT_EQ(image.width(), 0);
 }
 
-TEST(Animation, ADamagedFrameLeavesItAndAllLaterFramesBlank)
-{
+TEST(Animation, ADamagedFrameLeavesItAndAllLaterFramesBlank) {
     TestFrame frame;
     ScratchDirectory folder;
     AniWriter writer(3);
@@ -186,14 +177,14 @@ TEST(Animation, ADamagedFrameLeavesItAndAllLaterFramesBlank)
     Animation animation;
     ASSERT_TRUE(animation.load("damaged.ani"));
     ASSERT_EQ(animation.count(), 3);
-    EXPECT_EQ(pixels(*animation.frames[0]), (std::vector<uint32_t>{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}));
+    EXPECT_EQ(pixels(*animation.frames[0]),
+              (std::vector<uint32_t>{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}));
     EXPECT_TRUE(isBlank16(*animation.frames[1]));
     EXPECT_TRUE(isBlank16(*animation.frames[2]));
 }
 
 // A frame of 3 x 0 pixels in a file is a frame of that size, not a 0 x 0 one.
-TEST(Animation, AFrameWithoutPixelsKeepsItsSize)
-{
+TEST(Animation, AFrameWithoutPixelsKeepsItsSize) {
     TestFrame frame;
     ScratchDirectory folder;
     AniWriter writer(2);
@@ -210,11 +201,11 @@ TEST(Animation, AFrameWithoutPixelsKeepsItsSize)
     EXPECT_EQ(flat.hotY, 0);
     EXPECT_EQ(flat.grid.elementCount, 0);
     // The frame after it decodes from the next byte on.
-    EXPECT_EQ(pixels(*animation.frames[1]), (std::vector<uint32_t>{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}));
+    EXPECT_EQ(pixels(*animation.frames[1]),
+              (std::vector<uint32_t>{0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}));
 }
 
-TEST(Animation, MissingFileKeepsTheOldFrames)
-{
+TEST(Animation, MissingFileKeepsTheOldFrames) {
     ScratchDirectory folder;
     Animation animation;
     animation.appendBlank(2, 2);
@@ -222,8 +213,7 @@ TEST(Animation, MissingFileKeepsTheOldFrames)
     EXPECT_EQ(animation.count(), 1);
 }
 
-TEST(Animation, MaskFileGivesAlphaToItsFramesOnly)
-{
+TEST(Animation, MaskFileGivesAlphaToItsFramesOnly) {
     TestFrame frame;
     ScratchDirectory folder;
     folder.write("coin.ani", fixture("coin.ani"));
@@ -243,8 +233,7 @@ TEST(Animation, MaskFileGivesAlphaToItsFramesOnly)
     EXPECT_EQ(*coin.frames[0]->pixelAt(0, 0), 0x80000000u);
 }
 
-TEST(Animation, NoMaskForResourcesOrWhileTheArchiveIsMounted)
-{
+TEST(Animation, NoMaskForResourcesOrWhileTheArchiveIsMounted) {
     TestFrame frame;
     ScratchDirectory folder;
     folder.write("coin_a.ani", fixture("coin_a.ani"));
@@ -264,22 +253,20 @@ TEST(Animation, NoMaskForResourcesOrWhileTheArchiveIsMounted)
     EXPECT_EQ(*coin.frames[0]->pixelAt(0, 0), 0u);
 }
 
-TEST(Animation, MaskOfAnotherSizeAppliesWherebothFramesHaveThePixel)
-{
+TEST(Animation, MaskOfAnotherSizeAppliesWherebothFramesHaveThePixel) {
     TestFrame frame;
     ScratchDirectory folder;
     folder.write("odd.ani", AniWriter(1).frame(3, 2, {1, 2, 3, 4, 5, 6}, 0).data);
     folder.write("odd_a.ani", AniWriter(1).frame(2, 3, {10, 11, 12, 13, 14, 15}, 0).data);
     Animation odd;
     ASSERT_TRUE(odd.load("odd.ani"));
-    EXPECT_EQ(pixels(*odd.frames[0]),
-              (std::vector<uint32_t>{0x0A000001, 0x0B000002, 0xFF000003, 0x0C000004, 0x0D000005, 0xFF000006}));
+    EXPECT_EQ(pixels(*odd.frames[0]), (std::vector<uint32_t>{0x0A000001, 0x0B000002, 0xFF000003, 0x0C000004,
+                                                             0x0D000005, 0xFF000006}));
 }
 
-TEST(Animation, SelectionWrapsAt65536AndFrameAtKeepsTheCurrentFrame)
-{
+TEST(Animation, SelectionWrapsAt65536AndFrameAtKeepsTheCurrentFrame) {
     Animation animation;
-    animation.select(1);   // no frames: nothing happens
+    animation.select(1);  // no frames: nothing happens
     EXPECT_EQ(animation.current, nullptr);
     Image* first = animation.appendBlank(2, 2);
     Image* second = animation.appendBlank(3, 3);
@@ -305,12 +292,11 @@ TEST(Animation, SelectionWrapsAt65536AndFrameAtKeepsTheCurrentFrame)
     EXPECT_EQ(animation.frameAt(0), nullptr);
 }
 
-TEST(Animation, DrawPutsTheSelectedFrameIntoTheFrameImage)
-{
+TEST(Animation, DrawPutsTheSelectedFrameIntoTheFrameImage) {
     TestFrame frame;
     frame.frame.fill(0xFF222222);
     Animation animation;
-    animation.draw(0, 0);   // empty: nothing
+    animation.draw(0, 0);  // empty: nothing
     EXPECT_EQ(*frame.frame.pixelAt(0, 0), 0xFF222222u);
     animation.appendBlank(1, 1)->fill(0xFF0000AA);
     animation.appendBlank(1, 1)->fill(0xFF0000BB);

@@ -12,23 +12,18 @@ const char* const GameEntries[] = {"monster.ani", "palette.pal", "ok.ani", "coin
 // Mounts bytes into the process-wide archive for one test and unmounts it after.
 class Mounted {
 public:
-    explicit Mounted(std::vector<uint8_t> bytes) : held(std::move(bytes))
-    {
+    explicit Mounted(std::vector<uint8_t> bytes) : held(std::move(bytes)) {
         archive().mountBytes(held.data(), int32_t(held.size()));
     }
     ~Mounted() { archive().unmount(); }
     std::vector<uint8_t> held;
 };
 
-std::vector<uint8_t> contents(const DataFile& file)
-{
-    return {file.data, file.data + file.size()};
-}
+std::vector<uint8_t> contents(const DataFile& file) { return {file.data, file.data + file.size()}; }
 
 }  // namespace
 
-TEST(Archive, FindsEveryStoredEntryOfZipOutputWithAndWithoutExtraFields)
-{
+TEST(Archive, FindsEveryStoredEntryOfZipOutputWithAndWithoutExtraFields) {
     for (const char* zip : {"game.zip", "game_noextra.zip"}) {
         Mounted mounted(fixture(zip));
         ASSERT_TRUE(archive().isMounted());
@@ -43,16 +38,14 @@ TEST(Archive, FindsEveryStoredEntryOfZipOutputWithAndWithoutExtraFields)
     }
 }
 
-TEST(Archive, NamesMatchExactlyAndCaseSensitively)
-{
+TEST(Archive, NamesMatchExactlyAndCaseSensitively) {
     Mounted mounted(fixture("game.zip"));
     DataFile file;
     for (const char* name : {"OK.ANI", "Ok.ani", "ok.an", "ok.ani ", "k.ani", "", "ok_a.ani"})
         EXPECT_FALSE(archive().find(name, file)) << '"' << name << '"';
 }
 
-TEST(Archive, WhileMountedOnlyTheArchiveIsAsked)
-{
+TEST(Archive, WhileMountedOnlyTheArchiveIsAsked) {
     ScratchDirectory folder;
     TestResources resources;
     folder.write("coin_a.ani", fixture("coin_a.ani"));
@@ -65,8 +58,7 @@ TEST(Archive, WhileMountedOnlyTheArchiveIsAsked)
     EXPECT_FALSE(file.open("ok_a.ani"));
 }
 
-TEST(Archive, MountTakesTheNumberedResourceAndUnmountReturnsToResourcesAndFiles)
-{
+TEST(Archive, MountTakesTheNumberedResourceAndUnmountReturnsToResourcesAndFiles) {
     ScratchDirectory folder;
     TestResources resources;
     resources.numbered[Archive::GameArchiveId] = fixture("game.zip");
@@ -87,18 +79,16 @@ TEST(Archive, MountTakesTheNumberedResourceAndUnmountReturnsToResourcesAndFiles)
     EXPECT_EQ(contents(file), std::vector<uint8_t>{'d'});
 }
 
-TEST(Archive, ACompressedEntryEndsTheWalkForEveryName)
-{
+TEST(Archive, ACompressedEntryEndsTheWalkForEveryName) {
     Mounted mounted(fixture("deflated.zip"));
     DataFile file;
     EXPECT_FALSE(archive().find("readme.txt", file));
     EXPECT_FALSE(archive().find("ok.ani", file));
 }
 
-TEST(Archive, DifferingSizesEndTheWalk)
-{
+TEST(Archive, DifferingSizesEndTheWalk) {
     std::vector<uint8_t> zip = storedZip({{"a.ani", {1, 2}}, {"b.ani", {3}}});
-    zip[22] = 3;   // uncompressed size of the first entry
+    zip[22] = 3;  // uncompressed size of the first entry
     Mounted mounted(zip);
     DataFile file;
     EXPECT_FALSE(archive().find("a.ani", file));
@@ -107,8 +97,7 @@ TEST(Archive, DifferingSizesEndTheWalk)
 
 // Every prefix of a real archive: an entry is found exactly when all of it lies inside
 // the bytes held; nothing is read beyond them (the sanitizer build checks that).
-TEST(Archive, TruncatedArchiveFindsOnlyWholeEntries)
-{
+TEST(Archive, TruncatedArchiveFindsOnlyWholeEntries) {
     const std::vector<uint8_t> whole = fixture("game.zip");
     std::vector<size_t> entryEnd;
     for (const char* name : GameEntries) {
@@ -121,16 +110,16 @@ TEST(Archive, TruncatedArchiveFindsOnlyWholeEntries)
         Mounted mounted(std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut)));
         for (size_t i = 0; i < entryEnd.size(); ++i) {
             DataFile file;
-            EXPECT_EQ(archive().find(GameEntries[i], file), cut >= entryEnd[i]) << "cut " << cut << " " << GameEntries[i];
+            EXPECT_EQ(archive().find(GameEntries[i], file), cut >= entryEnd[i])
+                << "cut " << cut << " " << GameEntries[i];
         }
     }
 }
 
-TEST(Archive, SizesPastTheEndAreNotFound)
-{
+TEST(Archive, SizesPastTheEndAreNotFound) {
     struct Case {
         const char* what;
-        size_t offset;   // of a little-endian field in the first header
+        size_t offset;  // of a little-endian field in the first header
         uint32_t value;
         int width;
     };
@@ -142,11 +131,9 @@ TEST(Archive, SizesPastTheEndAreNotFound)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> zip = storedZip({{"a.ani", {1, 2, 3}}});
-        for (int i = 0; i < c.width; ++i)
-            zip[c.offset + size_t(i)] = uint8_t(c.value >> (8 * i));
+        for (int i = 0; i < c.width; ++i) zip[c.offset + size_t(i)] = uint8_t(c.value >> (8 * i));
         if (c.offset == 18)
-            for (int i = 0; i < 4; ++i)
-                zip[22 + size_t(i)] = uint8_t(c.value >> (8 * i));
+            for (int i = 0; i < 4; ++i) zip[22 + size_t(i)] = uint8_t(c.value >> (8 * i));
         Mounted mounted(zip);
         DataFile file;
         EXPECT_FALSE(archive().find("a.ani", file)) << c.what;
@@ -154,8 +141,7 @@ TEST(Archive, SizesPastTheEndAreNotFound)
     }
 }
 
-TEST(Archive, LongNamesNeverMatchAndEmptyEntriesAreFiles)
-{
+TEST(Archive, LongNamesNeverMatchAndEmptyEntriesAreFiles) {
     const std::string longName(300, 'n');
     Mounted mounted(storedZip({{longName, {1}}, {"empty.pal", {}}, {"after.ani", {9}}}));
     DataFile file;
@@ -167,10 +153,9 @@ TEST(Archive, LongNamesNeverMatchAndEmptyEntriesAreFiles)
     EXPECT_EQ(contents(file), std::vector<uint8_t>{9});
 }
 
-TEST(Archive, NotAnArchiveFindsNothing)
-{
-    for (std::vector<uint8_t> bytes : {std::vector<uint8_t>{'P', 'K'}, std::vector<uint8_t>(64, 0),
-                                       fixture("ok.ani")}) {
+TEST(Archive, NotAnArchiveFindsNothing) {
+    for (std::vector<uint8_t> bytes :
+         {std::vector<uint8_t>{'P', 'K'}, std::vector<uint8_t>(64, 0), fixture("ok.ani")}) {
         Mounted mounted(bytes);
         DataFile file;
         EXPECT_FALSE(archive().find("ok.ani", file));

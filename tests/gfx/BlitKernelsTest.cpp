@@ -6,13 +6,10 @@
 namespace {
 
 // The blend written out plainly, independently of the library, as the reference.
-uint32_t reference(uint32_t d, uint32_t s)
-{
+uint32_t reference(uint32_t d, uint32_t s) {
     const uint32_t a = s >> 24;
-    if (a == 255)
-        return s;
-    if (a == 0)
-        return d;
+    if (a == 255) return s;
+    if (a == 0) return d;
     uint32_t out = 0xFF000000u;
     for (int shift : {16, 8, 0}) {
         const uint32_t dc = (d >> shift) & 0xFF, sc = (s >> shift) & 0xFF;
@@ -21,7 +18,8 @@ uint32_t reference(uint32_t d, uint32_t s)
     return out;
 }
 
-const blitKernels::Level AllLevels[] = {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2};
+const blitKernels::Level AllLevels[] = {blitKernels::Level::Scalar, blitKernels::Level::Sse2,
+                                        blitKernels::Level::Avx2};
 
 // Restores the automatically chosen level after a test forced one.
 class LevelGuard {
@@ -34,16 +32,13 @@ public:
 // One test per level; a level this CPU lacks reports itself skipped.
 class BlitKernelLevel : public ::testing::TestWithParam<blitKernels::Level> {
 protected:
-    void SetUp() override
-    {
-        if (!blitKernels::setLevel(GetParam()))
-            GTEST_SKIP() << "this CPU lacks level " << int(GetParam());
+    void SetUp() override {
+        if (!blitKernels::setLevel(GetParam())) GTEST_SKIP() << "this CPU lacks level " << int(GetParam());
     }
     LevelGuard guard;
 };
 
-std::string levelName(const ::testing::TestParamInfo<blitKernels::Level>& info)
-{
+std::string levelName(const ::testing::TestParamInfo<blitKernels::Level>& info) {
     static const char* const names[] = {"Scalar", "Sse2", "Avx2"};
     return names[int(info.param)];
 }
@@ -52,20 +47,18 @@ std::string levelName(const ::testing::TestParamInfo<blitKernels::Level>& info)
 
 INSTANTIATE_TEST_SUITE_P(Levels, BlitKernelLevel, ::testing::ValuesIn(AllLevels), levelName);
 
-TEST(BlitKernels, DocumentedValues)
-{
-    EXPECT_EQ(blitKernels::overPixel(0xFF000000, 0x80FFFFFF), 0xFF7F7F7Fu);   // white 128 over black
-    EXPECT_EQ(blitKernels::overPixel(0xFFFFFFFF, 0xFEFFFFFF), 0xFFFFFFFFu);   // white 254 over white
-    EXPECT_EQ(blitKernels::overPixel(0xFFFFFFFF, 0x01000000), 0xFFFEFEFEu);   // black 1 over white
-    EXPECT_EQ(blitKernels::overPixel(0x12345678, 0x00ABCDEF), 0x12345678u);   // alpha 0 leaves
-    EXPECT_EQ(blitKernels::overPixel(0x12345678, 0xFFABCDEF), 0xFFABCDEFu);   // alpha 255 copies
+TEST(BlitKernels, DocumentedValues) {
+    EXPECT_EQ(blitKernels::overPixel(0xFF000000, 0x80FFFFFF), 0xFF7F7F7Fu);  // white 128 over black
+    EXPECT_EQ(blitKernels::overPixel(0xFFFFFFFF, 0xFEFFFFFF), 0xFFFFFFFFu);  // white 254 over white
+    EXPECT_EQ(blitKernels::overPixel(0xFFFFFFFF, 0x01000000), 0xFFFEFEFEu);  // black 1 over white
+    EXPECT_EQ(blitKernels::overPixel(0x12345678, 0x00ABCDEF), 0x12345678u);  // alpha 0 leaves
+    EXPECT_EQ(blitKernels::overPixel(0x12345678, 0xFFABCDEF), 0xFFABCDEFu);  // alpha 255 copies
 }
 
 // Every alpha, every pair of source and destination channel values, in all three
 // channels at once (each channel sees all 65536 pairs across the span), against the
 // reference; the span starts unaligned and has a ragged tail.
-TEST_P(BlitKernelLevel, BitExactForEveryAlphaAndChannelPair)
-{
+TEST_P(BlitKernelLevel, BitExactForEveryAlphaAndChannelPair) {
     const blitKernels::Level level = GetParam();
     constexpr int32_t Pairs = 65536;
     std::vector<uint32_t> src(Pairs + 3), dst(Pairs + 3), expected(Pairs + 3);
@@ -80,8 +73,7 @@ TEST_P(BlitKernelLevel, BitExactForEveryAlphaAndChannelPair)
         blitKernels::overSpan(over.data() + 1, src.data() + 1, Pairs + 1);
         ASSERT_TRUE(std::equal(over.begin() + 1, over.end() - 2, expected.begin() + 1))
             << "overSpan level " << int(level) << " alpha " << a;
-        if (a == 0 || a == 255)
-            continue;
+        if (a == 0 || a == 255) continue;
         std::vector<uint32_t> blended = dst;
         blitKernels::blendSpan(blended.data() + 1, src.data() + 1, Pairs + 1);
         ASSERT_TRUE(std::equal(blended.begin() + 1, blended.end() - 2, expected.begin() + 1))
@@ -91,8 +83,7 @@ TEST_P(BlitKernelLevel, BitExactForEveryAlphaAndChannelPair)
 
 // Mixed alphas within one vector, at every span length and offset that the vector
 // widths and the scalar tails produce; nothing outside the span is touched.
-TEST_P(BlitKernelLevel, MixedAlphasAtEveryLengthAndOffset)
-{
+TEST_P(BlitKernelLevel, MixedAlphasAtEveryLengthAndOffset) {
     const blitKernels::Level level = GetParam();
     const uint32_t alphas[] = {0, 255, 1, 128, 254, 0, 0, 255, 255, 64, 0, 200, 255, 3, 0, 255, 17};
     std::vector<uint32_t> src(64), dst(64);
@@ -106,7 +97,8 @@ TEST_P(BlitKernelLevel, MixedAlphasAtEveryLengthAndOffset)
             for (int32_t i = offset; i < offset + length; ++i)
                 expected[size_t(i)] = reference(dst[size_t(i)], src[size_t(i)]);
             blitKernels::overSpan(out.data() + offset, src.data() + offset, length);
-            ASSERT_EQ(out, expected) << "level " << int(level) << " offset " << offset << " length " << length;
+            ASSERT_EQ(out, expected) << "level " << int(level) << " offset " << offset << " length "
+                                     << length;
             // The same span with every alpha moved into 1 to 254, through the blend alone.
             std::vector<uint32_t> soft = src, blended = dst, softExpected = dst;
             for (int32_t i = offset; i < offset + length; ++i) {
@@ -114,13 +106,13 @@ TEST_P(BlitKernelLevel, MixedAlphasAtEveryLengthAndOffset)
                 softExpected[size_t(i)] = reference(dst[size_t(i)], soft[size_t(i)]);
             }
             blitKernels::blendSpan(blended.data() + offset, soft.data() + offset, length);
-            ASSERT_EQ(blended, softExpected) << "blend level " << int(level) << " offset " << offset << " length " << length;
+            ASSERT_EQ(blended, softExpected)
+                << "blend level " << int(level) << " offset " << offset << " length " << length;
         }
     }
 }
 
-TEST(BlitKernels, AutomaticChoiceIsTheBestSupportedLevel)
-{
+TEST(BlitKernels, AutomaticChoiceIsTheBestSupportedLevel) {
     const blitKernels::Level chosen = blitKernels::level();
     EXPECT_TRUE(blitKernels::supports(chosen));
     if (blitKernels::supports(blitKernels::Level::Avx2)) {

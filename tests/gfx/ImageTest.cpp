@@ -9,38 +9,32 @@ namespace {
 
 constexpr uint32_t Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF;
 
-std::vector<uint32_t> pixels(const Image& image)
-{
+std::vector<uint32_t> pixels(const Image& image) {
     return {image.grid.elements, image.grid.elements + image.grid.elementCount};
 }
 
 // Cells of the image that hold `colour`, as "x,y" strings in row order.
-std::vector<std::pair<int, int>> cellsOf(const Image& image, uint32_t colour)
-{
+std::vector<std::pair<int, int>> cellsOf(const Image& image, uint32_t colour) {
     std::vector<std::pair<int, int>> cells;
     for (int32_t y = 0; y < image.height(); ++y)
         for (int32_t x = 0; x < image.width(); ++x)
-            if (*image.pixelAt(x, y) == colour)
-                cells.emplace_back(x, y);
+            if (*image.pixelAt(x, y) == colour) cells.emplace_back(x, y);
     return cells;
 }
 
 // The blit written out one pixel at a time, as the reference for every path.
-void referenceBlit(Image& dst, const Image& src, int32_t x, int32_t y)
-{
+void referenceBlit(Image& dst, const Image& src, int32_t x, int32_t y) {
     for (int32_t sy = 0; sy < src.height(); ++sy)
         for (int32_t sx = 0; sx < src.width(); ++sx) {
             const int32_t dx = x + sx, dy = y + sy;
-            if (dx < 0 || dy < 0 || dx >= dst.width() || dy >= dst.height())
-                continue;
+            if (dx < 0 || dy < 0 || dx >= dst.width() || dy >= dst.height()) continue;
             uint32_t& d = *dst.pixelAt(dx, dy);
             d = src.hasTransparency ? blitKernels::overPixel(d, *src.pixelAt(sx, sy)) : *src.pixelAt(sx, sy);
         }
 }
 
 // A sprite like real art: clear surroundings, an opaque body with a soft rim.
-Image* blobSprite(int32_t w, int32_t h, uint32_t seed)
-{
+Image* blobSprite(int32_t w, int32_t h, uint32_t seed) {
     Image* image = new Image(w, h);
     std::mt19937 random(seed);
     const float cx = float(w) / 2, cy = float(h) / 2;
@@ -56,8 +50,7 @@ Image* blobSprite(int32_t w, int32_t h, uint32_t seed)
     return image;
 }
 
-Image* background(int32_t w, int32_t h)
-{
+Image* background(int32_t w, int32_t h) {
     Image* image = new Image(w, h);
     for (int32_t i = 0; i < image->grid.elementCount; ++i)
         image->grid.elements[i] = uint32_t(i) * 2654435761u;
@@ -66,8 +59,7 @@ Image* background(int32_t w, int32_t h)
 
 }  // namespace
 
-TEST(Image, ResizeGivesAFreshTransparentImage)
-{
+TEST(Image, ResizeGivesAFreshTransparentImage) {
     Image image(10, 7);
     image.fill(Red);
     image.buildMasks();
@@ -84,14 +76,12 @@ TEST(Image, ResizeGivesAFreshTransparentImage)
     EXPECT_EQ(image.boundBottom, 2);
     EXPECT_FALSE(image.hasTransparency);
     EXPECT_EQ(image.runTable, nullptr);
-    for (auto* mask : image.masks)
-        EXPECT_EQ(mask, nullptr);
+    for (auto* mask : image.masks) EXPECT_EQ(mask, nullptr);
     EXPECT_EQ(Image().width(), 16);
 }
 
 // An image with no pixels still has the size it was given, as display objects read it.
-TEST(Image, ZeroSidedImagesKeepTheSizeGiven)
-{
+TEST(Image, ZeroSidedImagesKeepTheSizeGiven) {
     struct Case {
         int32_t width, height;
         int32_t extentWidth, extentHeight, hotX, hotY;
@@ -124,8 +114,7 @@ TEST(Image, ZeroSidedImagesKeepTheSizeGiven)
     }
 }
 
-TEST(Image, HorizontalSpansAreOrderedAndClamped)
-{
+TEST(Image, HorizontalSpansAreOrderedAndClamped) {
     struct Case {
         int32_t x0, y, x1;
         std::vector<std::pair<int, int>> set;
@@ -151,18 +140,15 @@ TEST(Image, HorizontalSpansAreOrderedAndClamped)
     EXPECT_TRUE(cellsOf(image, Blue).empty());
 }
 
-TEST(Image, RectangleOutlineIsTheOuterRing)
-{
+TEST(Image, RectangleOutlineIsTheOuterRing) {
     Image image(186, 152);
     image.drawRect(0, 0, 186, 152, Red);
     const auto set = cellsOf(image, Red);
     EXPECT_EQ(set.size(), size_t(2 * 186 + 2 * 150));
-    for (auto [x, y] : set)
-        EXPECT_TRUE(x == 0 || y == 0 || x == 185 || y == 151) << x << "," << y;
+    for (auto [x, y] : set) EXPECT_TRUE(x == 0 || y == 0 || x == 185 || y == 151) << x << "," << y;
 }
 
-TEST(Image, ClassifiesPixelsByAlpha)
-{
+TEST(Image, ClassifiesPixelsByAlpha) {
     Image image(4, 1);
     const uint32_t values[] = {0xFF123456, 0x00FFFFFF, 0x01000000, 0xFE000000};
     const PixelClass classes[] = {RunOpaque, RunClear, RunBlend, RunBlend};
@@ -172,12 +158,11 @@ TEST(Image, ClassifiesPixelsByAlpha)
     }
 }
 
-TEST(Image, RunTableCoversEachRowWithAlternatingClasses)
-{
+TEST(Image, RunTableCoversEachRowWithAlternatingClasses) {
     std::unique_ptr<Image> sprite(blobSprite(37, 23, 5));
     sprite->hasTransparency = false;
     sprite->buildRunTable();
-    EXPECT_TRUE(sprite->hasTransparency);   // its top row starts clear
+    EXPECT_TRUE(sprite->hasTransparency);  // its top row starts clear
     const PixelRun* run = sprite->runTable;
     const PixelRun* end = run + sprite->runCount;
     for (int32_t y = 0; y < sprite->height(); ++y) {
@@ -207,11 +192,10 @@ TEST(Image, RunTableCoversEachRowWithAlternatingClasses)
     EXPECT_EQ(clear.runTable[0].length, 9u);
 }
 
-TEST(Image, RunTableSetsButNeverClearsTheTransparencyFlag)
-{
+TEST(Image, RunTableSetsButNeverClearsTheTransparencyFlag) {
     Image image(3, 2);
     image.fill(Red);
-    *image.pixelAt(2, 1) = 0;   // transparent, but not at a row's start
+    *image.pixelAt(2, 1) = 0;  // transparent, but not at a row's start
     image.buildRunTable();
     EXPECT_FALSE(image.hasTransparency);
     image.hasTransparency = true;
@@ -219,8 +203,7 @@ TEST(Image, RunTableSetsButNeverClearsTheTransparencyFlag)
     EXPECT_TRUE(image.hasTransparency);
 }
 
-TEST(Image, MasksHoldSolidPixelsShiftedByTheirIndex)
-{
+TEST(Image, MasksHoldSolidPixelsShiftedByTheirIndex) {
     Image image(9, 2);
     const uint32_t alphas[] = {65, 64, 255, 0, 255, 255, 0, 0, 200};
     for (int32_t x = 0; x < 9; ++x) {
@@ -245,19 +228,17 @@ TEST(Image, MasksHoldSolidPixelsShiftedByTheirIndex)
     EXPECT_EQ(image.masks[1]->row(0)[1], 0);
 }
 
-TEST(Image, BlitClipsAtEveryEdge)
-{
+TEST(Image, BlitClipsAtEveryEdge) {
     Image source(10, 4);
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 10; ++x)
-            *source.pixelAt(x, y) = 0xFF000000u | uint32_t(y << 8 | x);
+        for (int32_t x = 0; x < 10; ++x) *source.pixelAt(x, y) = 0xFF000000u | uint32_t(y << 8 | x);
     struct Case {
         int32_t x, y;
         bool visible;
     };
-    const Case cases[] = {{-5, 0, true}, {3, -2, true}, {15, 7, true}, {-9, -3, true}, {0, 0, true},
-                          {0, -4, false}, {-10, 0, false}, {20, 0, false}, {0, 8, false},
-                          {-11, 0, false}, {0, -5, false}};
+    const Case cases[] = {{-5, 0, true}, {3, -2, true},   {15, 7, true},   {-9, -3, true},
+                          {0, 0, true},  {0, -4, false},  {-10, 0, false}, {20, 0, false},
+                          {0, 8, false}, {-11, 0, false}, {0, -5, false}};
     for (const Case& c : cases) {
         Image dst(20, 8), expected(20, 8);
         referenceBlit(expected, source, c.x, c.y);
@@ -266,13 +247,12 @@ TEST(Image, BlitClipsAtEveryEdge)
     }
     Image dst(20, 8);
     dst.blit(source, -5, 0);
-    EXPECT_EQ(*dst.pixelAt(0, 0), 0xFF000005u);   // column 5 lands in column 0
+    EXPECT_EQ(*dst.pixelAt(0, 0), 0xFF000005u);  // column 5 lands in column 0
     EXPECT_EQ(*dst.pixelAt(4, 3), 0xFF000309u);
     EXPECT_EQ(*dst.pixelAt(5, 0), 0u);
 }
 
-TEST(Image, PlainCopyKeepsAlphaAndColourOfPaintedImages)
-{
+TEST(Image, PlainCopyKeepsAlphaAndColourOfPaintedImages) {
     // Painted boxes keep hasTransparency false and are copied whatever their alpha.
     Image box(3, 2);
     box.fill(0x00FFFFFF);
@@ -284,27 +264,25 @@ TEST(Image, PlainCopyKeepsAlphaAndColourOfPaintedImages)
     EXPECT_EQ(*dst.pixelAt(0, 0), Red);
     Image fresh(2, 2);
     dst.blit(fresh, 0, 0);
-    EXPECT_EQ(*dst.pixelAt(0, 0), 0u);   // transparent black is copied too
+    EXPECT_EQ(*dst.pixelAt(0, 0), 0u);  // transparent black is copied too
 }
 
 // All three paths, at every level of the pixel kernels, against the reference, on
 // sprite sizes that exercise vector bodies and tails; the run path at the bottom edge
 // gives what the per-pixel path gives.
-TEST(Image, EveryPathMatchesThePerPixelReference)
-{
+TEST(Image, EveryPathMatchesThePerPixelReference) {
     const blitKernels::Level saved = blitKernels::level();
     struct Place {
         int32_t x, y;
     };
     const Place places[] = {{3, 2}, {3, 30}, {-4, 5}, {40, 5}, {2, -6}, {-3, -3}, {45, 35}};
-    for (blitKernels::Level level : {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2}) {
-        if (!blitKernels::setLevel(level))
-            continue;
+    for (blitKernels::Level level :
+         {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2}) {
+        if (!blitKernels::setLevel(level)) continue;
         for (int32_t w : {1, 3, 8, 13, 37}) {
             std::unique_ptr<Image> sprite(blobSprite(w, 17, uint32_t(w)));
             for (int withRuns = 0; withRuns < 2; ++withRuns) {
-                if (withRuns)
-                    sprite->buildRunTable();
+                if (withRuns) sprite->buildRunTable();
                 for (bool transparent : {true, false}) {
                     sprite->hasTransparency = transparent;
                     for (const Place& p : places) {
@@ -322,23 +300,21 @@ TEST(Image, EveryPathMatchesThePerPixelReference)
     blitKernels::setLevel(saved);
 }
 
-TEST(Image, RunPathSkipsClearRunsWithoutReadingThem)
-{
+TEST(Image, RunPathSkipsClearRunsWithoutReadingThem) {
     // Changing clear pixels after the run table is built changes nothing: the run path
     // goes by the table, and the destination keeps its pixels there. The row is long
     // enough for whole vectors and a ragged end at every level.
     const blitKernels::Level saved = blitKernels::level();
-    for (blitKernels::Level level : {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2}) {
-        if (!blitKernels::setLevel(level))
-            continue;
+    for (blitKernels::Level level :
+         {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2}) {
+        if (!blitKernels::setLevel(level)) continue;
         Image sprite(21, 2);
-        for (int32_t x = 0; x < 21; ++x)
-            *sprite.pixelAt(x, 1) = x % 3 == 0 ? 0 : Red;
+        for (int32_t x = 0; x < 21; ++x) *sprite.pixelAt(x, 1) = x % 3 == 0 ? 0 : Red;
         *sprite.pixelAt(3, 0) = Blue;
         sprite.buildRunTable();
         for (int32_t i = 0; i < sprite.grid.elementCount; ++i)
             if (sprite.grid.elements[i] == 0)
-                sprite.grid.elements[i] = Green;   // opaque now, but the table says clear
+                sprite.grid.elements[i] = Green;  // opaque now, but the table says clear
         Image dst(21, 2);
         dst.fill(0xFF101010);
         dst.blit(sprite, 0, 0);
@@ -350,8 +326,7 @@ TEST(Image, RunPathSkipsClearRunsWithoutReadingThem)
     blitKernels::setLevel(saved);
 }
 
-TEST(Image, BlitOfAnEmptyImageDrawsNothing)
-{
+TEST(Image, BlitOfAnEmptyImageDrawsNothing) {
     Image empty(0, 0), dst(3, 3);
     dst.fill(Red);
     EXPECT_FALSE(dst.blit(empty, 1, 1));

@@ -78,7 +78,8 @@ TEST_F(Dialogs, SendGameInSwedishSendsAndKeepsTheSender) {
     StringTable table;
     table.load(builtInTable(LanguageSwedish));
     setAccountText(account.userName, "anna@example.org");
-    SendGameDialog dialog(account, links, [&](const char* key) { return table.find(key); }, present);
+    SendGameDialog dialog(
+        account, links, [&](const char* key) { return table.find(key); }, present);
     host.answers = {MessageAnswer::Yes, MessageAnswer::No};
     host.expect([&](ScriptedDialog& d) {
         EXPECT_EQ(d.caption, "Skicka Pellvik till en v\xE4n");
@@ -197,10 +198,19 @@ TEST_F(LoginFlow, AnswersOfTheServiceDecideWhatHappens) {
         {"0", true, "[reg_sending_btn]", {}, true},
         {"1\n1", true, "[reg_sending_btn]", {}, true},
         {"2", false, "[reg_again_btn]", {"http://www.kelvaros.example"}, false},
-        {"3", false, "[reg_again_btn]", {"http://www.kelvaros.example" "anna@example.org"}, false},
+        {"3",
+         false,
+         "[reg_again_btn]",
+         {"http://www.kelvaros.example"
+          "anna@example.org"},
+         false},
         {"-1", false, "[reg_again_btn]", {"http://www.kelvaros.example"}, false},
         {"7", false, "[reg_sending_btn]", {}, false},
-        {"2\n4", true, "[reg_again_btn]", {"http://www.kelvaros.example4", "http://www.kelvaros.example"}, false},
+        {"2\n4",
+         true,
+         "[reg_again_btn]",
+         {"http://www.kelvaros.example4", "http://www.kelvaros.example"},
+         false},
     };
     for (const Case& c : cases) {
         bestRecord = score = 12;

@@ -33,12 +33,9 @@ TEST_F(Links, TypedValuesCannotAddOrChangeParameters) {
         const char* typed;
         const char* encoded;
     } cases[] = {
-        {"a&to=x@y", "a%26to%3Dx@y"},
-        {"anna svensson@example.org", "anna%20svensson@example.org"},
-        {"x?y#z/", "x%3Fy%23z%2F"},
-        {"ö.-_~", "%F6.-_~"},
-        {"100%", "100%25"},
-        {"", ""},
+        {"a&to=x@y", "a%26to%3Dx@y"}, {"anna svensson@example.org", "anna%20svensson@example.org"},
+        {"x?y#z/", "x%3Fy%23z%2F"},   {"ö.-_~", "%F6.-_~"},
+        {"100%", "100%25"},           {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(encodeQueryValue(c.typed), c.encoded) << c.typed;
 

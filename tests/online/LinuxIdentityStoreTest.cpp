@@ -50,8 +50,8 @@ TEST_F(LinuxIdentityFiles, PlantedLinksAreNotFollowed) {
     const std::string victim = home + "/victim";
     std::ofstream(victim) << "precious";
     // The names a temporary of this process could have had before.
-    for (const std::string& name : {"ComputerID.tmp" + std::to_string(::getpid()),
-                                    std::string(".ComputerID.tmp-XXXXXX")}) {
+    for (const std::string& name :
+         {"ComputerID.tmp" + std::to_string(::getpid()), std::string(".ComputerID.tmp-XXXXXX")}) {
         fs::create_symlink(victim, folder() + "/" + name);
     }
     LinuxIdentityStore store(home);

@@ -51,7 +51,6 @@ protected:
     }
 
     void useServer(const ServiceServer& server) { settings.reportPort = uint16_t(server.port()); }
-
 };
 
 TEST_F(Loopback, ServerReceivesEveryFieldAsSent) {
@@ -121,7 +120,10 @@ TEST_F(Loopback, RepliesReachTheLoginDialog) {
         {{"--status", "3"}, 3, 0, false, {"http://www.kelvaros.exampleanna@example.org"}},
         {{"--status", "-1"}, -1, 0, false, {"http://www.kelvaros.example"}},
         {{"--status", "0", "--page", "5"}, 0, 5, true, {"http://www.kelvaros.example5"}},
-        {{"--mode", "raw", "--reply", "\\r\\n\\n 2 \\n 4\\t"}, 2, 4, true,
+        {{"--mode", "raw", "--reply", "\\r\\n\\n 2 \\n 4\\t"},
+         2,
+         4,
+         true,
          {"http://www.kelvaros.example4", "http://www.kelvaros.example"}},
     };
     for (const Case& c : cases) {
@@ -139,7 +141,8 @@ TEST_F(Loopback, RepliesReachTheLoginDialog) {
         shell.tampered = [] { return false; };
         shell.storeLastLogin = [](const char*) {};
         shell.pause = [](uint32_t) {};
-        LoginDialog dialog(account, state, report, links, settings, shell, [](const char* k) { return k; }, {});
+        LoginDialog dialog(account, state, report, links, settings, shell, [](const char* k) { return k; },
+                           {});
         ScriptedDialogHost host;
         host.answers = {MessageAnswer::Cancel};
         host.expect([](ScriptedDialog& d) {

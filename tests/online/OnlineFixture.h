@@ -14,7 +14,5 @@
 // The online layer on the scripted platform with a scripted internet library.
 class OnlineFixture : public ::testing::Test, protected OnlineStack<ScriptedHttpClient> {
 protected:
-    OnlineFixture() {
-        services().http = &http;
-    }
+    OnlineFixture() { services().http = &http; }
 };

@@ -67,9 +67,9 @@ TEST(DescribeSystem, NamesTheProcessorAndTheVersion) {
         uint32_t processor;
         const char* text;
     } cases[] = {
-        {386, "CPU INTEL 386 Ver 5.1 Build 2600"},      {486, "CPU INTEL 486 Ver 5.1 Build 2600"},
-        {586, "CPU INTEL PENTIUM Ver 5.1 Build 2600"},  {4000, "CPU MIPS R4000 Ver 5.1 Build 2600"},
-        {21064, "CPU ALPHA 21064 Ver 5.1 Build 2600"},  {8664, "CPU UNKNOWN Ver 5.1 Build 2600"},
+        {386, "CPU INTEL 386 Ver 5.1 Build 2600"},     {486, "CPU INTEL 486 Ver 5.1 Build 2600"},
+        {586, "CPU INTEL PENTIUM Ver 5.1 Build 2600"}, {4000, "CPU MIPS R4000 Ver 5.1 Build 2600"},
+        {21064, "CPU ALPHA 21064 Ver 5.1 Build 2600"}, {8664, "CPU UNKNOWN Ver 5.1 Build 2600"},
     };
     ScriptedSystemFacts facts;
     for (const Case& c : cases) {
@@ -198,7 +198,7 @@ TEST_F(Report, BodyCarriesEveryFieldInOrderScrambledButTheGameId) {
     ASSERT_EQ(http.requests.size(), 1u);
     auto fields = formFields(http.requests[0].body);
     const char* names[] = {"f1", "f2", "f3", "f4", "f5", "f5b", "f6", "f7", "f8", "f9",
-                           "fa", "fb", "fc", "fd", "fe", "ff", "fg", "fh", "fi"};
+                           "fa", "fb", "fc", "fd", "fe", "ff",  "fg", "fh", "fi"};
     ASSERT_EQ(fields.size(), std::size(names));
     for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].first, names[i]);
     auto value = [&](size_t i) { return unscramble(fields[i].second, TestKey); };

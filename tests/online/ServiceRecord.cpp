@@ -15,11 +15,22 @@ std::string readJsonString(const std::string& line, size_t& at) {
         }
         char e = line[++at];
         switch (e) {
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        case 'u': out.push_back(char(std::stoi(line.substr(at + 1, 4), nullptr, 16))); at += 4; break;
-        default: out.push_back(e); break;
+        case 'n':
+            out.push_back('\n');
+            break;
+        case 'r':
+            out.push_back('\r');
+            break;
+        case 't':
+            out.push_back('\t');
+            break;
+        case 'u':
+            out.push_back(char(std::stoi(line.substr(at + 1, 4), nullptr, 16)));
+            at += 4;
+            break;
+        default:
+            out.push_back(e);
+            break;
         }
     }
     ++at;

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 ServiceServer::ServiceServer(const std::vector<std::string>& arguments) {
     static int counter = 0;
     recordPath = ::testing::TempDir() + "service-server-" + std::to_string(::getpid()) + "-" +
@@ -23,7 +22,8 @@ ServiceServer::ServiceServer(const std::vector<std::string>& arguments) {
         ::dup2(out[1], 1);
         ::close(out[0]);
         ::close(out[1]);
-        std::vector<std::string> args = {"python3", SERVICE_SERVER_SCRIPT, "--port", "0", "--record", recordPath};
+        std::vector<std::string> args = {"python3", SERVICE_SERVER_SCRIPT, "--port", "0", "--record",
+                                         recordPath};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

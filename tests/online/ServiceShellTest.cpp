@@ -207,7 +207,8 @@ TEST_F(ServiceShellTest, RecordQueryYesLeadsToAnAcceptedRegistration) {
     for (const auto& key : hive.keys)
         for (const auto& value : key.second)
             EXPECT_EQ(std::string(value.second.data.begin(), value.second.data.end()).find("pw"),
-                      std::string::npos) << value.first;
+                      std::string::npos)
+                << value.first;
 }
 
 }  // namespace

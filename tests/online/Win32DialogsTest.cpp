@@ -73,9 +73,7 @@ void pauseForPicture() {
 
 class Win32Dialogs : public OnlineFixture {
 protected:
-    Win32Dialogs() {
-        module = LoadLibraryExW(programPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    }
+    Win32Dialogs() { module = LoadLibraryExW(programPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE); }
     ~Win32Dialogs() override {
         if (module) FreeLibrary(module);
     }
@@ -108,7 +106,7 @@ TEST_F(Win32Dialogs, SendGameFromTheTemplate) {
         EXPECT_EQ(textOf(d, SendRecipient), "");
         EXPECT_EQ(textOf(d, SendSender), "\xE5sa@example.org");
         SetWindowPos(d, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // WM_MOVE
-        click(d, Ok);  // answered No: the dialog ends
+        click(d, Ok);                                                       // answered No: the dialog ends
     });
     host.runModal(SendGame, 0, driven);
     EXPECT_TRUE(ran);
@@ -231,25 +229,30 @@ constexpr Language Languages[] = {
 
 TEST(TextFit, ButtonCaptionsFitTheirButtonsAtEveryScale) {
     // The program's column: 135 wide, 38 and 49 high, the second one multi-line.
-    struct Bar { const char* key; int height; NativeButtons::Lines lines; };
+    struct Bar {
+        const char* key;
+        int height;
+        NativeButtons::Lines lines;
+    };
     const Bar bar[] = {{"[bgrp_clientwww]", 38, NativeButtons::Lines::Single},
                        {"[bgrp_send]", 49, NativeButtons::Lines::Multi}};
     for (const Language& language : Languages) {
         StringTable table;
         table.load(builtInTable(language.id));
         for (int scale : {1, 2, 3}) {
-            HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200 * scale, 200 * scale, nullptr,
-                                          nullptr, GetModuleHandleW(nullptr), nullptr);
+            HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200 * scale, 200 * scale,
+                                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
             ASSERT_NE(parent, nullptr);
             Win32NativeButtons natives;
             for (const Bar& b : bar) {
-                const WindowId button = natives.createButton(reinterpret_cast<WindowId>(parent), table.find(b.key), 0,
-                                                             0, 135, b.height, b.lines);
+                const WindowId button = natives.createButton(reinterpret_cast<WindowId>(parent),
+                                                             table.find(b.key), 0, 0, 135, b.height, b.lines);
                 ASSERT_NE(button, 0u);
                 natives.moveButton(button, 0, 0, 135 * scale, b.height * scale);
                 natives.setTextScale(button, scale);
             }
-            EXPECT_EQ(textsThatDoNotFit(parent), std::vector<std::string>{}) << language.name << " at " << scale;
+            EXPECT_EQ(textsThatDoNotFit(parent), std::vector<std::string>{})
+                << language.name << " at " << scale;
             DestroyWindow(parent);
         }
     }
@@ -264,7 +267,8 @@ TEST_F(Win32Dialogs, DialogTextsFitTheirControlsInEveryLanguage) {
         auto lookup = [&table](const char* key) { return table.find(key); };
         auto measure = [&](const char* dialog) {
             return [&, dialog](HWND d) {
-                EXPECT_EQ(textsThatDoNotFit(d), std::vector<std::string>{}) << dialog << " in " << language.name;
+                EXPECT_EQ(textsThatDoNotFit(d), std::vector<std::string>{})
+                    << dialog << " in " << language.name;
                 click(d, Cancel);
             };
         };
@@ -283,7 +287,8 @@ TEST_F(Win32Dialogs, DialogTextsFitTheirControlsInEveryLanguage) {
         state.recordPending = true;
         RecordQueryDialog query(state, lookup, present);
         Driven queryDriven(query, [&](HWND d) {
-            EXPECT_EQ(textsThatDoNotFit(d), std::vector<std::string>{}) << "record query in " << language.name;
+            EXPECT_EQ(textsThatDoNotFit(d), std::vector<std::string>{})
+                << "record query in " << language.name;
             click(d, dialogs::No);
         });
         host.runModal(dialogs::RecordQuery, 0, queryDriven);

@@ -41,7 +41,6 @@ protected:
         settings.receiveTimeoutMs = 1000;
         platform.system.path = "";
     }
-
 };
 
 TEST_F(WinInet, ReportReachesTheServerWithEveryField) {
@@ -144,8 +143,8 @@ TEST_F(WinInet, CanonicalisationEscapesBlanksAndKeepsSeparators) {
     char out[256];
     ASSERT_TRUE(http.loadLibrary());
     for (const char* name : InternetLibrary::functionNames) ASSERT_TRUE(http.hasFunction(name)) << name;
-    ASSERT_TRUE(http.canonicalizeUrl("http://spel.vorra.example/sendgamefromgame.asp?from=a b@x.se&to=c",
-                                        out, sizeof out));
+    ASSERT_TRUE(http.canonicalizeUrl("http://spel.vorra.example/sendgamefromgame.asp?from=a b@x.se&to=c", out,
+                                     sizeof out));
     // Windows escapes the blank here; wine's WinINet leaves it. The separators stay in both.
     std::string canonical = out;
     EXPECT_TRUE(canonical == "http://spel.vorra.example/sendgamefromgame.asp?from=a%20b@x.se&to=c" ||

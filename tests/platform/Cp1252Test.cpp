@@ -12,8 +12,8 @@ TEST(Cp1252, TheHighRowAndLatin1MapBothWays) {
         uint32_t codePoint;
     };
     const Case cases[] = {
-        {'A', 'A'},       {0x7F, 0x7F},     {0x80, 0x20AC}, {0x8A, 0x0160}, {0x93, 0x201C},
-        {0x9F, 0x0178},   {0xA0, 0xA0},     {0xE5, 0xE5},   {0xF8, 0xF8},   {0xFF, 0xFF},
+        {'A', 'A'},     {0x7F, 0x7F}, {0x80, 0x20AC}, {0x8A, 0x0160}, {0x93, 0x201C},
+        {0x9F, 0x0178}, {0xA0, 0xA0}, {0xE5, 0xE5},   {0xF8, 0xF8},   {0xFF, 0xFF},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp1252::toCodePoint(c.byte), c.codePoint) << int(c.byte);
@@ -48,12 +48,12 @@ TEST(Cp1252, WhatItCannotHoldBecomesAQuestionMark) {
         const char* expected;
     };
     const Case cases[] = {
-        {"\xE2\x98\x83", "?"},                // a snowman
-        {"\xF0\x9F\x98\x80", "?"},            // beyond 16 bits
-        {"\xC2\x85", "?"},                    // a C1 control 1252 gives a character to
-        {"a\xC3", "a?"},                      // cut short
-        {"\xA5x", "?x"},                      // stray continuation
-        {"\xF8\x88\x80\x80\x80", "?????"},    // no such lead byte
+        {"\xE2\x98\x83", "?"},                   // a snowman
+        {"\xF0\x9F\x98\x80", "?"},               // beyond 16 bits
+        {"\xC2\x85", "?"},                       // a C1 control 1252 gives a character to
+        {"a\xC3", "a?"},                         // cut short
+        {"\xA5x", "?x"},                         // stray continuation
+        {"\xF8\x88\x80\x80\x80", "?????"},       // no such lead byte
         {"\xE2\x82\xAC \xC3\xA5", "\x80 \xE5"},  // and the ordinary case beside them
     };
     for (const Case& c : cases) EXPECT_EQ(cp1252::fromUtf8(c.utf8), c.expected) << c.utf8;

@@ -63,7 +63,8 @@ std::map<int, ScriptDialog> readScript(const char* path) {
         words >> first >> second;
         if (second == "DIALOG" || second == "DIALOGEX") {
             open = &dialogs[std::stoi(first)];
-            const std::vector<std::string> box = splitArguments(line.substr(line.find(second) + second.size()));
+            const std::vector<std::string> box =
+                splitArguments(line.substr(line.find(second) + second.size()));
             open->width = std::stoi(box.at(2));
             open->height = std::stoi(box.at(3));
             continue;
@@ -135,12 +136,12 @@ TEST(DialogTemplates, UseTheServiceLayersNumbers) {
     const Case cases[] = {
         {dialogs::InfoText, {dialogs::Ok, dialogs::InfoBody}},
         {dialogs::Login,
-         {dialogs::LoginUserGroup, dialogs::LoginPasswordGroup, dialogs::LoginUserName, dialogs::LoginPassword,
-          dialogs::Ok, dialogs::Cancel, dialogs::LoginNewUser, dialogs::LoginBody}},
+         {dialogs::LoginUserGroup, dialogs::LoginPasswordGroup, dialogs::LoginUserName,
+          dialogs::LoginPassword, dialogs::Ok, dialogs::Cancel, dialogs::LoginNewUser, dialogs::LoginBody}},
         {dialogs::RecordQuery, {dialogs::Yes, dialogs::No, dialogs::RecordQueryBody}},
         {dialogs::SendGame,
-         {dialogs::SendSenderGroup, dialogs::SendRecipientGroup, dialogs::Ok, dialogs::Cancel, dialogs::SendSender,
-          dialogs::SendRecipient, dialogs::SendBody}},
+         {dialogs::SendSenderGroup, dialogs::SendRecipientGroup, dialogs::Ok, dialogs::Cancel,
+          dialogs::SendSender, dialogs::SendRecipient, dialogs::SendBody}},
     };
     for (const Case& c : cases) {
         const DialogTemplate* table = findDialogTemplate(c.resourceId);

@@ -53,10 +53,10 @@ TEST(ResourceNames, CompareWithoutAsciiCaseOnly) {
         bool same;
     };
     const Case cases[] = {
-        {"ok.ani", "ok.ani", true},   {"OK.ANI", "ok.ani", true},  {"Ok.Ani", "oK.aNI", true},
-        {"ok.ani", "ok.an", false},   {"ok", "ok.ani", false},     {"", "", true},
+        {"ok.ani", "ok.ani", true},      {"OK.ANI", "ok.ani", true}, {"Ok.Ani", "oK.aNI", true},
+        {"ok.ani", "ok.an", false},      {"ok", "ok.ani", false},    {"", "", true},
         {"\xC5.ani", "\xE5.ani", false},  // only ASCII letters fold
-        {nullptr, "ok.ani", false},   {"ok.ani", nullptr, false},
+        {nullptr, "ok.ani", false},      {"ok.ani", nullptr, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sameResourceName(c.a, c.b), c.same) << (c.a ? c.a : "null") << " " << (c.b ? c.b : "null");

@@ -19,21 +19,28 @@ struct KeyStep {
 
 void apply(ScriptedKeys& keys, Act act) {
     switch (act) {
-    case Act::Press: keys.press('A'); break;
-    case Act::Release: keys.release('A'); break;
-    case Act::Tap: keys.tap('A'); break;
-    case Act::None: break;
+    case Act::Press:
+        keys.press('A');
+        break;
+    case Act::Release:
+        keys.release('A');
+        break;
+    case Act::Tap:
+        keys.tap('A');
+        break;
+    case Act::None:
+        break;
     }
 }
 
 TEST(ScriptedKeys, ReadsFollowAsyncKeyStateRules) {
     const KeyStep script[] = {
-        {Act::None, 0},                                  // never touched
-        {Act::Press, int16_t(Down | Pressed)},           // went down since the last read
-        {Act::None, Down},                               // still down; the read cleared bit 0
-        {Act::Press, Down},                              // pressing a held key is no new press
-        {Act::Release, 0},                               // up, nothing pending
-        {Act::Tap, Pressed},                             // down and up between reads
+        {Act::None, 0},                         // never touched
+        {Act::Press, int16_t(Down | Pressed)},  // went down since the last read
+        {Act::None, Down},                      // still down; the read cleared bit 0
+        {Act::Press, Down},                     // pressing a held key is no new press
+        {Act::Release, 0},                      // up, nothing pending
+        {Act::Tap, Pressed},                    // down and up between reads
         {Act::None, 0},
         {Act::Press, int16_t(Down | Pressed)},
         {Act::Release, 0},
@@ -80,14 +87,13 @@ struct CharCase {
 
 TEST(ScriptedKeys, SwedishLayoutMapsKeysToUnshiftedCharacters) {
     const CharCase cases[] = {
-        {'A', 'A'},  {'Z', 'Z'},  {'0', '0'},  {'9', '9'},
-        {0xDD, 0xC5},  // Å
-        {0xDE, 0xC4},  // Ä
-        {0xC0, 0xD6},  // Ö
-        {0xBB, '+'},  {0xBC, ','},  {0xBD, '-'},  {0xBE, '.'},  {0xBF, '\''},
-        {vk::Back, 8}, {vk::Space, ' '},
-        {vk::Shift, 0}, {vk::Left, 0}, {vk::F1, 0},
-        {0xDB, 0xB4},  // dead acute: only the low 8 bits cross the seam
+        {'A', 'A'},       {'Z', 'Z'},     {'0', '0'},    {'9', '9'},  {0xDD, 0xC5},  // Å
+        {0xDE, 0xC4},                                                                // Ä
+        {0xC0, 0xD6},                                                                // Ö
+        {0xBB, '+'},      {0xBC, ','},    {0xBD, '-'},   {0xBE, '.'}, {0xBF, '\''}, {vk::Back, 8},
+        {vk::Space, ' '}, {vk::Shift, 0}, {vk::Left, 0}, {vk::F1, 0}, {0xDB, 0xB4},  // dead acute: only the
+                                                                                     // low 8 bits cross the
+                                                                                     // seam
     };
     ScriptedKeys keys;
     for (const CharCase& c : cases) EXPECT_EQ(keys.unshiftedChar(c.key), c.expected) << c.key;

@@ -62,8 +62,8 @@ struct SettingsFault {
     bool failWrites;
     std::vector<uint8_t> language;  // stored before start-up; empty: none
     std::vector<uint8_t> time;
-    const char* expectedNo;         // the no word in the language the program starts in
-    bool timeStored;                // the play time reaches the storage at shut-down
+    const char* expectedNo;  // the no word in the language the program starts in
+    bool timeStored;         // the play time reaches the storage at shut-down
     uint32_t storedTimeAfter;
 };
 
@@ -77,7 +77,8 @@ TEST(Faults, SettingsStorageThatFailsOrHoldsGarbageLeavesTheProgramRunning) {
         {"corrupt", false, false, {1, 2, 3, 4, 5}, {7, 7, 7, 7, 7, 7}, "NEJ", true, 0},
         // A language other than 0, 1 or 2 loads no table: every text shows as missing
         // until a language is chosen from the menu.
-        {"language out of range", false, false, dword(0xFFFFFFFF), dword(0), "[translation missing]", true, 0},
+        {"language out of range", false, false, dword(0xFFFFFFFF), dword(0), "[translation missing]", true,
+         0},
         // A value shorter than a dword reads as its bytes.
         {"short time", false, false, dword(LanguageSwedish), {0x10, 0x27}, "NEJ", true, 10000},
     };

@@ -30,8 +30,8 @@ void SceneAudit::addList(const ObjectList& list, const std::string& name) {
     }
     if (list.tail->prev != previous) problems.push_back(name + ": tail not linked to the last node");
     if (nodes != list.count) {
-        problems.push_back(name + ": count " + std::to_string(list.count) + " but " +
-                           std::to_string(nodes) + " nodes");
+        problems.push_back(name + ": count " + std::to_string(list.count) + " but " + std::to_string(nodes) +
+                           " nodes");
     }
 }
 
@@ -62,8 +62,8 @@ void SceneAudit::addScene(const Scene& scene, const std::string& name) {
 void SceneAudit::finish() {
     for (const auto& [object, held] : holdings) {
         if (object->listRefs != held) {
-            problems.push_back("object with listRefs " + std::to_string(object->listRefs) +
-                               " held by " + std::to_string(held) + " nodes");
+            problems.push_back("object with listRefs " + std::to_string(object->listRefs) + " held by " +
+                               std::to_string(held) + " nodes");
         }
     }
 }

@@ -40,7 +40,8 @@ struct Area {
     int32_t x0, y0, x1, y1;  // inclusive pixels strictly inside the game's bounds
 };
 // Logo, start, entry box and ask button, as the game tests its pointer.
-constexpr Area ClickAreas[] = {{28, 45, 202, 185}, {146, 271, 274, 309}, {6, 241, 354, 259}, {361, 234, 392, 266}};
+constexpr Area ClickAreas[] = {
+    {28, 45, 202, 185}, {146, 271, 274, 309}, {6, 241, 354, 259}, {361, 234, 392, 266}};
 
 class RandomUser {
 public:
@@ -65,17 +66,24 @@ public:
         } else if (r < 810) {
             keys.tap(vk::Back);
         } else if (r < 830) {
-            if (keys.isDown(vk::Shift)) keys.release(vk::Shift); else keys.press(vk::Shift);
+            if (keys.isDown(vk::Shift))
+                keys.release(vk::Shift);
+            else
+                keys.press(vk::Shift);
         } else if (r < 890) {
             if (pick(0, 9) < 7) {
                 const Area& a = ClickAreas[pick(0, 3)];
-                window.mouseMoveInFrame(pick(a.x0, a.x1), pick(a.y0, a.y1), buttonDown ? ScriptedMainWindow::LeftHeld : 0);
+                window.mouseMoveInFrame(pick(a.x0, a.x1), pick(a.y0, a.y1),
+                                        buttonDown ? ScriptedMainWindow::LeftHeld : 0);
             } else {
-                window.mouseMoveInFrame(pick(-20, 420), pick(-20, 340), buttonDown ? ScriptedMainWindow::LeftHeld : 0);
+                window.mouseMoveInFrame(pick(-20, 420), pick(-20, 340),
+                                        buttonDown ? ScriptedMainWindow::LeftHeld : 0);
             }
         } else if (r < 930) {
-            if (buttonDown) window.mouseUp(ScriptedMainWindow::Button::Left);
-            else window.mouseDown(ScriptedMainWindow::Button::Left);
+            if (buttonDown)
+                window.mouseUp(ScriptedMainWindow::Button::Left);
+            else
+                window.mouseDown(ScriptedMainWindow::Button::Left);
             buttonDown = !buttonDown;
         } else if (r < 945) {
             inFront = !inFront;
@@ -86,7 +94,8 @@ public:
         } else if (r < 970) {
             window.command(0, Shell::CommandStart);
         } else if (r < 985) {
-            const uint16_t languages[] = {Shell::CommandSwedish, Shell::CommandDanish, Shell::CommandNorwegian};
+            const uint16_t languages[] = {Shell::CommandSwedish, Shell::CommandDanish,
+                                          Shell::CommandNorwegian};
             window.chooseMenu(languages[pick(0, 2)]);
         } else if (r < 990) {
             keys.tap(vk::F1);
@@ -174,8 +183,8 @@ TEST(Soak, RandomInputKeepsScenesListsAndCountersConsistent) {
     EXPECT_GT(answers, steps / 2000);
     RecordProperty("answers", static_cast<int>(answers));
     RecordProperty("question_screens", static_cast<int>(questionScreens));
-    std::printf("soak: %u steps, %u passes, %u question screens, %u answers, %d foreground changes\n",
-                steps, passes, questionScreens, answers, user.foregroundChanges);
+    std::printf("soak: %u steps, %u passes, %u question screens, %u answers, %d foreground changes\n", steps,
+                passes, questionScreens, answers, user.foregroundChanges);
 
     session.shutDown();
     // Language commands wrote settings; the shut-down stored the play time.

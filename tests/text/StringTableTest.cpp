@@ -70,13 +70,36 @@ TEST(StringTableParse, TextsStayPutWhileTheTableGrows) {
     EXPECT_STREQ("1", first);
 }
 
-const std::vector<std::string> TableKeys = {
-    "[mnu_game]", "[mnu_game_new]", "[mnu_game_start]", "[mnu_game_quit]", "[mnu_inet]",
-    "[mnu_inet_send]", "[mnu_inet_client]", "[mnu_lang]", "[mnu_lang_swe]", "[mnu_lang_dan]",
-    "[mnu_lang_nor]", "[bgrp_send]", "[bgrp_clientwww]", "[sendgame_head]", "[sendgame_body]",
-    "[sendgame_sender]", "[sendgame_recipient]", "[sendgame_send]", "[sent_head]",
-    "[sent_body]", "[ok]", "[cancel]", "[yes]", "[no]", "[yes_caps]", "[no_caps]",
-    "[local_url]", "[intro_disclaimer]", "[world_text]", "[press_enter]"};
+const std::vector<std::string> TableKeys = {"[mnu_game]",
+                                            "[mnu_game_new]",
+                                            "[mnu_game_start]",
+                                            "[mnu_game_quit]",
+                                            "[mnu_inet]",
+                                            "[mnu_inet_send]",
+                                            "[mnu_inet_client]",
+                                            "[mnu_lang]",
+                                            "[mnu_lang_swe]",
+                                            "[mnu_lang_dan]",
+                                            "[mnu_lang_nor]",
+                                            "[bgrp_send]",
+                                            "[bgrp_clientwww]",
+                                            "[sendgame_head]",
+                                            "[sendgame_body]",
+                                            "[sendgame_sender]",
+                                            "[sendgame_recipient]",
+                                            "[sendgame_send]",
+                                            "[sent_head]",
+                                            "[sent_body]",
+                                            "[ok]",
+                                            "[cancel]",
+                                            "[yes]",
+                                            "[no]",
+                                            "[yes_caps]",
+                                            "[no_caps]",
+                                            "[local_url]",
+                                            "[intro_disclaimer]",
+                                            "[world_text]",
+                                            "[press_enter]"};
 
 TEST(BuiltInTables, EveryLanguageHasTheThirtyKeysInOrder) {
     for (int language : {LanguageSwedish, LanguageDanish, LanguageNorwegian}) {
@@ -151,8 +174,8 @@ TEST(BuiltInTables, InGameTextsUseTheFontCode) {
     for (int language : {LanguageDanish, LanguageNorwegian}) {
         StringTable table;
         table.load(builtInTable(language));
-        for (const char* key : {"[intro_disclaimer]", "[world_text]", "[press_enter]",
-                                "[yes_caps]", "[no_caps]"}) {
+        for (const char* key :
+             {"[intro_disclaimer]", "[world_text]", "[press_enter]", "[yes_caps]", "[no_caps]"}) {
             for (unsigned char letter : letters) {
                 EXPECT_EQ(nullptr, std::strchr(table.find(key), letter)) << language << key;
             }

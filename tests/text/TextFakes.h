@@ -19,7 +19,8 @@ public:
     FakeMenu() {
         for (const MenuTopDefinition& top : mainMenuDefinition()) {
             Item item{top.item.text, top.item.id, !top.submenu.empty(), {}};
-            for (const MenuItemDefinition& sub : top.submenu) item.sub.push_back({sub.text, sub.id, false, {}});
+            for (const MenuItemDefinition& sub : top.submenu)
+                item.sub.push_back({sub.text, sub.id, false, {}});
             items.push_back(item);
         }
     }

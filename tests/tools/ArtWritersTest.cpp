@@ -89,7 +89,8 @@ TEST(ArtWriters, AnimationFramesDecodeBackToTheirIndices) {
             for (int i = 0; i < want.width * want.height; ++i) {
                 const uint8_t v = want.pixels[static_cast<size_t>(i)];
                 const uint32_t expected = v == kTransparentIndex ? 0U : (0xFF000000U | v);
-                ASSERT_EQ(*got.pixelAt(i % want.width, i / want.width), expected) << "frame " << f << " pixel " << i;
+                ASSERT_EQ(*got.pixelAt(i % want.width, i / want.width), expected)
+                    << "frame " << f << " pixel " << i;
             }
         }
     }

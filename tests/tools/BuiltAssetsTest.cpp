@@ -176,7 +176,8 @@ TEST_F(BuiltAssets, ButtonTakesItsColoursFromTheButtonPalette) {
     EXPECT_GT(b, g) << std::hex << centre;
     EXPECT_NE(*viaGame.frames[0]->pixelAt(15, 20), centre);
     // Pressed and up differ.
-    EXPECT_NE(std::memcmp(viaButton.frames[0]->pixelAt(0, 0), viaButton.frames[1]->pixelAt(0, 0), 4 * 31 * 31), 0);
+    EXPECT_NE(
+        std::memcmp(viaButton.frames[0]->pixelAt(0, 0), viaButton.frames[1]->pixelAt(0, 0), 4 * 31 * 31), 0);
 }
 
 TEST(EmbeddedResources, HoldTheArchiveAndTheIcon) {

@@ -5,7 +5,8 @@
 // the two palettes, the archive that holds them, and the program icons.
 class ArtBuilder {
 public:
-    ArtBuilder(std::string assetsDir, std::string outDir) : assets_(std::move(assetsDir)), out_(std::move(outDir)) {}
+    ArtBuilder(std::string assetsDir, std::string outDir)
+        : assets_(std::move(assetsDir)), out_(std::move(outDir)) {}
     // Also writes preview sheets of the quantised frames into this folder.
     void setPreviewDir(std::string dir) { preview_ = std::move(dir); }
     // False with a message on the first failure.

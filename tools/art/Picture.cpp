@@ -3,7 +3,8 @@
 #include <utility>
 
 Picture::Picture(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {}
 
 Picture::~Picture() {

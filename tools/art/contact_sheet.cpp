@@ -133,7 +133,8 @@ void drawPalette(cairo_t* cr, const Palette& p, double x, double y) {
         if (i >= 252) {
             cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);  // not used by any picture
         } else {
-            cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+            cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                                 (c & 0xFF) / 255.0);
         }
         cairo_fill(cr);
     }
@@ -151,7 +152,8 @@ void screenFrame(cairo_t* cr, double x, double y) {
 
 // A sprite is placed by the centre of its image.
 void sprite(cairo_t* cr, const Image& img, double sx, double sy, double cx, double cy) {
-    paintImage(cr, img, sx + static_cast<int>(cx) - img.width() / 2, sy + static_cast<int>(cy) - img.height() / 2);
+    paintImage(cr, img, sx + static_cast<int>(cx) - img.width() / 2,
+               sy + static_cast<int>(cy) - img.height() / 2);
 }
 
 bool readFile(const char* path, std::vector<uint8_t>* bytes) {
@@ -208,7 +210,8 @@ int main(int argc, char** argv) {
     cairo_paint(cr);
 
     double y = kMargin;
-    pen.write(cr, kMargin, y, "Fr\xE5ga Pellvik: contact sheet of the built archive", 1000, 2, 0.10, 0.20, 0.45);
+    pen.write(cr, kMargin, y, "Fr\xE5ga Pellvik: contact sheet of the built archive", 1000, 2, 0.10, 0.20,
+              0.45);
     y += 40;
 
     // Mock-ups of the two screens, at the positions the game uses.
@@ -262,8 +265,8 @@ int main(int argc, char** argv) {
     y = rowY;
     pen.write(cr, kMargin + 220, y, "monster.ani: 195 x 139", 1000, 1, 0.10, 0.20, 0.45);
     drawFrames(cr, pen, monster, kMargin + 224, y + 20, 1);
-    pen.write(cr, kMargin + 460, y, "ok.ani via ok2.pal: 2 frames,\n31 x 31 (1:1 and 3:1)", 1000, 1, 0.10, 0.20,
-              0.45);
+    pen.write(cr, kMargin + 460, y, "ok.ani via ok2.pal: 2 frames,\n31 x 31 (1:1 and 3:1)", 1000, 1, 0.10,
+              0.20, 0.45);
     drawFrames(cr, pen, ok, kMargin + 464, y + 40, 2);
     for (int i = 0; i < 2; ++i) {
         paintImage(cr, *ok.frames[i], kMargin + 550 + i * 105, y + 40, 3);
@@ -281,13 +284,16 @@ int main(int argc, char** argv) {
     paintImage(cr, *font.frames[0], kMargin + 4, y);
     paintImage(cr, *font.frames[0], kMargin + 4, y + 20, 2);
     y += 14 * 3 + 30;
-    pen.write(cr, kMargin + 4, y, "Hej! Kommer det att regna i morgon? F\xE5r jag en glass? \xC5R \xC4R \xD6R - s<t, "
-                                  "tr>d, [l, ]ble", 1000, 1, 0, 0, 0);
+    pen.write(cr, kMargin + 4, y,
+              "Hej! Kommer det att regna i morgon? F\xE5r jag en glass? \xC5R \xC4R \xD6R - s<t, "
+              "tr>d, [l, ]ble",
+              1000, 1, 0, 0, 0);
     y += 30;
 
     cairo_destroy(cr);
     // Keep only the used height.
-    cairo_surface_t* cropped = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, static_cast<int>(y));
+    cairo_surface_t* cropped =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, static_cast<int>(y));
     cairo_t* cc = cairo_create(cropped);
     cairo_set_source_surface(cc, sheet, 0, 0);
     cairo_paint(cc);

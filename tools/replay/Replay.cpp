@@ -15,16 +15,36 @@ bool applyReplayEvent(ScriptedSession& session, const ReplayEvent& event, const 
     ScriptedMainWindow& window = *session.window;
     using Kind = ReplayEvent::Kind;
     switch (event.kind) {
-    case Kind::Press: session.platform.keys.press(event.key); break;
-    case Kind::Release: session.platform.keys.release(event.key); break;
-    case Kind::Tap: session.platform.keys.tap(event.key); break;
-    case Kind::Move: window.mouseMoveInFrame(event.x, event.y); break;
-    case Kind::Down: window.mouseDown(ScriptedMainWindow::Button::Left); break;
-    case Kind::Up: window.mouseUp(ScriptedMainWindow::Button::Left); break;
-    case Kind::Menu: window.chooseMenu(static_cast<uint16_t>(event.x)); break;
-    case Kind::Button: window.clickButton(event.x); break;
-    case Kind::Foreground: window.setForeground(event.x != 0); break;
-    case Kind::Quit: window.chooseMenu(QuitCommand); break;
+    case Kind::Press:
+        session.platform.keys.press(event.key);
+        break;
+    case Kind::Release:
+        session.platform.keys.release(event.key);
+        break;
+    case Kind::Tap:
+        session.platform.keys.tap(event.key);
+        break;
+    case Kind::Move:
+        window.mouseMoveInFrame(event.x, event.y);
+        break;
+    case Kind::Down:
+        window.mouseDown(ScriptedMainWindow::Button::Left);
+        break;
+    case Kind::Up:
+        window.mouseUp(ScriptedMainWindow::Button::Left);
+        break;
+    case Kind::Menu:
+        window.chooseMenu(static_cast<uint16_t>(event.x));
+        break;
+    case Kind::Button:
+        window.clickButton(event.x);
+        break;
+    case Kind::Foreground:
+        window.setForeground(event.x != 0);
+        break;
+    case Kind::Quit:
+        window.chooseMenu(QuitCommand);
+        break;
     case Kind::Shot: {
         FramePixels frame;
         frame.width = window.latestWidth();

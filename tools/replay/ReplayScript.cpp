@@ -14,12 +14,11 @@ constexpr uint32_t KeyIntervalMs = 40;
 // Where a Swedish keyboard has the keys of the question entry.
 const std::map<std::string, int>& namedKeys() {
     static const std::map<std::string, int> keys = {
-        {"Return", vk::Return}, {"space", vk::Space}, {"BackSpace", vk::Back},
-        {"Shift", vk::Shift},   {"Left", vk::Left},   {"Right", vk::Right},
-        {"Up", vk::Up},         {"Down", vk::Down},   {"F1", vk::F1},
-        {"aring", 0xDD},        {"adiaeresis", 0xDE}, {"odiaeresis", 0xC0},
-        {"plus", 0xBB},         {"comma", 0xBC},      {"minus", 0xBD},
-        {"period", 0xBE},       {"apostrophe", 0xBF},
+        {"Return", vk::Return}, {"space", vk::Space}, {"BackSpace", vk::Back}, {"Shift", vk::Shift},
+        {"Left", vk::Left},     {"Right", vk::Right}, {"Up", vk::Up},          {"Down", vk::Down},
+        {"F1", vk::F1},         {"aring", 0xDD},      {"adiaeresis", 0xDE},    {"odiaeresis", 0xC0},
+        {"plus", 0xBB},         {"comma", 0xBC},      {"minus", 0xBD},         {"period", 0xBE},
+        {"apostrophe", 0xBF},
     };
     return keys;
 }
@@ -38,24 +37,42 @@ Stroke strokeFor(unsigned char c) {
     const size_t digit = shiftedDigits.find(static_cast<char>(c));
     if (digit != std::string::npos && c != '4' && c != '5') return {static_cast<int>('0' + digit), true};
     switch (c) {
-    case ' ': return {vk::Space, false};
-    case 0xE5: return {0xDD, false};
-    case 0xC5: return {0xDD, true};
-    case 0xE4: return {0xDE, false};
-    case 0xC4: return {0xDE, true};
-    case 0xF6: return {0xC0, false};
-    case 0xD6: return {0xC0, true};
-    case '+': return {0xBB, false};
-    case '?': return {0xBB, true};
-    case ',': return {0xBC, false};
-    case ';': return {0xBC, true};
-    case '-': return {0xBD, false};
-    case '_': return {0xBD, true};
-    case '.': return {0xBE, false};
-    case ':': return {0xBE, true};
-    case '\'': return {0xBF, false};
-    case '*': return {0xBF, true};
-    default: return {};
+    case ' ':
+        return {vk::Space, false};
+    case 0xE5:
+        return {0xDD, false};
+    case 0xC5:
+        return {0xDD, true};
+    case 0xE4:
+        return {0xDE, false};
+    case 0xC4:
+        return {0xDE, true};
+    case 0xF6:
+        return {0xC0, false};
+    case 0xD6:
+        return {0xC0, true};
+    case '+':
+        return {0xBB, false};
+    case '?':
+        return {0xBB, true};
+    case ',':
+        return {0xBC, false};
+    case ';':
+        return {0xBC, true};
+    case '-':
+        return {0xBD, false};
+    case '_':
+        return {0xBD, true};
+    case '.':
+        return {0xBE, false};
+    case ':':
+        return {0xBE, true};
+    case '\'':
+        return {0xBF, false};
+    case '*':
+        return {0xBF, true};
+    default:
+        return {};
     }
 }
 

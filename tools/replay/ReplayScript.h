@@ -18,10 +18,10 @@ struct ReplayEvent {
     enum class Kind { Press, Release, Tap, Move, Down, Up, Menu, Button, Foreground, Shot, Quit };
     uint32_t atMs = 0;
     Kind kind = Kind::Tap;
-    int key = 0;          // virtual key of Press, Release, Tap
-    int32_t x = 0;        // Move; Menu id and Button index go in x; Foreground 0 or 1
+    int key = 0;    // virtual key of Press, Release, Tap
+    int32_t x = 0;  // Move; Menu id and Button index go in x; Foreground 0 or 1
     int32_t y = 0;
-    std::string file;     // Shot
+    std::string file;  // Shot
 };
 
 struct ReplayScript {

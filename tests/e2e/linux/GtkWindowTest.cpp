@@ -25,11 +25,9 @@
 
 namespace {
 
-void pump()
-{
+void pump() {
     for (int i = 0; i < 50; ++i) {
-        while (gtk_events_pending())
-            gtk_main_iteration_do(FALSE);
+        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
         g_usleep(2000);
     }
 }
@@ -44,8 +42,7 @@ struct WindowFixture : ::testing::Test {
     ButtonBar bar;
     GtkMainWindow window{frame, mouse, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
 
-    void SetUp() override
-    {
+    void SetUp() override {
         window.setMenu(GtkMainWindow::MenuResource);
         window.setFrameSize(FrameImage::Width, FrameImage::Height);
         window.setButtonColumn(&bar);
@@ -58,48 +55,43 @@ struct WindowFixture : ::testing::Test {
         mouse.clear();
     }
 
-    std::vector<GtkWidget*> buttons()
-    {
+    std::vector<GtkWidget*> buttons() {
         std::vector<GtkWidget*> out;
         for (DisplayObject* o = bar.first(); o; o = bar.next())
             out.push_back(reinterpret_cast<GtkWidget*>(static_cast<BarButton*>(o)->windowHandle()));
         return out;
     }
 
-    void send(GdkEvent* event, GtkWidget* widget)
-    {
+    void send(GdkEvent* event, GtkWidget* widget) {
         event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
         event->any.send_event = TRUE;
         gtk_widget_event(widget, event);
         gdk_event_free(event);
     }
 
-    void motion(double x, double y, guint state)
-    {
+    void motion(double x, double y, guint state) {
         GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
         event->motion.x = x;
         event->motion.y = y;
         event->motion.state = state;
-        gdk_event_set_device(event, gdk_seat_get_pointer(
-                                        gdk_display_get_default_seat(gdk_display_get_default())));
+        gdk_event_set_device(event,
+                             gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
         send(event, window.clientArea());
     }
 
-    void button(GdkEventType type, guint which)
-    {
+    void button(GdkEventType type, guint which) {
         GdkEvent* event = gdk_event_new(type);
         event->button.button = which;
         event->button.x = 7;
         event->button.y = 9;
-        gdk_event_set_device(event, gdk_seat_get_pointer(
-                                        gdk_display_get_default_seat(gdk_display_get_default())));
+        gdk_event_set_device(event,
+                             gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
         send(event, window.clientArea());
     }
 
     // A key event as GDK made it: the physical key, the modifiers and the key symbol
     // GDK found for them when the event arrived.
-    void rawKey(GdkEventType type, guint16 keycode, guint state, guint keyval)
-    {
+    void rawKey(GdkEventType type, guint16 keycode, guint state, guint keyval) {
         GdkEvent* event = gdk_event_new(type);
         event->key.keyval = keyval;
         event->key.hardware_keycode = keycode;
@@ -107,24 +99,21 @@ struct WindowFixture : ::testing::Test {
         send(event, reinterpret_cast<GtkWidget*>(window.window()));
     }
 
-    static guint16 keycodeOf(guint keyval)
-    {
+    static guint16 keycodeOf(guint keyval) {
         GdkKeymapKey* entries = nullptr;
         gint count = 0;
         guint16 keycode = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
-                                              keyval, &entries, &count))
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval,
+                                              &entries, &count))
             for (gint i = 0; i < count && keycode == 0; ++i)
-                if (entries[i].level == 0)
-                    keycode = guint16(entries[i].keycode);
+                if (entries[i].level == 0) keycode = guint16(entries[i].keycode);
         g_free(entries);
         return keycode;
     }
 
     // The key whose press is waiting to be read, its typed character in lastTyped; 0
     // when none or several.
-    int pressedKey()
-    {
+    int pressedKey() {
         int found = 0, count = 0;
         for (int k = 8; k < 256; ++k) {
             const uint32_t typed = keys.typedChar(k);
@@ -139,12 +128,11 @@ struct WindowFixture : ::testing::Test {
     uint32_t lastTyped = 0;
 
     // A key event for the physical key that types `keyval` at level 0 of the layout.
-    void key(GdkEventType type, guint keyval, guint shownKeyval = 0)
-    {
+    void key(GdkEventType type, guint keyval, guint shownKeyval = 0) {
         GdkKeymapKey* entries = nullptr;
         gint count = 0;
-        ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(
-            gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &entries, &count));
+        ASSERT_TRUE(gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                                      keyval, &entries, &count));
         guint16 keycode = 0;
         guint8 group = 0;
         for (gint i = 0; i < count; ++i)
@@ -164,8 +152,7 @@ struct WindowFixture : ::testing::Test {
     }
 };
 
-TEST_F(WindowFixture, ClientAreaIsTheFrameBesideTheButtonColumn)
-{
+TEST_F(WindowFixture, ClientAreaIsTheFrameBesideTheButtonColumn) {
     EXPECT_EQ(window.clientWidthChosen(), 537);
     EXPECT_EQ(window.clientHeightChosen(), 320);
     EXPECT_EQ(gtk_widget_get_allocated_width(window.clientArea()), 537);
@@ -174,8 +161,7 @@ TEST_F(WindowFixture, ClientAreaIsTheFrameBesideTheButtonColumn)
                  "Fr\xC3\xA5ga Pellvik");
 }
 
-TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus)
-{
+TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus) {
     struct Place {
         int x, y, w, h;
     };
@@ -187,8 +173,8 @@ TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus)
         ASSERT_NE(widgets[i], nullptr);
         GtkAllocation a;
         gtk_widget_get_allocation(widgets[i], &a);
-        gtk_widget_translate_coordinates(window.clientArea(), gtk_widget_get_parent(widgets[i]),
-                                         0, 0, &clientX, &clientY);
+        gtk_widget_translate_coordinates(window.clientArea(), gtk_widget_get_parent(widgets[i]), 0, 0,
+                                         &clientX, &clientY);
         EXPECT_EQ(a.x - clientX, places[i].x) << i;
         EXPECT_EQ(a.y - clientY, places[i].y) << i;
         EXPECT_EQ(a.width, places[i].w) << i;
@@ -197,8 +183,7 @@ TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus)
     }
 }
 
-TEST_F(WindowFixture, AClickPostsTheButtonsCommandAndTheBlankOneNothing)
-{
+TEST_F(WindowFixture, AClickPostsTheButtonsCommandAndTheBlankOneNothing) {
     const std::vector<GtkWidget*> widgets = buttons();
     const uint16_t expected[] = {40009, 40031, 0};
     for (size_t i = 0; i < widgets.size(); ++i) {
@@ -210,14 +195,12 @@ TEST_F(WindowFixture, AClickPostsTheButtonsCommandAndTheBlankOneNothing)
     EXPECT_TRUE(gtk_widget_has_focus(window.clientArea()));
 }
 
-TEST_F(WindowFixture, MenuBarFollowsTheDefinition)
-{
+TEST_F(WindowFixture, MenuBarFollowsTheDefinition) {
     MenuAccess* menu = window.menu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->topCount(), 4);
     const int subs[] = {3, 2, 3, -1};
-    const uint32_t ids[4][3] = {{40001, 40028, 40024}, {40031, 40009, 0}, {40026, 40036, 40037},
-                                {0, 0, 0}};
+    const uint32_t ids[4][3] = {{40001, 40028, 40024}, {40031, 40009, 0}, {40026, 40036, 40037}, {0, 0, 0}};
     for (int top = 0; top < 4; ++top) {
         EXPECT_EQ(menu->subCount(top), subs[top]) << top;
         for (int sub = 0; sub < subs[top]; ++sub)
@@ -230,16 +213,14 @@ TEST_F(WindowFixture, MenuBarFollowsTheDefinition)
     EXPECT_EQ(menu->text(9, -1), "");
     EXPECT_EQ(menu->text(0, 7), "");
 
-    GList* items = gtk_container_get_children(GTK_CONTAINER(
-        static_cast<GtkMenuAccess*>(menu)->menuBar()));
+    GList* items = gtk_container_get_children(GTK_CONTAINER(static_cast<GtkMenuAccess*>(menu)->menuBar()));
     ASSERT_EQ(g_list_length(items), 4u);
     EXPECT_FALSE(gtk_widget_get_sensitive(GTK_WIDGET(g_list_nth_data(items, 3))));
     EXPECT_TRUE(gtk_widget_get_sensitive(GTK_WIDGET(g_list_nth_data(items, 0))));
     g_list_free(items);
 }
 
-TEST_F(WindowFixture, MenuTextsChangeInLatin1AndKeepIdsAndSubmenus)
-{
+TEST_F(WindowFixture, MenuTextsChangeInLatin1AndKeepIdsAndSubmenus) {
     auto* menu = static_cast<GtkMenuAccess*>(window.menu());
     menu->setText(0, -1, "Sp\xF8rgsm\xE5l_1");
     menu->setText(0, 2, "Avsluta");
@@ -255,8 +236,7 @@ TEST_F(WindowFixture, MenuTextsChangeInLatin1AndKeepIdsAndSubmenus)
     EXPECT_NE(gtk_menu_item_get_submenu(top), nullptr);
 }
 
-TEST_F(WindowFixture, StringTableTranslatesMenuAndButtonsAndSwitchesLanguage)
-{
+TEST_F(WindowFixture, StringTableTranslatesMenuAndButtonsAndSwitchesLanguage) {
     StringTable table;
     table.attachWindow(&window);
     table.setButtonBar(&bar);
@@ -276,8 +256,7 @@ TEST_F(WindowFixture, StringTableTranslatesMenuAndButtonsAndSwitchesLanguage)
     EXPECT_EQ(menu->subCount(2), 3);
 }
 
-TEST_F(WindowFixture, ButtonCaptionsFitTheirButtonsInEveryLanguageAndScale)
-{
+TEST_F(WindowFixture, ButtonCaptionsFitTheirButtonsInEveryLanguageAndScale) {
     StringTable table;
     table.attachWindow(&window);
     table.setButtonBar(&bar);
@@ -302,8 +281,7 @@ TEST_F(WindowFixture, ButtonCaptionsFitTheirButtonsInEveryLanguageAndScale)
     bar.moveAll(0, 0);
 }
 
-TEST_F(WindowFixture, PointerMotionWritesFramePixelsAndOnlyALoneButtonCounts)
-{
+TEST_F(WindowFixture, PointerMotionWritesFramePixelsAndOnlyALoneButtonCounts) {
     motion(10.0, 20.0, GDK_BUTTON1_MASK);
     EXPECT_EQ(mouse.x, 10);
     EXPECT_EQ(mouse.y, 20);
@@ -325,8 +303,7 @@ TEST_F(WindowFixture, PointerMotionWritesFramePixelsAndOnlyALoneButtonCounts)
     EXPECT_EQ(mouse.y, 2);
 }
 
-TEST_F(WindowFixture, APointerEnteringTheClientAreaIsAMove)
-{
+TEST_F(WindowFixture, APointerEnteringTheClientAreaIsAMove) {
     GdkEvent* event = gdk_event_new(GDK_ENTER_NOTIFY);
     event->crossing.x = 115.0;
     event->crossing.y = 116.0;
@@ -337,8 +314,7 @@ TEST_F(WindowFixture, APointerEnteringTheClientAreaIsAMove)
     EXPECT_EQ(mouse.primaryDown, 1);
 }
 
-TEST_F(WindowFixture, ButtonEventsSetAndClearOnlyTheButtons)
-{
+TEST_F(WindowFixture, ButtonEventsSetAndClearOnlyTheButtons) {
     motion(50.0, 60.0, 0);
     button(GDK_BUTTON_PRESS, 1);
     EXPECT_EQ(mouse.primaryDown, 1);
@@ -353,8 +329,7 @@ TEST_F(WindowFixture, ButtonEventsSetAndClearOnlyTheButtons)
     EXPECT_EQ(mouse.y, 60);
 }
 
-TEST_F(WindowFixture, KeysReachTheTableByUnshiftedCharacterOrByName)
-{
+TEST_F(WindowFixture, KeysReachTheTableByUnshiftedCharacterOrByName) {
     // 'A' as the key shows it with Shift held: the table still gets the key of 'a'.
     key(GDK_KEY_PRESS, GDK_KEY_a, GDK_KEY_A);
     EXPECT_NE(keys.asyncKeyState('A') & 0x8000, 0);
@@ -365,8 +340,7 @@ TEST_F(WindowFixture, KeysReachTheTableByUnshiftedCharacterOrByName)
     key(GDK_KEY_RELEASE, GDK_KEY_aring);
     bool found = false;
     for (int k = 0xBA; k < 256; ++k)
-        if (keys.unshiftedChar(k) == 0xC5 && (keys.asyncKeyState(k) & 1))
-            found = true;
+        if (keys.unshiftedChar(k) == 0xC5 && (keys.asyncKeyState(k) & 1)) found = true;
     EXPECT_TRUE(found) << "no key typed \xC5";
 
     key(GDK_KEY_PRESS, GDK_KEY_Return);
@@ -380,8 +354,7 @@ TEST_F(WindowFixture, KeysReachTheTableByUnshiftedCharacterOrByName)
 
 // The desktop of these tests has the Swedish layout: AltGr (Mod5) with the ä key types
 // æ. The key stays the ä key; its press carries the æ.
-TEST_F(WindowFixture, APressCarriesTheCharacterItsModifiersTyped)
-{
+TEST_F(WindowFixture, APressCarriesTheCharacterItsModifiersTyped) {
     const guint16 adiaeresis = keycodeOf(GDK_KEY_adiaeresis);
     ASSERT_NE(adiaeresis, 0);
     rawKey(GDK_KEY_PRESS, adiaeresis, GDK_MOD5_MASK, GDK_KEY_ae);
@@ -394,8 +367,7 @@ TEST_F(WindowFixture, APressCarriesTheCharacterItsModifiersTyped)
 
 // An input tool mapped a key without symbols to ø for the press and took the mapping
 // back before GTK handed the event on: the key goes by the event's own character.
-TEST_F(WindowFixture, AKeyMappedOnlyForItsPressTypesTheEventsCharacter)
-{
+TEST_F(WindowFixture, AKeyMappedOnlyForItsPressTypesTheEventsCharacter) {
     GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
     guint16 spare = 0;
     for (guint16 code = 8; code < 256 && spare == 0; ++code) {
@@ -414,8 +386,7 @@ TEST_F(WindowFixture, AKeyMappedOnlyForItsPressTypesTheEventsCharacter)
     EXPECT_EQ(lastTyped, 0xF8u);
 }
 
-TEST_F(WindowFixture, MaximiseRequestTogglesFullScreenAndCloseLeavesIt)
-{
+TEST_F(WindowFixture, MaximiseRequestTogglesFullScreenAndCloseLeavesIt) {
     GtkWidget* toplevel = reinterpret_cast<GtkWidget*>(window.window());
     auto stateChange = [&](GdkWindowState changed, GdkWindowState now) {
         GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
@@ -449,16 +420,14 @@ TEST_F(WindowFixture, MaximiseRequestTogglesFullScreenAndCloseLeavesIt)
     EXPECT_TRUE(window.quitRequested());
 }
 
-TEST_F(WindowFixture, ClosingTheWindowSetsTheQuitFlag)
-{
+TEST_F(WindowFixture, ClosingTheWindowSetsTheQuitFlag) {
     GdkEvent* event = gdk_event_new(GDK_DELETE);
     send(event, reinterpret_cast<GtkWidget*>(window.window()));
     EXPECT_TRUE(window.quitRequested());
 }
 
 // The message dialog on show, if any.
-GtkWidget* shownMessageDialog()
-{
+GtkWidget* shownMessageDialog() {
     GList* windows = gtk_window_list_toplevels();
     GtkWidget* dialog = nullptr;
     for (GList* w = windows; w; w = w->next)
@@ -477,12 +446,10 @@ struct DialogAnswerer {
     bool modal = false;
     bool transient = false;
 
-    static gboolean look(void* self)
-    {
+    static gboolean look(void* self) {
         auto* a = static_cast<DialogAnswerer*>(self);
         GtkWidget* dialog = shownMessageDialog();
-        if (!dialog)
-            return G_SOURCE_CONTINUE;
+        if (!dialog) return G_SOURCE_CONTINUE;
         a->title = gtk_window_get_title(GTK_WINDOW(dialog));
         gchar* text = nullptr;
         g_object_get(dialog, "text", &text, nullptr);
@@ -495,8 +462,7 @@ struct DialogAnswerer {
     }
 };
 
-TEST_F(WindowFixture, MessageBoxesShowLatin1TextsAndReportTheButton)
-{
+TEST_F(WindowFixture, MessageBoxesShowLatin1TextsAndReportTheButton) {
     struct Case {
         MessageButtons buttons;
         gint response;
@@ -527,12 +493,10 @@ TEST_F(WindowFixture, MessageBoxesShowLatin1TextsAndReportTheButton)
 struct DialogEnter {
     bool pressed = false;
 
-    static gboolean look(void* self)
-    {
+    static gboolean look(void* self) {
         auto* e = static_cast<DialogEnter*>(self);
         GtkWidget* dialog = shownMessageDialog();
-        if (!dialog || !gtk_widget_get_mapped(dialog))
-            return G_SOURCE_CONTINUE;
+        if (!dialog || !gtk_widget_get_mapped(dialog)) return G_SOURCE_CONTINUE;
         GdkKeymapKey* keys = nullptr;
         gint count = 0;
         gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
@@ -543,8 +507,8 @@ struct DialogEnter {
             event->key.send_event = TRUE;
             event->key.keyval = GDK_KEY_Return;
             event->key.hardware_keycode = count > 0 ? guint16(keys[0].keycode) : 0;
-            gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(
-                                            gdk_display_get_default())));
+            gdk_event_set_device(
+                event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
             gtk_main_do_event(event);
             gdk_event_free(event);
         }
@@ -554,8 +518,7 @@ struct DialogEnter {
     }
 };
 
-TEST_F(WindowFixture, EnterAnswersYesOrOk)
-{
+TEST_F(WindowFixture, EnterAnswersYesOrOk) {
     const std::pair<MessageButtons, MessageAnswer> cases[] = {
         {MessageButtons::YesNo, MessageAnswer::Yes},
         {MessageButtons::OkCancel, MessageAnswer::Ok},
@@ -565,7 +528,8 @@ TEST_F(WindowFixture, EnterAnswersYesOrOk)
     for (const auto& [buttons, expected] : cases) {
         DialogEnter enter;
         g_timeout_add(20, &DialogEnter::look, &enter);
-        const MessageAnswer answer = boxes.show(window.window(), "Skicka spelet?", "Fr\xE5ga Pellvik", buttons);
+        const MessageAnswer answer =
+            boxes.show(window.window(), "Skicka spelet?", "Fr\xE5ga Pellvik", buttons);
         EXPECT_TRUE(enter.pressed);
         EXPECT_EQ(answer, expected) << int(buttons);
     }
@@ -577,15 +541,13 @@ TEST_F(WindowFixture, EnterAnswersYesOrOk)
 struct AccessibleWindowFixture : WindowFixture {
     GtkAccessibleFrame accessible;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         window.setAccessibleFrame(&accessible);
         WindowFixture::SetUp();
     }
 };
 
-TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold)
-{
+TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold) {
     accessible.describeScreen("Fr\xE5ga Pellvik", "Skriv in din fr\xE5ga", AccessibleFrame::Entry::Present);
     accessible.setQuestion("\xE5r det s\xF8tt?");
     pump();
@@ -632,8 +594,7 @@ TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "no display\n");

@@ -17,14 +17,14 @@ struct CodecCase {
     const char* utf8;
 };
 
-TEST(TextCodec, ConvertsWindowsLatin1AndUtf8BothWays)
-{
+TEST(TextCodec, ConvertsWindowsLatin1AndUtf8BothWays) {
     const CodecCase cases[] = {
         {"", ""},
         {"plain", "plain"},
         {"Fr\xE5ga Pellvik", "Fr\xC3\xA5ga Pellvik"},
-        {"\xC5\xC4\xD6\xE5\xE4\xF6\xC6\xD8\xE6\xF8", "\xC3\x85\xC3\x84\xC3\x96\xC3\xA5\xC3\xA4\xC3\xB6"
-                                                     "\xC3\x86\xC3\x98\xC3\xA6\xC3\xB8"},
+        {"\xC5\xC4\xD6\xE5\xE4\xF6\xC6\xD8\xE6\xF8",
+         "\xC3\x85\xC3\x84\xC3\x96\xC3\xA5\xC3\xA4\xC3\xB6"
+         "\xC3\x86\xC3\x98\xC3\xA6\xC3\xB8"},
         {"\x80 \x99", "\xE2\x82\xAC \xE2\x84\xA2"},  // the euro and trade mark signs of 1252
         {"Skicka Pellvik\ntill en v\xE4n", "Skicka Pellvik\ntill en v\xC3\xA4n"},
     };
@@ -34,19 +34,17 @@ TEST(TextCodec, ConvertsWindowsLatin1AndUtf8BothWays)
     }
 }
 
-TEST(TextCodec, MarksWhatCannotBeHeldWithAQuestionMark)
-{
-    EXPECT_EQ(textcodec::toUtf8("\x81"), "\xC2\x81");               // unassigned: its C1 control
-    EXPECT_EQ(textcodec::fromUtf8("\xE2\x98\x83"), "?");             // a snowman
-    EXPECT_EQ(textcodec::fromUtf8("a\xC3"), "a?");                   // cut short
-    EXPECT_EQ(textcodec::fromUtf8("\xA5x"), "?x");                   // stray continuation
-    EXPECT_EQ(textcodec::fromUtf8("\xF8\x88\x80\x80\x80"), "?????"); // no such lead byte
+TEST(TextCodec, MarksWhatCannotBeHeldWithAQuestionMark) {
+    EXPECT_EQ(textcodec::toUtf8("\x81"), "\xC2\x81");                 // unassigned: its C1 control
+    EXPECT_EQ(textcodec::fromUtf8("\xE2\x98\x83"), "?");              // a snowman
+    EXPECT_EQ(textcodec::fromUtf8("a\xC3"), "a?");                    // cut short
+    EXPECT_EQ(textcodec::fromUtf8("\xA5x"), "?x");                    // stray continuation
+    EXPECT_EQ(textcodec::fromUtf8("\xF8\x88\x80\x80\x80"), "?????");  // no such lead byte
     EXPECT_EQ(textcodec::toUtf8(nullptr), "");
     EXPECT_EQ(textcodec::fromUtf8(nullptr), "");
 }
 
-TEST(LinuxSystemFacts, ReadsTheFirstThreeNumbersOfTheKernelRelease)
-{
+TEST(LinuxSystemFacts, ReadsTheFirstThreeNumbersOfTheKernelRelease) {
     struct Case {
         const char* release;
         OsVersion expected;
@@ -68,8 +66,7 @@ TEST(LinuxSystemFacts, ReadsTheFirstThreeNumbersOfTheKernelRelease)
     }
 }
 
-TEST(LinuxSystemFacts, KnowsItsOwnExecutable)
-{
+TEST(LinuxSystemFacts, KnowsItsOwnExecutable) {
     LinuxSystemFacts facts;
     const std::string path = facts.executablePath();
     ASSERT_FALSE(path.empty());
@@ -80,8 +77,7 @@ TEST(LinuxSystemFacts, KnowsItsOwnExecutable)
 #endif
 }
 
-TEST(LinuxGuids, MakesDistinctVersionFourGuids)
-{
+TEST(LinuxGuids, MakesDistinctVersionFourGuids) {
     LinuxGuids guids;
     uint8_t first[16] = {};
     uint8_t second[16] = {};
@@ -95,8 +91,7 @@ TEST(LinuxGuids, MakesDistinctVersionFourGuids)
     }
 }
 
-TEST(LinuxBrowser, HandsOnlyWebAddressesToTheDesktop)
-{
+TEST(LinuxBrowser, HandsOnlyWebAddressesToTheDesktop) {
     struct Case {
         const char* url;
         bool web;
@@ -118,8 +113,7 @@ TEST(LinuxBrowser, HandsOnlyWebAddressesToTheDesktop)
     EXPECT_FALSE(browser.openUrl("file:///etc/passwd"));
 }
 
-TEST(LinuxResources, ServesTheEmbeddedArchiveAndIcon)
-{
+TEST(LinuxResources, ServesTheEmbeddedArchiveAndIcon) {
     LinuxResources resources;
     const uint8_t* data = nullptr;
     int32_t size = 0;
@@ -134,8 +128,7 @@ TEST(LinuxResources, ServesTheEmbeddedArchiveAndIcon)
     EXPECT_EQ(std::memcmp(data, "\x89PNG", 4), 0);
 }
 
-TEST(LinuxClock, CountsMillisecondsAcrossASleep)
-{
+TEST(LinuxClock, CountsMillisecondsAcrossASleep) {
     LinuxClock clock;
     const uint32_t before = clock.nowMs();
     clock.sleepMs(15);

@@ -41,8 +41,8 @@ int main() {
         return 1;
     }
     IAccessible* object = nullptr;
-    const HRESULT found = AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), Win32AccessibleFrame::AccessibleId,
-                                                     reinterpret_cast<void**>(&object));
+    const HRESULT found = AccessibleObjectFromWindow(
+        window, DWORD(OBJID_CLIENT), Win32AccessibleFrame::AccessibleId, reinterpret_cast<void**>(&object));
     if (FAILED(found) || !object) {
         std::fprintf(stderr, "no accessible object: 0x%08lx\n", static_cast<unsigned long>(found));
         return 1;
@@ -57,8 +57,8 @@ int main() {
     object->get_accDescription(childId(CHILDID_SELF), &description);
     object->get_accChildCount(&children);
     if (children > 0) object->get_accName(childId(Win32AccessibleFrame::AnswerChild), &answer);
-    std::printf("%s\n%s\n%s\n%ld\n%s\n", utf8(name).c_str(), utf8(value).c_str(), utf8(description).c_str(), children,
-                utf8(answer).c_str());
+    std::printf("%s\n%s\n%s\n%ld\n%s\n", utf8(name).c_str(), utf8(value).c_str(), utf8(description).c_str(),
+                children, utf8(answer).c_str());
     object->Release();
     CoUninitialize();
     return 0;

@@ -14,7 +14,7 @@
 namespace {
 
 // The animations the game loads.
-const char* const Animations[] = {"kelvlogo.ani", "monster.ani", "ok.ani", "mynt.ani",
+const char* const Animations[] = {"kelvlogo.ani", "monster.ani", "ok.ani",     "mynt.ani",
                                   "yes.ani",      "no.ani",      "stdfont.ani"};
 
 // Every frame an animation declares is made, decoded or not: a few bytes can ask for
@@ -22,14 +22,12 @@ const char* const Animations[] = {"kelvlogo.ani", "monster.ani", "ok.ani", "mynt
 // real animations declare at most 25.
 constexpr uint16_t MaxDeclaredFrames = 64;
 
-bool declaresFewFrames(const uint8_t* data, size_t size)
-{
+bool declaresFewFrames(const uint8_t* data, size_t size) {
     archive().mountBytes(data, int32_t(size));
     bool few = true;
     for (const char* name : Animations) {
         DataFile file;
-        if (archive().find(name, file) && file.readU16BE() > MaxDeclaredFrames)
-            few = false;
+        if (archive().find(name, file) && file.readU16BE() > MaxDeclaredFrames) few = false;
     }
     archive().unmount();
     return few;
@@ -43,10 +41,8 @@ struct Fixture {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size > 1 << 20 || !declaresFewFrames(data, size))
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 20 || !declaresFewFrames(data, size)) return 0;
     static Fixture* fixture = new Fixture();
     fixture->platform.resources.addNumbered(Archive::GameArchiveId, std::vector<uint8_t>(data, data + size));
     {

@@ -15,24 +15,22 @@
 
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint32_t v)
-{
+void put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
 }
 
-void addEntry(std::vector<uint8_t>& zip, const char* name, const uint8_t* bytes, size_t count)
-{
+void addEntry(std::vector<uint8_t>& zip, const char* name, const uint8_t* bytes, size_t count) {
     const size_t nameLength = std::strlen(name);
     put16(zip, 0x4B50);
     put16(zip, 0x0403);
     put16(zip, 10);
     put16(zip, 0);
-    put16(zip, 0);   // stored
+    put16(zip, 0);  // stored
     put16(zip, 0);
     put16(zip, 0);
     put16(zip, 0);
-    put16(zip, 0);   // CRC
+    put16(zip, 0);  // CRC
     for (int i = 0; i < 2; ++i) {
         put16(zip, uint32_t(count));
         put16(zip, uint32_t(count >> 16));
@@ -43,14 +41,13 @@ void addEntry(std::vector<uint8_t>& zip, const char* name, const uint8_t* bytes,
     zip.insert(zip.end(), bytes, bytes + count);
 }
 
-FrameImage& frame()
-{
+FrameImage& frame() {
     static FrameImage image;
     static bool ready = false;
     if (!ready) {
         image.resize(64, 48);
         Palette palette;
-        palette.entries[3] = 0x80FF0000;   // one blending entry, so that frames blend
+        palette.entries[3] = 0x80FF0000;  // one blending entry, so that frames blend
         palette.entries[4] = 0x00123456;
         image.setPalette(palette);
         setFrameImage(&image);
@@ -61,17 +58,14 @@ FrameImage& frame()
 
 // The frame count the loader will read: the first two bytes, big-endian, a missing byte
 // counting as 0.
-uint32_t declaredFrames(const uint8_t* file, size_t size)
-{
+uint32_t declaredFrames(const uint8_t* file, size_t size) {
     return uint32_t(size > 0 ? file[0] : 0) << 8 | (size > 1 ? file[1] : 0);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size > 1 << 20)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 20) return 0;
     FrameImage& target = frame();
     static const char Marker[] = "--mask--";
     const size_t markerLength = sizeof Marker - 1;
@@ -83,20 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // count is kept to what an input can vary in a few milliseconds. The real files
     // declare at most 25.
     constexpr uint32_t MaxDeclaredFrames = 64;
-    if (declaredFrames(data, fileSize) > MaxDeclaredFrames)
-        return 0;
+    if (declaredFrames(data, fileSize) > MaxDeclaredFrames) return 0;
     std::vector<uint8_t> zip;
     addEntry(zip, "fuzz.ani", data, fileSize);
-    if (mask)
-        addEntry(zip, "fuzz_a.ani", mask, maskSize);
+    if (mask) addEntry(zip, "fuzz_a.ani", mask, maskSize);
     archive().mountBytes(zip.data(), int32_t(zip.size()));
     Animation animation;
     animation.load("fuzz.ani");
     archive().unmount();
     const int32_t places[][2] = {{0, 0}, {-3, 5}, {50, 40}, {10, -7}, {5, 30}};
     for (int32_t i = 0; i < animation.count() && i < 64; ++i)
-        for (const auto& place : places)
-            animation.drawFrame(place[0], place[1], i);
+        for (const auto& place : places) animation.drawFrame(place[0], place[1], i);
     // The derived forms of every frame describe the whole frame.
     for (int32_t i = 0; i < animation.count() && i < 64; ++i) {
         const Image* image = animation.frameAt(i);
@@ -104,10 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (mask && (mask->width != (image->width() + 7) / 8 || mask->height != image->height()))
                 __builtin_trap();
         int64_t covered = 0;
-        for (int32_t r = 0; r < image->runCount; ++r)
-            covered += image->runTable[r].length;
-        if (image->runTable && covered != int64_t(image->width()) * image->height())
-            __builtin_trap();
+        for (int32_t r = 0; r < image->runCount; ++r) covered += image->runTable[r].length;
+        if (image->runTable && covered != int64_t(image->width()) * image->height()) __builtin_trap();
     }
     (void)target;
     return 0;

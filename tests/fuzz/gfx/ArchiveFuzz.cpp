@@ -6,17 +6,14 @@
 #include "gfx/Archive.h"
 #include "gfx/DataFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size > INT32_MAX)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > INT32_MAX) return 0;
     archive().mountBytes(data, int32_t(size));
     uint32_t sum = 0;
     for (const char* name : {"ok.ani", "palette.pal", "ok2.pal", "coin.ani", "a", ""}) {
         DataFile file;
         if (archive().find(name, file) || file.open(name)) {
-            for (int32_t i = 0; i < file.size(); ++i)
-                sum += file.readU8();
+            for (int32_t i = 0; i < file.size(); ++i) sum += file.readU8();
             sum += file.readU32LE();
         }
     }

@@ -11,10 +11,8 @@ namespace {
 
 class InputResource : public Resources {
 public:
-    bool findNamed(const char* name, const uint8_t** data, int32_t* size) override
-    {
-        if (std::strcmp(name, "fuzz.pal") != 0)
-            return false;
+    bool findNamed(const char* name, const uint8_t** data, int32_t* size) override {
+        if (std::strcmp(name, "fuzz.pal") != 0) return false;
         *data = bytes;
         *size = count;
         return true;
@@ -26,10 +24,8 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size > INT32_MAX)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > INT32_MAX) return 0;
     static InputResource resource;
     DataFile::setResources(&resource);
     resource.bytes = data;
@@ -37,13 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Palette palette;
     palette.load("fuzz.pal");
     for (uint32_t entry : palette.entries)
-        if (entry >> 24 != 0xFF)
-            __builtin_trap();   // every entry is opaque, whatever the file holds
+        if (entry >> 24 != 0xFF) __builtin_trap();  // every entry is opaque, whatever the file holds
     DataFile file;
     if (file.open("fuzz.pal")) {
         file.readRiffHeader();
-        for (int chunk = 0; chunk < 64 && file.nextChunk() != DataFile::EndOfData; ++chunk)
-            file.readU16LE();
+        for (int chunk = 0; chunk < 64 && file.nextChunk() != DataFile::EndOfData; ++chunk) file.readU16LE();
     }
     return 0;
 }

@@ -20,8 +20,8 @@
 // value bytes (cut short at the end of the input).
 namespace {
 
-const char* const Names[] = {"language",   "time",       "lastLogin", "MakerWebAddress", "ServiceWebAddress",
-                             "ReportHost", "ReportKey", "ReportPort"};
+const char* const Names[] = {"language",          "time",       "lastLogin", "MakerWebAddress",
+                             "ServiceWebAddress", "ReportHost", "ReportKey", "ReportPort"};
 constexpr size_t NameCount = sizeof Names / sizeof Names[0];
 constexpr const char* KeyPath = "SOFTWARE\\vorra\\Fuzz";
 
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t length = size_t(data[at + 1]) | size_t(data[at + 2]) << 8;
         at += 3;
         if (length > size - at) length = size - at;
-        hive.put(KeyPath, name, SettingsBackend::Type::Binary, std::vector<uint8_t>(data + at, data + at + length));
+        hive.put(KeyPath, name, SettingsBackend::Type::Binary,
+                 std::vector<uint8_t>(data + at, data + at + length));
         at += length;
     }
 

@@ -81,10 +81,9 @@ struct CharacterCase {
 
 // On a fresh table, each on its own key.
 const CharacterCase CharacterCases[] = {
-    {U'a', 0x41, 'A'},  {U'z', 0x5A, 'Z'},  {U'0', 0x30, '0'},  {U'7', 0x37, '7'},
-    {U'å', 0xDD, 0xC5}, {U'ä', 0xDE, 0xC4}, {U'ö', 0xC0, 0xD6}, {U'æ', 0xC0, 0xC6},
-    {U'ø', 0xDE, 0xD8}, {U'+', 0xBB, '+'},  {U',', 0xBC, ','},  {U'-', 0xBD, '-'},
-    {U'.', 0xBE, '.'},  {U'\'', 0xBF, '\''}, {U' ', 0x20, ' '},
+    {U'a', 0x41, 'A'},  {U'z', 0x5A, 'Z'},  {U'0', 0x30, '0'},  {U'7', 0x37, '7'},   {U'å', 0xDD, 0xC5},
+    {U'ä', 0xDE, 0xC4}, {U'ö', 0xC0, 0xD6}, {U'æ', 0xC0, 0xC6}, {U'ø', 0xDE, 0xD8},  {U'+', 0xBB, '+'},
+    {U',', 0xBC, ','},  {U'-', 0xBD, '-'},  {U'.', 0xBE, '.'},  {U'\'', 0xBF, '\''}, {U' ', 0x20, ' '},
 };
 
 TEST(LinuxKeyState, CharactersGetTheNordicVirtualKeys) {
@@ -182,11 +181,10 @@ TEST(LinuxKeyState, NamedKeys) {
         const char* name;
         int virtualKey;
     };
-    for (Case c : {Case{"Return", vk::Return}, Case{"KP_Enter", vk::Return},
-                   Case{"BackSpace", vk::Back}, Case{"Shift_L", vk::Shift},
-                   Case{"Shift_R", vk::Shift}, Case{"space", vk::Space}, Case{"Left", vk::Left},
-                   Case{"Up", vk::Up}, Case{"Right", vk::Right}, Case{"Down", vk::Down},
-                   Case{"F1", vk::F1}}) {
+    for (Case c : {Case{"Return", vk::Return}, Case{"KP_Enter", vk::Return}, Case{"BackSpace", vk::Back},
+                   Case{"Shift_L", vk::Shift}, Case{"Shift_R", vk::Shift}, Case{"space", vk::Space},
+                   Case{"Left", vk::Left}, Case{"Up", vk::Up}, Case{"Right", vk::Right},
+                   Case{"Down", vk::Down}, Case{"F1", vk::F1}}) {
         LinuxKeyState keys;
         EXPECT_TRUE(keys.namedKey(9, c.name, Edge::Press)) << c.name;
         EXPECT_EQ(DownAndPressed, keys.asyncKeyState(c.virtualKey)) << c.name;
@@ -237,17 +235,28 @@ struct LayoutKey {
 
 const std::vector<std::vector<LayoutKey>> Layouts = {
     // Swedish
-    {{RightOfL, U'ö', 0xD6}, {TwoRightOfL, U'ä', 0xC4}, {RightOfP, U'å', 0xC5},
-     {20, U'+', '+'}, {59, U',', ','}, {60, U'.', '.'}, {61, U'-', '-'}, {51, U'\'', '\''}},
+    {{RightOfL, U'ö', 0xD6},
+     {TwoRightOfL, U'ä', 0xC4},
+     {RightOfP, U'å', 0xC5},
+     {20, U'+', '+'},
+     {59, U',', ','},
+     {60, U'.', '.'},
+     {61, U'-', '-'},
+     {51, U'\'', '\''}},
     // Danish
-    {{RightOfL, U'æ', 0xC6}, {TwoRightOfL, U'ø', 0xD8}, {RightOfP, U'å', 0xC5},
-     {20, U'+', '+'}, {51, U'\'', '\''}},
+    {{RightOfL, U'æ', 0xC6},
+     {TwoRightOfL, U'ø', 0xD8},
+     {RightOfP, U'å', 0xC5},
+     {20, U'+', '+'},
+     {51, U'\'', '\''}},
     // Norwegian
-    {{RightOfL, U'ø', 0xD8}, {TwoRightOfL, U'æ', 0xC6}, {RightOfP, U'å', 0xC5},
-     {20, U'+', '+'}, {51, U'\'', '\''}},
+    {{RightOfL, U'ø', 0xD8},
+     {TwoRightOfL, U'æ', 0xC6},
+     {RightOfP, U'å', 0xC5},
+     {20, U'+', '+'},
+     {51, U'\'', '\''}},
     // A layout with both æ and ö on their own keys
-    {{RightOfL, U'æ', 0xC6}, {TwoRightOfL, U'ö', 0xD6}, {RightOfP, U'ø', 0xD8},
-     {20, U'ä', 0xC4}},
+    {{RightOfL, U'æ', 0xC6}, {TwoRightOfL, U'ö', 0xD6}, {RightOfP, U'ø', 0xD8}, {20, U'ä', 0xC4}},
     // US: letters and the apostrophe on its own key
     {{KeyA, U'a', 'A'}, {TwoRightOfL, U'\'', '\''}, {20, U'-', '-'}},
 };

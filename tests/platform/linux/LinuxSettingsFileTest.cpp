@@ -79,9 +79,8 @@ TEST_F(LinuxSettingsFileTest, KeyPathBecomesAFileUnderTheConfigFolder) {
 }
 
 TEST_F(LinuxSettingsFileTest, UnsafeKeyPathsAreRefused) {
-    for (const char* bad : {"SOFTWARE\\..\\x", "SOFTWARE\\vorra\\", "SOFTWARE\\a/b\\c",
-                            "SOFTWARE\\vorra\\.", "SOFTWARE\\v\x01\\x",
-                            "SOFTWARE\\v\x81\\x", ""}) {
+    for (const char* bad : {"SOFTWARE\\..\\x", "SOFTWARE\\vorra\\", "SOFTWARE\\a/b\\c", "SOFTWARE\\vorra\\.",
+                            "SOFTWARE\\v\x01\\x", "SOFTWARE\\v\x81\\x", ""}) {
         LinuxSettingsFile key(root);
         EXPECT_FALSE(key.open(bad)) << bad;
     }
@@ -104,8 +103,7 @@ TEST_F(LinuxSettingsFileTest, ValuesKeepTheirTypesAcrossReopening) {
         LinuxSettingsFile key(root);
         ASSERT_TRUE(key.open(KeyPath));
         EXPECT_TRUE(key.writeValue("time", Type::Dword, dword.data(), 4));
-        EXPECT_TRUE(key.writeValue("lastLogin", Type::String,
-                                   reinterpret_cast<const uint8_t*>(text.data()),
+        EXPECT_TRUE(key.writeValue("lastLogin", Type::String, reinterpret_cast<const uint8_t*>(text.data()),
                                    static_cast<uint32_t>(text.size())));
         EXPECT_TRUE(key.writeValue("raw", Type::String, reinterpret_cast<const uint8_t*>(raw.data()),
                                    static_cast<uint32_t>(raw.size())));
@@ -284,8 +282,7 @@ TEST_F(LinuxSettingsFileTest, CopiesWritingAtOnceLoseNoValue) {
         for (int i = 0; i < Values; ++i) {
             bool found = false;
             const std::string name = prefix + std::to_string(i);
-            EXPECT_EQ((std::vector<uint8_t>{uint8_t(i), 0, 0, 0}), read(key, name.c_str(), &found))
-                << name;
+            EXPECT_EQ((std::vector<uint8_t>{uint8_t(i), 0, 0, 0}), read(key, name.c_str(), &found)) << name;
         }
     }
 }
@@ -305,11 +302,11 @@ TEST_F(LinuxSettingsFileTest, APathThatCannotBeReadIsNeverReplaced) {
          [&] {
              writeFile(stored);
              fs::permissions(root, fs::perms::all);
-             fs::permissions(root + "/vorra", fs::perms::owner_all | fs::perms::others_read |
-                                                  fs::perms::others_exec);
+             fs::permissions(root + "/vorra",
+                             fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
              // As root the child runs as another user, whom this mode shuts out.
-             fs::permissions(file(), ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write
-                                                       : fs::perms::none);
+             fs::permissions(
+                 file(), ::geteuid() == 0 ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::none);
          },
          [&] {
              fs::permissions(file(), fs::perms::owner_read);
@@ -321,8 +318,7 @@ TEST_F(LinuxSettingsFileTest, APathThatCannotBeReadIsNeverReplaced) {
              ::mkfifo(file().c_str(), 0600);
          },
          [&] { return fs::is_fifo(file()); }},
-        {"a folder", false,
-         [&] { fs::create_directories(file()); },
+        {"a folder", false, [&] { fs::create_directories(file()); },
          [&] { return fs::is_directory(file()) && fs::is_empty(file()); }},
     };
     for (const Case& c : cases) {
@@ -371,8 +367,8 @@ TEST_F(LinuxSettingsFileTest, AFailedWriteKeepsTheOldValue) {
 TEST_F(LinuxSettingsFileTest, UnwritableFolderGivesDefaultsAndFailingWrites) {
     fs::create_directories(root + "/vorra");
     fs::permissions(root, fs::perms::all);
-    fs::permissions(root + "/vorra", fs::perms::owner_read | fs::perms::owner_exec |
-                                         fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(root + "/vorra", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
     // As root, as another user: permissions do not bind root.
     const int result = runInChild([this] {
         if (!becomeNobodyIfRoot()) return 9;

@@ -56,7 +56,8 @@ protected:
     }
 
     void readWindow() {
-        ASSERT_EQ(S_OK, AccessibleObjectFromWindow(window->handle(), DWORD(OBJID_CLIENT), Win32AccessibleFrame::AccessibleId,
+        ASSERT_EQ(S_OK, AccessibleObjectFromWindow(window->handle(), DWORD(OBJID_CLIENT),
+                                                   Win32AccessibleFrame::AccessibleId,
                                                    reinterpret_cast<void**>(&object)));
         ASSERT_NE(nullptr, object);
     }

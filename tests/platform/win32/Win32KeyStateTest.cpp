@@ -14,9 +14,17 @@ struct MappedCase {
 // Swedish keys report upper-case letters; dead keys carry bit 31, which is dropped;
 // a character 1252 lacks types nothing.
 const MappedCase mappedCases[] = {
-    {'A', 'A'},   {0xC5, 0xC5},         {0xC4, 0xC4}, {0xD6, 0xD6},      {0xE5, 0xE5},
-    {'7', '7'},   {0x80000000u | 0xB4, 0xB4},         {0x80000000u | 0xA8, 0xA8},
-    {0x20AC, 0x80}, {0x0416, 0},        {0, 0},
+    {'A', 'A'},
+    {0xC5, 0xC5},
+    {0xC4, 0xC4},
+    {0xD6, 0xD6},
+    {0xE5, 0xE5},
+    {'7', '7'},
+    {0x80000000u | 0xB4, 0xB4},
+    {0x80000000u | 0xA8, 0xA8},
+    {0x20AC, 0x80},
+    {0x0416, 0},
+    {0, 0},
 };
 
 void sendKey(WORD key, bool down) {
@@ -87,7 +95,8 @@ TEST(Win32KeyState, CharactersAreMappedOncePerLayoutAndAgainAfterASwitch) {
 TEST(Win32KeyState, KeptCharactersAreThoseOfTheActiveLayout) {
     Win32KeyState keys;
     for (int key = 1; key <= 0xFF; ++key)
-        ASSERT_EQ(keys.unshiftedChar(key), Win32KeyState::charFromMapped(MapVirtualKeyW(UINT(key), MAPVK_VK_TO_CHAR)))
+        ASSERT_EQ(keys.unshiftedChar(key),
+                  Win32KeyState::charFromMapped(MapVirtualKeyW(UINT(key), MAPVK_VK_TO_CHAR)))
             << "key " << key;
     EXPECT_EQ(keys.mappedLayout(), reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)));
 }
@@ -141,7 +150,9 @@ public:
 
 protected:
     uintptr_t currentLayout() override { return 1; }
-    uint32_t mapKey(int key) override { return key == 'A' || key == VK_OEM_2 ? uint32_t(key == 'A' ? 'A' : '/') : 0; }
+    uint32_t mapKey(int key) override {
+        return key == 'A' || key == VK_OEM_2 ? uint32_t(key == 'A' ? 'A' : '/') : 0;
+    }
     int16_t systemKeyState(int key) override {
         const int16_t state = system[key & 0xFF];
         system[key & 0xFF] = int16_t(state & ~1);  // reading clears the pressed bit

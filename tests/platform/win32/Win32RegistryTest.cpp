@@ -12,9 +12,7 @@
 namespace {
 
 // A key of its own per test process, with an å in it like the program's.
-std::string testKeyPath() {
-    return "SOFTWARE\\vorra\\Test_Fråga_" + std::to_string(GetCurrentProcessId());
-}
+std::string testKeyPath() { return "SOFTWARE\\vorra\\Test_Fråga_" + std::to_string(GetCurrentProcessId()); }
 
 std::wstring wideTestKeyPath() {
     return L"SOFTWARE\\vorra\\Test_Fr\u00E5ga_" + std::to_wstring(GetCurrentProcessId());
@@ -95,7 +93,8 @@ TEST_F(Win32RegistryTest, StringStoredWithoutTerminatorReadsRight) {
     SettingsStore store;
     ASSERT_TRUE(store.open(testKeyPath().c_str()));
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, wideTestKeyPath().c_str(), 0, KEY_WRITE, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, wideTestKeyPath().c_str(), 0, KEY_WRITE, &key),
+              ERROR_SUCCESS);
     const wchar_t name[] = L"x\u00F6abc";  // no terminator counted
     RegSetValueExW(key, L"lastLogin", 0, REG_SZ, reinterpret_cast<const BYTE*>(name), 5 * sizeof(wchar_t));
     RegCloseKey(key);

@@ -81,8 +81,8 @@ TEST_F(Win32WindowTest, ButtonsAreRealButtonWindowsStackedBesideTheView) {
         bool multiLine;
         const wchar_t* caption;
     };
-    const Expected expected[] = {{2, 38, false, L"[bgrp_clientwww]"}, {40, 49, true, L"[bgrp_send]"},
-                                 {89, 261, true, L""}};
+    const Expected expected[] = {
+        {2, 38, false, L"[bgrp_clientwww]"}, {40, 49, true, L"[bgrp_send]"}, {89, 261, true, L""}};
     for (int i = 0; i < 3; ++i) {
         HWND handle = reinterpret_cast<HWND>(button(i)->windowHandle());
         ASSERT_NE(handle, nullptr) << i;
@@ -313,8 +313,8 @@ TEST_F(Win32WindowTest, ForegroundIsTheMainWindowOnlyWhileItIsActive) {
     setMainWindow(window.get());
     SetForegroundWindow(window->handle());
     EXPECT_TRUE(foreground.mainWindowIsForeground());
-    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(other);
     EXPECT_FALSE(foreground.mainWindowIsForeground());
     DestroyWindow(other);
