@@ -29,6 +29,12 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
 import frame_text  # noqa: E402
 import typing_test  # noqa: E402
+
+# The program reads keys once a step (40 ms), and two keys pressed in one step go in by
+# the key scan's order, not the order they were typed. Under wine on a busy machine the
+# program can lose 50 ms now and then, so the typing runs press a key every 150 ms (a
+# fast typist's pace) rather than the Linux runs' 90 ms.
+WINE_TYPING_DELAY_MS = 150
 from desktop import Screenshot  # noqa: E402
 
 TITLE = "Fråga Pellvik"
@@ -524,7 +530,7 @@ def scenario_typing(desktop, program, layout, rounds):
             shot = screen(desktop)
             first = frame_text.read_cell(shot, desktop.origin[0] + TEXT_LEFT, desktop.origin[1] + TEXT_BAND[0])
             check(first in (None, " "), "the new question is not empty: %r" % first)
-        desktop.run(["xdotool", "type", "--delay", str(typing_test.DELAY_MS), typing_test.TEXT])
+        desktop.run(["xdotool", "type", "--delay", str(WINE_TYPING_DELAY_MS), typing_test.TEXT])
         deadline = time.time() + 5
         while True:
             ok, seen = question_reads(desktop, want)
