@@ -326,7 +326,6 @@ var PellvikPage = (function () {
 
   let dialogButtons = [];    // presses waiting to be taken
   let dialogWaiter = null;
-  let dialogSpec = null;
   const dialogControls = new Map();
 
   function pressDialogButton(id) {
@@ -339,24 +338,23 @@ var PellvikPage = (function () {
     }
   }
 
-  function openDialog(spec) {
+  function openDialog(layout) {
     const dialog = document.getElementById("dialog");
     dialog.textContent = "";
     dialogControls.clear();
     dialogButtons = [];
-    dialogSpec = spec;
     const caption = el("div", { class: "caption", id: "dialog-caption" });
     dialog.appendChild(caption);
-    if (spec.systemMenu) {
+    if (layout.systemMenu) {
       const closer = el("button", { type: "button", class: "close", "aria-label": "Close" }, "\u00d7");
       closer.addEventListener("click", function () { pressDialogButton(2); });
       dialog.appendChild(closer);
     }
     const body = el("div", { class: "body" });
-    body.style.width = spec.width + "px";
-    body.style.height = spec.height + "px";
+    body.style.width = layout.width + "px";
+    body.style.height = layout.height + "px";
     let defaultId = 0;
-    for (const c of spec.controls) {
+    for (const c of layout.controls) {
       let placed;
       let control;
       if (c.kind === "button" || c.kind === "default") {
@@ -392,7 +390,7 @@ var PellvikPage = (function () {
         pressDialogButton(defaultId);
       } else if (e.key === "Escape") {
         e.preventDefault();
-        if (spec.systemMenu || dialogControls.has(2)) pressDialogButton(2);
+        if (layout.systemMenu || dialogControls.has(2)) pressDialogButton(2);
       }
     };
     dialog.onkeyup = function (e) { e.stopPropagation(); };
@@ -435,7 +433,6 @@ var PellvikPage = (function () {
   function closeDialog() {
     const dialog = document.getElementById("dialog");
     if (dialog.open) dialog.close();
-    dialogSpec = null;
     dialogControls.clear();
     canvas.focus();
   }
