@@ -104,14 +104,18 @@ DisplayObject* ObjectList::removeCurrent() {
     return lastHolder ? nullptr : object;
 }
 
-void ObjectList::removeDead() {
+int32_t ObjectList::removeDead() {
+    int32_t removed = 0;
     rewind();
     while (cursor) {
-        if (cursor->item->dead)
+        if (cursor->item->dead) {
             removeCurrent();
-        else
+            ++removed;
+        } else {
             advance();
+        }
     }
+    return removed;
 }
 
 void ObjectList::clear() {

@@ -45,7 +45,8 @@ public:
     // the last). Returns the object, or null when there was no cursor or when this was
     // its last list and it has been deleted.
     DisplayObject* removeCurrent();
-    void removeDead();
+    // Returns how many it let go of.
+    int32_t removeDead();
     // Lets go of every object (deleting those no other list holds); cursor null.
     void clear();
 

@@ -55,9 +55,12 @@ void Scene::update() {
     if (frameCount != MaxFrameCount) ++frameCount;
     mergePending();
     if (frozen || held) return;
-    displayList.removeDead();
-    for (auto& row : kindGroupTable)
-        for (ObjectList& list : row) list.removeDead();
+    // Every object of the kind-and-group table is in the display list too: without a dead
+    // one there, the table's 112 lists, cold in memory by the next step, have none either.
+    if (displayList.removeDead() > 0) {
+        for (auto& row : kindGroupTable)
+            for (ObjectList& list : row) list.removeDead();
+    }
     displayList.updateAll();
     collide();
     displayList.expireAll();

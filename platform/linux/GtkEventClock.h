@@ -10,4 +10,10 @@
 class GtkEventClock : public LinuxClock {
 public:
     void sleepMs(uint32_t ms) override;
+
+    // True once after a sleep that ended by its own time running out while GTK's main
+    // loop had nothing else to do, if the loop has not polled since: no source was ready
+    // when its last wait began and no descriptor woke it, so no input is waiting. A pump
+    // then finds nothing, and on the idle question screen it was a fifth of the work.
+    static bool takeQuietWake();
 };

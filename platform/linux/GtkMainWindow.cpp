@@ -11,6 +11,7 @@
 #include "platform/MenuDefinition.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/linux/GtkEventClock.h"
 #include "platform/linux/GtkAccessibleFrame.h"
 #include "platform/linux/GtkForeground.h"
 #include "platform/linux/GtkKeyInput.h"
@@ -88,7 +89,7 @@ void GtkMainWindow::create() {
     foreground.setWindow(GTK_WINDOW(toplevel));
     refreshSurface();
     // Show the first frame as soon as the window is mapped.
-    pumpMessages();
+    pumpAll();
 }
 
 void GtkMainWindow::buildWidgets() {
@@ -222,7 +223,7 @@ void GtkMainWindow::present() {
     // Paint now rather than at the next pump, which may come after the runner's sleep.
     // Called from a dialog's event handler, GTK is already dispatching: the loop that
     // runs the dialog paints the frame, and pumping here would re-enter it.
-    if (g_main_depth() == 0) pumpMessages();
+    if (g_main_depth() == 0) pumpAll();
 }
 
 bool GtkMainWindow::putDirect() {
@@ -233,6 +234,12 @@ bool GtkMainWindow::putDirect() {
 }
 
 void GtkMainWindow::pumpMessages() {
+    // Right after a sleep that GTK's loop spent with nothing to do, nothing is pending.
+    if (GtkEventClock::takeQuietWake()) return;
+    pumpAll();
+}
+
+void GtkMainWindow::pumpAll() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 

@@ -65,6 +65,8 @@ public:
     GtkWidget* clientArea() const { return drawingArea; }
 
 private:
+    // Every event GTK has for us now (the pump without the quiet-wake shortcut).
+    void pumpAll();
     void buildWidgets();
     void applyIcon();
     void refreshSurface();

@@ -196,12 +196,16 @@ bool LinuxKeyState::namedKey(uint32_t keycode, const char* keysymName, Edge edge
 }
 
 void LinuxKeyState::press(uint32_t keycode, int virtualKey, uint8_t typed) {
+    keyEventSinceAsked = true;
     held[keycode] = virtualKey;
     pressed[static_cast<size_t>(virtualKey)] = true;
     typedCharacters[static_cast<size_t>(virtualKey)] = typed;
 }
 
-void LinuxKeyState::release(uint32_t keycode) { held.erase(keycode); }
+void LinuxKeyState::release(uint32_t keycode) {
+    keyEventSinceAsked = true;
+    held.erase(keycode);
+}
 
 bool LinuxKeyState::isDown(int virtualKey) const {
     for (const auto& [keycode, key] : held) {
@@ -211,9 +215,16 @@ bool LinuxKeyState::isDown(int virtualKey) const {
 }
 
 void LinuxKeyState::focusLost() {
+    keyEventSinceAsked = true;
     held.clear();
     pressed.fill(false);
     typedCharacters.fill(0);
+}
+
+bool LinuxKeyState::pressesPossible() {
+    const bool possible = keyEventSinceAsked;
+    keyEventSinceAsked = false;
+    return possible;
 }
 
 int16_t LinuxKeyState::asyncKeyState(int virtualKey) {

@@ -36,6 +36,10 @@ public:
     void focusLost();
 
     int16_t asyncKeyState(int virtualKey) override;
+    // Whether any key went down or up, or the focus left, since the last call. Without
+    // one, every key reads as it did at the last full scan, and a scan finds nothing.
+    // Releases count too: a key whose shifted press typed nothing types once Shift is up.
+    bool pressesPossible() override;
     uint32_t unshiftedChar(int virtualKey) override;
     uint32_t typedChar(int virtualKey) override;
 
@@ -61,4 +65,5 @@ private:
     // The keys held now: hardware keycode to the virtual key it was pressed as, so the
     // release matches the press even if the layout changed in between.
     std::map<uint32_t, int> held;
+    bool keyEventSinceAsked = true;
 };

@@ -108,7 +108,7 @@ TEST(ObjectListTest, RemoveDeadEmptiesAListOfDeadObjects) {
         object->dead = true;
         list.append(object);
     }
-    list.removeDead();
+    EXPECT_EQ(list.removeDead(), 4);
     EXPECT_EQ(list.count, 0);
     EXPECT_EQ(deletions, 4);
     EXPECT_EQ(list.head->next, list.tail);
@@ -125,8 +125,9 @@ TEST(ObjectListTest, RemoveDeadKeepsTheLivingInOrder) {
         if (!object->dead) living.push_back(object);
         list.append(object);
     }
-    list.removeDead();
+    EXPECT_EQ(list.removeDead(), 3);
     EXPECT_EQ(contents(list), living);
+    EXPECT_EQ(list.removeDead(), 0);
     EXPECT_EQ(deletions, 3);
 }
 

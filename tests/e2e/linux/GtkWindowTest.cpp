@@ -5,6 +5,9 @@
 #include <gtk/gtk.h>
 
 #include <cstring>
+
+#include <glib-unix.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/PointerInput.h"
 #include "platform/VirtualKeys.h"
 #include "platform/linux/GtkAccessibleFrame.h"
+#include "platform/linux/GtkEventClock.h"
 #include "platform/linux/GtkForeground.h"
 #include "platform/linux/GtkKeyInput.h"
 #include "platform/linux/GtkMainWindow.h"
@@ -590,6 +594,36 @@ TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold) {
     EXPECT_STREQ("OBS!", atk_object_get_description(view));
     g_object_unref(entry);
     g_object_unref(word);
+}
+
+// The pump after a sleep is left out only when the sleep's last wait ran out with
+// nothing ready; a descriptor with input waiting (here a pipe that stays readable, of
+// low priority so the sleep's timer comes first) must leave the pump to run.
+TEST_F(WindowFixture, OnlyASleepThatRanOutQuietlyLeavesThePumpOut) {
+    GtkEventClock clock;
+    pump();
+    clock.sleepMs(30);
+    EXPECT_TRUE(GtkEventClock::takeQuietWake());
+    EXPECT_FALSE(GtkEventClock::takeQuietWake()) << "good for one pump only";
+
+    clock.sleepMs(30);
+    gtk_events_pending();
+    EXPECT_FALSE(GtkEventClock::takeQuietWake()) << "the loop polled after the sleep";
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "x", 1), 1);
+    const guint source = g_unix_fd_add_full(
+        G_PRIORITY_LOW, ends[0], G_IO_IN, [](gint, GIOCondition, gpointer) -> gboolean { return TRUE; },
+        nullptr, nullptr);
+    clock.sleepMs(30);
+    EXPECT_FALSE(GtkEventClock::takeQuietWake()) << "input was waiting when the sleep ended";
+    g_source_remove(source);
+    close(ends[0]);
+    close(ends[1]);
+
+    clock.sleepMs(30);
+    EXPECT_TRUE(GtkEventClock::takeQuietWake());
 }
 
 }  // namespace

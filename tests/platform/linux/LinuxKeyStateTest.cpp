@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/VirtualKeys.h"
@@ -36,6 +37,32 @@ TEST(LinuxKeyState, APressBetweenReadsIsNotLost) {
     keys.characterKey(KeyA, U'a', U'a', Edge::Release);
     EXPECT_EQ(PressedOnly, keys.asyncKeyState(0x41));
     EXPECT_EQ(0, keys.asyncKeyState(0x41));
+}
+
+// The question screen scans every key only when this says a key event came: each kind
+// of event must say so once, and an ignored event (a release of a key never pressed, a
+// key that types nothing) may say so too, never the other way round.
+TEST(LinuxKeyState, PressesArePossibleOnlyAfterAKeyEvent) {
+    LinuxKeyState keys;
+    EXPECT_TRUE(keys.pressesPossible()) << "nothing is known before the first scan";
+    EXPECT_FALSE(keys.pressesPossible());
+
+    const std::vector<std::pair<const char*, void (*)(LinuxKeyState&)>> events = {
+        {"character press", [](LinuxKeyState& k) { k.characterKey(KeyA, U'a', U'a', Edge::Press); }},
+        {"character release", [](LinuxKeyState& k) { k.characterKey(KeyA, U'a', U'a', Edge::Release); }},
+        {"named press", [](LinuxKeyState& k) { k.namedKey(LeftShift, "Shift_L", Edge::Press); }},
+        {"named release", [](LinuxKeyState& k) { k.namedKey(LeftShift, "Shift_L", Edge::Release); }},
+        {"focus lost", [](LinuxKeyState& k) { k.focusLost(); }},
+    };
+    for (const auto& [name, event] : events) {
+        event(keys);
+        EXPECT_TRUE(keys.pressesPossible()) << name;
+        EXPECT_FALSE(keys.pressesPossible()) << name << ": asked twice";
+    }
+    // Reading keys is no key event.
+    keys.asyncKeyState(0x41);
+    keys.unshiftedChar(0x41);
+    EXPECT_FALSE(keys.pressesPossible());
 }
 
 TEST(LinuxKeyState, ReadingOneKeyLeavesTheOthers) {
