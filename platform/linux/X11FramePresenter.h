@@ -45,7 +45,10 @@ public:
 private:
     bool prepare(GdkWindow* native, int32_t width, int32_t height);
     void release();
-    static constexpr int Slots = 4;
+    // The server answers after the program has gone back to sleep, so every completion is
+    // a wake-up of its own: eight slots make it one in eight frames, for 4 MB of shared
+    // memory at the game's 400 x 320.
+    static constexpr int Slots = 8;
 
     // Returns once the server has read the slot for every put from it so far.
     void waitUntilRead(int slot);
