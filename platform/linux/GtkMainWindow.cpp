@@ -96,7 +96,9 @@ void GtkMainWindow::buildWidgets() {
     toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(toplevel), textcodec::toUtf8(title).c_str());
     gtk_window_move(GTK_WINDOW(toplevel), WindowX, WindowY);
-    applyIcon();
+    // The icon comes after the first frame (pumpMessages): decoding it and handing it to
+    // the X server would only hold that frame back.
+    iconPending = true;
 
     GtkCssProvider* css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(css, ButtonStyle, -1, nullptr);
@@ -191,6 +193,11 @@ void GtkMainWindow::refreshSurface() {
 }
 
 void GtkMainWindow::present() {
+    showFrame();
+    if (toplevel) framePresented = true;
+}
+
+void GtkMainWindow::showFrame() {
     if (!toplevel) return;
     if (fullScreenWanted && !fullScreenActive) {
         gtk_window_fullscreen(GTK_WINDOW(toplevel));
@@ -241,6 +248,10 @@ void GtkMainWindow::pumpMessages() {
 
 void GtkMainWindow::pumpAll() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    if (iconPending && framePresented) {
+        iconPending = false;
+        applyIcon();
+    }
 }
 
 void GtkMainWindow::close() {

@@ -69,6 +69,8 @@ private:
     void pumpAll();
     void buildWidgets();
     void applyIcon();
+    // present() without the bookkeeping of the first frame.
+    void showFrame();
     void refreshSurface();
     bool putDirect();
     void placeImage(int32_t areaWidth, int32_t areaHeight);
@@ -100,6 +102,9 @@ private:
 
     int menuResource = 0;
     int iconResource = 0;
+    // The icon is given to the window at the first pump after a frame was presented.
+    bool iconPending = false;
+    bool framePresented = false;
     std::unique_ptr<GtkMenuAccess> menuAccess;
 
     GtkWidget* toplevel = nullptr;

@@ -2,6 +2,7 @@
 // process-wide objects, then the shared shell, which runs start-up, the main loop and
 // shut-down on this thread.
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,11 @@
 #include "platform/linux/TextCodec.h"
 
 int main(int argc, char** argv) {
+    // Pango reads fontconfig's configuration and font caches on a thread of its own once
+    // this thread's font map exists. Made first, that runs while GTK opens the display and
+    // loads its theme, so the menu bar's first text does not wait for it. GTK's widgets
+    // use this same font map.
+    pango_cairo_font_map_get_default();
     // The application id names the window's class and, on Wayland, its app id, so the
     // desktop matches the window with the installed desktop file and icon.
     g_set_prgname(PELLVIK_APP_ID);
