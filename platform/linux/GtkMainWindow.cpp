@@ -96,8 +96,8 @@ void GtkMainWindow::buildWidgets() {
     toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(toplevel), textcodec::toUtf8(title).c_str());
     gtk_window_move(GTK_WINDOW(toplevel), WindowX, WindowY);
-    // The icon comes after the first frame (pumpMessages): decoding it and handing it to
-    // the X server would only hold that frame back.
+    // The icon comes with the second frame (present): decoding it and handing it to the X
+    // server would only hold the first one back.
     iconPending = true;
 
     GtkCssProvider* css = gtk_css_provider_new();
@@ -194,7 +194,12 @@ void GtkMainWindow::refreshSurface() {
 
 void GtkMainWindow::present() {
     showFrame();
-    if (toplevel) framePresented = true;
+    if (!toplevel) return;
+    if (iconPending && framePresented) {
+        iconPending = false;
+        applyIcon();
+    }
+    framePresented = true;
 }
 
 void GtkMainWindow::showFrame() {
@@ -248,10 +253,6 @@ void GtkMainWindow::pumpMessages() {
 
 void GtkMainWindow::pumpAll() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    if (iconPending && framePresented) {
-        iconPending = false;
-        applyIcon();
-    }
 }
 
 void GtkMainWindow::close() {

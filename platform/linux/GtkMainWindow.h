@@ -102,7 +102,7 @@ private:
 
     int menuResource = 0;
     int iconResource = 0;
-    // The icon is given to the window at the first pump after a frame was presented.
+    // The icon is given to the window when the second frame is presented.
     bool iconPending = false;
     bool framePresented = false;
     std::unique_ptr<GtkMenuAccess> menuAccess;

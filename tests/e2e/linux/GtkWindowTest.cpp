@@ -24,6 +24,8 @@
 #include "platform/linux/GtkMessageBoxes.h"
 #include "platform/linux/GtkNativeButtons.h"
 #include "platform/linux/LinuxKeyState.h"
+#include "platform/linux/LinuxResources.h"
+#include "platform/Services.h"
 #include "text/BuiltInTables.h"
 #include "text/StringTable.h"
 
@@ -163,6 +165,30 @@ TEST_F(WindowFixture, ClientAreaIsTheFrameBesideTheButtonColumn) {
     EXPECT_EQ(gtk_widget_get_allocated_height(window.clientArea()), 320);
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(reinterpret_cast<GtkWidget*>(window.window()))),
                  "Fr\xC3\xA5ga Pellvik");
+}
+
+// The icon is decoded and handed over with the second frame, so that the first one is
+// not held back; then the window carries the embedded 256-pixel picture.
+TEST_F(WindowFixture, TheIconComesWithTheSecondFrame) {
+    LinuxResources resources;
+    Resources* const before = services().resources;
+    services().resources = &resources;
+    FrameImage otherFrame;
+    GtkMainWindow other{otherFrame, mouse, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
+    other.setIcon(341);
+    other.setFrameSize(FrameImage::Width, FrameImage::Height);
+    other.create();
+    auto* toplevel = GTK_WINDOW(reinterpret_cast<GtkWidget*>(other.window()));
+    other.present();
+    pump();
+    EXPECT_EQ(gtk_window_get_icon(toplevel), nullptr);
+    EXPECT_EQ(gtk_window_get_icon_name(toplevel), nullptr);
+    other.present();
+    services().resources = before;
+    GdkPixbuf* icon = gtk_window_get_icon(toplevel);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(icon), 256);
+    EXPECT_EQ(gdk_pixbuf_get_height(icon), 256);
 }
 
 TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus) {
