@@ -25,6 +25,9 @@ ChangeTracker::Changes ChangeTracker::compare(ObjectList& drawOrder, const Frame
         record.kind = trace.kind;
         if (trace.kind == DrawTrace::Kind::Known) {
             record.area = trace.area;
+            record.cover = trace.cover;
+            record.coverX = trace.coverX;
+            record.coverY = trace.coverY;
             std::memcpy(record.state, trace.state, sizeof record.state);
             record.byteStart = tracedBytes.size();
             for (int32_t span = 0; span < DrawTrace::ByteSpans; ++span) {
@@ -92,13 +95,13 @@ void ChangeTracker::finish(const FrameImage& frame) {
     frameWidth = frame.width();
     frameHeight = frame.height();
     frameRevision = frame.revision();
-    std::memcpy(framePalette, frame.framePalette, sizeof framePalette);
+    framePalette = frame.paletteSerial();
 }
 
 bool ChangeTracker::frameMovedOn(const FrameImage& frame) const {
     return !haveFrame || framePixels != frame.grid.elements || frameWidth != frame.width() ||
            frameHeight != frame.height() || frameRevision != frame.revision() ||
-           std::memcmp(framePalette, frame.framePalette, sizeof framePalette) != 0;
+           framePalette != frame.paletteSerial();
 }
 
 bool ChangeTracker::sameDrawing(const Record& before, const Record& now) const {

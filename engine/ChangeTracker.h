@@ -7,6 +7,7 @@
 
 class DisplayObject;
 class FrameImage;
+class Image;
 class ObjectList;
 
 // Remembers what one scene drew into the frame image at its last render, and finds
@@ -35,6 +36,13 @@ public:
     int32_t tracedCount() const { return int32_t(traced.size()); }
     DisplayObject* tracedObject(int32_t i) const { return traced[size_t(i)].object; }
     const PixelRect& tracedArea(int32_t i) const { return traced[size_t(i)].area; }
+    // What the object's draw covers whatever lies below (DrawTrace::cover), or null.
+    const Image* tracedCover(int32_t i, int32_t& x, int32_t& y) const {
+        const Record& record = traced[size_t(i)];
+        x = record.coverX;
+        y = record.coverY;
+        return record.cover;
+    }
     // The frame as this render left it: anything else drawing into it afterwards makes
     // the next compare answer the whole frame.
     void finish(const FrameImage& frame);
@@ -49,6 +57,9 @@ private:
         uint64_t state[DrawTrace::StateWords] = {};
         size_t byteStart = 0;  // in the owning list's byte pool
         size_t byteCount[DrawTrace::ByteSpans] = {};
+        const Image* cover = nullptr;
+        int32_t coverX = 0;
+        int32_t coverY = 0;
         bool matched = false;
     };
 
@@ -68,5 +79,5 @@ private:
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
     uint32_t frameRevision = 0;
-    uint32_t framePalette[256] = {};
+    uint64_t framePalette = 0;
 };

@@ -26,5 +26,8 @@ DrawTrace imageTrace(DrawTraceTag tag, const Image* image, const Image* target, 
     trace.state[2] = image->revision() | uint64_t(image->hasTransparency) << 32 |
                      uint64_t(image->runTable != nullptr) << 33;
     trace.state[3] = uint64_t(uint32_t(x)) | uint64_t(uint32_t(y)) << 32;
+    trace.cover = image;
+    trace.coverX = x;
+    trace.coverY = y;
     return trace;
 }

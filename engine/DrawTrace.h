@@ -2,6 +2,8 @@
 #include <cstdint>
 #include "gfx/PixelRect.h"
 
+class Image;
+
 // What one display object's draw would put into the frame image, in a form that two
 // renders can compare: the area it can touch and everything else its pixels depend on.
 // Two equal traces draw the same pixels. An object that cannot say leaves the kind at
@@ -12,8 +14,8 @@ struct DrawTrace {
         Known,    // draws inside `area`, decided by `state` and `bytes`
         Unknown,  // may draw anything, anywhere
     };
-    static constexpr int32_t StateWords = 6;
-    static constexpr int32_t ByteSpans = 2;
+    static constexpr int32_t StateWords = 7;
+    static constexpr int32_t ByteSpans = 1;
 
     Kind kind = Kind::Unknown;
     PixelRect area;
@@ -22,9 +24,13 @@ struct DrawTrace {
     // Content too long for `state` (a text grid), compared byte for byte; not owned.
     const uint8_t* bytes[ByteSpans] = {};
     int32_t byteCount[ByteSpans] = {};
+    // When set, the draw is one blit of `cover` with its top-left pixel at (coverX,
+    // coverY): on the columns of cover->coveredRows() it leaves its own pixels whatever
+    // was drawn there before, so a render need not draw what lies below there.
+    const Image* cover = nullptr;
+    int32_t coverX = 0;
+    int32_t coverY = 0;
 };
-
-class Image;
 
 // Names the drawing classes in DrawTrace::state[0].
 enum class DrawTraceTag : uint64_t { ImageObject = 1, Backdrop, Text };

@@ -1,4 +1,5 @@
 #include "engine/Scene.h"
+#include <algorithm>
 #include "engine/Collision.h"
 #include "engine/DisplayObject.h"
 #include "engine/Sprite.h"
@@ -81,13 +82,46 @@ void Scene::render() {
         for (int32_t a = 0; a < changed.count; ++a) {
             const PixelRect& area = changed.areas[a];
             frame->setDrawClip(area);
-            for (int32_t i = 0; i < changes.tracedCount(); ++i)
-                if (changes.tracedArea(i).overlaps(area)) changes.tracedObject(i)->draw();
+            const int32_t cover = findCover(area);
+            for (int32_t i = 0; i < changes.tracedCount(); ++i) {
+                if (!changes.tracedArea(i).overlaps(area)) continue;
+                if (i < cover)
+                    frame->setDrawHoles(holes.data(), area.top);
+                else
+                    frame->clearDrawHoles();
+                changes.tracedObject(i)->draw();
+            }
         }
         frame->clearDrawClip();
         frame->markContentChanged(changed.areas, changed.count);
     }
     changes.finish(*frame);
+}
+
+// The last object drawn in `area` that covers some of it whatever lies below; its
+// covered columns, cut to the area, go into `holes` (one per row of the area), where
+// the objects drawn before it need not draw. -1 when no object covers any of it.
+int32_t Scene::findCover(const PixelRect& area) {
+    for (int32_t i = changes.tracedCount() - 1; i >= 0; --i) {
+        int32_t x = 0, y = 0;
+        const Image* cover = changes.tracedCover(i, x, y);
+        if (!cover || !changes.tracedArea(i).overlaps(area)) continue;
+        const ColumnSpan* rows = cover->coveredRows();
+        holes.assign(size_t(area.height()), ColumnSpan{});
+        bool any = false;
+        const int64_t first = std::max<int64_t>(area.top, y);
+        const int64_t end = std::min<int64_t>(area.bottom, int64_t(y) + cover->height());
+        for (int64_t row = first; row < end; ++row) {
+            const ColumnSpan& span = rows[row - y];
+            const int64_t left = std::max<int64_t>(int64_t(x) + span.left, area.left);
+            const int64_t right = std::min<int64_t>(int64_t(x) + span.right, area.right);
+            if (left >= right) continue;
+            holes[size_t(row - area.top)] = ColumnSpan{int32_t(left), int32_t(right)};
+            any = true;
+        }
+        if (any) return i;
+    }
+    return -1;
 }
 
 void Scene::hold(int32_t steps) {

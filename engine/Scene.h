@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "engine/ChangeTracker.h"
 #include "engine/ObjectList.h"
 #include "gfx/Palette.h"
@@ -69,7 +70,9 @@ public:
 
 private:
     ChangeTracker changes;
+    std::vector<ColumnSpan> holes;  // of the area being drawn (see findCover)
 
+    int32_t findCover(const PixelRect& area);
     static bool fitsTable(const DisplayObject* object);
     void join(DisplayObject* object);
     // Step 8 of update: the sprite row of the table against the matrix. Objects filed

@@ -195,9 +195,12 @@ DrawTrace TextObject::trace() const {
     trace.state[3] = uint64_t(uint32_t(px)) | uint64_t(uint32_t(py)) << 32;
     trace.state[4] = uint64_t(uint32_t(cellWidth)) | uint64_t(uint32_t(cellHeight)) << 32;
     trace.state[5] = uint64_t(uint32_t(scrollOffset)) | uint64_t(uint32_t(columns)) << 32;
+    if (std::memcmp(tracedGlyphOf, glyphOf, sizeof glyphOf) != 0) {
+        std::memcpy(tracedGlyphOf, glyphOf, sizeof glyphOf);
+        glyphMapSerial = ++glyphMapSerials;
+    }
+    trace.state[6] = glyphMapSerial;
     trace.bytes[0] = grid.elements;
     trace.byteCount[0] = grid.elementCount;
-    trace.bytes[1] = glyphOf;
-    trace.byteCount[1] = int32_t(sizeof glyphOf);
     return trace;
 }

@@ -83,6 +83,11 @@ private:
     };
     const GlyphSummary& glyphSummary() const;
     mutable GlyphSummary summary;
+    // glyphOf as the last trace saw it, and a number that changes with it (unique
+    // among all text objects; 0 for the map of all zeros): traces compare the number.
+    mutable uint8_t tracedGlyphOf[256] = {};
+    mutable uint64_t glyphMapSerial = 0;
+    static inline uint64_t glyphMapSerials = 0;
 
     void lineBreak();
     void releaseGlyphs();

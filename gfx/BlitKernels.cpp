@@ -1,4 +1,5 @@
 #include "gfx/BlitKernels.h"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace blitKernels {
 namespace {
 
 using RectFn = void (*)(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
+using AroundFn = void (*)(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t, const ColumnSpan*,
+                          int32_t);
 using RunFn = void (*)(uint32_t*, int32_t, const uint32_t*, int32_t, const PixelRun*, const uint16_t*,
                        int32_t);
 
@@ -21,6 +24,13 @@ inline uint32_t blendPixel(uint32_t d, uint32_t s) {
     const uint32_t g = (((d >> 8) & 0xFF) * na + ((s >> 8) & 0xFF) * a) >> 8;
     const uint32_t b = ((d & 0xFF) * na + (s & 0xFF) * a) >> 8;
     return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+// The hole of one row, relative to the row and cut to its `columns`.
+inline ColumnSpan holeIn(const ColumnSpan& hole, int32_t shift, int32_t columns) {
+    const int64_t left = std::clamp<int64_t>(int64_t(hole.left) - shift, 0, columns);
+    const int64_t right = std::clamp<int64_t>(int64_t(hole.right) - shift, left, columns);
+    return right > left ? ColumnSpan{int32_t(left), int32_t(right)} : ColumnSpan{columns, columns};
 }
 
 inline void overRowScalar(uint32_t* d, const uint32_t* s, int32_t n) {
@@ -41,6 +51,24 @@ void copyRectScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32
 void overRectScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
                     int32_t rows) {
     for (; rows > 0; --rows, dst += dstStride, src += srcStride) overRowScalar(dst, src, columns);
+}
+
+// Each row drawn on both sides of its hole by `row`.
+#define PELLVIK_AROUND_BODY(row)                                                                 \
+    for (; rows > 0; --rows, dst += dstStride, src += srcStride, ++holes) {                      \
+        const ColumnSpan hole = holeIn(*holes, holeShift, columns);                              \
+        if (hole.left > 0) row(dst, src, hole.left);                                             \
+        if (hole.right < columns) row(dst + hole.right, src + hole.right, columns - hole.right); \
+    }
+
+void copyAroundScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+                      int32_t columns, int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    PELLVIK_AROUND_BODY(copyRowScalar);
+}
+
+void overAroundScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+                      int32_t columns, int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    PELLVIK_AROUND_BODY(overRowScalar);
 }
 
 void runRectScalar(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* run,
@@ -133,6 +161,16 @@ void copyRectSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t
 void overRectSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
                   int32_t rows) {
     for (; rows > 0; --rows, dst += dstStride, src += srcStride) overRowSse2(dst, src, columns);
+}
+
+void copyAroundSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                    int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    PELLVIK_AROUND_BODY(copyRowSse2);
+}
+
+void overAroundSse2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                    int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    PELLVIK_AROUND_BODY(overRowSse2);
 }
 
 // Four lane masks from the low four bits of `bits`.
@@ -275,6 +313,16 @@ PELLVIK_AVX2 void overRectAvx2(uint32_t* dst, int32_t dstStride, const uint32_t*
     for (; rows > 0; --rows, dst += dstStride, src += srcStride) overRowAvx2(dst, src, columns);
 }
 
+PELLVIK_AVX2 void copyAroundAvx2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+                                 int32_t columns, int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    PELLVIK_AROUND_BODY(copyRowAvx2);
+}
+
+PELLVIK_AVX2 void overAroundAvx2(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+                                 int32_t columns, int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    PELLVIK_AROUND_BODY(overRowAvx2);
+}
+
 // Eight lane masks from the low eight bits of `bits`.
 PELLVIK_AVX2 inline __m256i lanesOf(uint32_t bits) {
     const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
@@ -310,24 +358,32 @@ struct Kernels {
     RectFn copy;
     RectFn over;
     RunFn runs;
+    AroundFn copyAround;
+    AroundFn overAround;
     Level level;
 };
 
 void copyResolve(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
 void overResolve(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
 void runResolve(uint32_t*, int32_t, const uint32_t*, int32_t, const PixelRun*, const uint16_t*, int32_t);
+void copyAroundResolve(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t, const ColumnSpan*,
+                       int32_t);
+void overAroundResolve(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t, const ColumnSpan*,
+                       int32_t);
 
 // Starts as resolvers (constant-initialised, so usable from any static constructor);
 // the first call installs the best level.
-Kernels active = {copyResolve, overResolve, runResolve, Level::Scalar};
+Kernels active = {copyResolve, overResolve, runResolve, copyAroundResolve, overAroundResolve, Level::Scalar};
 
 Kernels kernelsFor(Level wanted) {
 #if PELLVIK_KERNELS_X86
-    if (wanted == Level::Avx2) return {copyRectAvx2, overRectAvx2, runRectAvx2, Level::Avx2};
-    if (wanted == Level::Sse2) return {copyRectSse2, overRectSse2, runRectSse2, Level::Sse2};
+    if (wanted == Level::Avx2)
+        return {copyRectAvx2, overRectAvx2, runRectAvx2, copyAroundAvx2, overAroundAvx2, Level::Avx2};
+    if (wanted == Level::Sse2)
+        return {copyRectSse2, overRectSse2, runRectSse2, copyAroundSse2, overAroundSse2, Level::Sse2};
 #endif
     (void)wanted;
-    return {copyRectScalar, overRectScalar, runRectScalar, Level::Scalar};
+    return {copyRectScalar, overRectScalar, runRectScalar, copyAroundScalar, overAroundScalar, Level::Scalar};
 }
 
 Level best() {
@@ -352,6 +408,18 @@ void runResolve(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t w
     active.runs(dst, dstStride, src, width, runs, chunks, rows);
 }
 
+void copyAroundResolve(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+                       int32_t columns, int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    active = kernelsFor(best());
+    active.copyAround(dst, dstStride, src, srcStride, columns, rows, holes, holeShift);
+}
+
+void overAroundResolve(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride,
+                       int32_t columns, int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    active = kernelsFor(best());
+    active.overAround(dst, dstStride, src, srcStride, columns, rows, holes, holeShift);
+}
+
 }  // namespace
 
 void copyRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
@@ -367,6 +435,16 @@ void overRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t src
 void runRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t width, const PixelRun* runs,
              const uint16_t* chunks, int32_t rows) {
     active.runs(dst, dstStride, src, width, runs, chunks, rows);
+}
+
+void copyRectAround(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                    int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    active.copyAround(dst, dstStride, src, srcStride, columns, rows, holes, holeShift);
+}
+
+void overRectAround(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                    int32_t rows, const ColumnSpan* holes, int32_t holeShift) {
+    active.overAround(dst, dstStride, src, srcStride, columns, rows, holes, holeShift);
 }
 
 void markChunks(const PixelRun* run, int32_t width, int32_t height, uint16_t* chunks) {

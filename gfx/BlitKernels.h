@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "gfx/PixelRect.h"
 #include "gfx/PixelRun.h"
 
 // The pixel loops of Image::blit, one per drawing path, over a rectangle given by row
@@ -31,6 +32,13 @@ void copyRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t src
 // overPixel on every pixel.
 void overRect(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
               int32_t rows);
+// copyRect and overRect around a hole in each row: row r leaves its columns
+// holes[r].left - holeShift to holes[r].right - holeShift alone (cut to the row; an
+// empty hole leaves nothing alone).
+void copyRectAround(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                    int32_t rows, const ColumnSpan* holes, int32_t holeShift);
+void overRectAround(uint32_t* dst, int32_t dstStride, const uint32_t* src, int32_t srcStride, int32_t columns,
+                    int32_t rows, const ColumnSpan* holes, int32_t holeShift);
 // The first `rows` rows of a source of `width` pixels per row, drawn as its run table
 // says from the top: opaque runs copied, clear runs skipped, blend runs blended (their
 // alphas are 1 to 254). `chunks` is the same table as markChunks gives it; the vector

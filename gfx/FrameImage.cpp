@@ -10,7 +10,10 @@ FrameImage* frameImage() { return registeredFrame; }
 void setFrameImage(FrameImage* image) { registeredFrame = image; }
 
 void FrameImage::setPalette(const Palette& palette) {
-    std::memcpy(framePalette, palette.entries, sizeof framePalette);
+    if (std::memcmp(framePalette, palette.entries, sizeof framePalette) != 0) {
+        std::memcpy(framePalette, palette.entries, sizeof framePalette);
+        paletteContent = ++paletteSerials;
+    }
     ++changeCount;
 }
 

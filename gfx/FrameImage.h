@@ -20,6 +20,9 @@ public:
     // Copies the 256 entries; counts every call, even with the same palette.
     void setPalette(const Palette& palette);
     int32_t paletteChangeCount() const { return changeCount; }
+    // Changes only when setPalette changes an entry, and never takes a value that
+    // another frame image's palette had: equal serials mean the same entries.
+    uint64_t paletteSerial() const { return paletteContent; }
     uint32_t paletteEntry(int32_t index) const { return framePalette[uint32_t(index) & 0xFF]; }
 
     static constexpr int32_t MaxChangedAreas = FrameView::MaxChangedAreas;
@@ -41,11 +44,14 @@ public:
     FrameView frameView() const override;
     void resizeFrame(int32_t width, int32_t height) override { resize(width, height); }
 
-    uint32_t framePalette[FrameView::PaletteEntries] = {};  // all 0 until the first palette
+    // All 0 until the first palette; written by setPalette only.
+    uint32_t framePalette[FrameView::PaletteEntries] = {};
     int32_t changeCount = 0;
     uint32_t serial = 0;
 
 private:
+    static inline uint64_t paletteSerials = 0;
+    uint64_t paletteContent = 0;  // 0: the all-0 palette
     PixelRect changed[MaxChangedAreas];
     int32_t changedCount = 0;
 };

@@ -93,6 +93,11 @@ void Image::setDrawClip(const PixelRect& area) {
     drawClipActive = true;
 }
 
+void Image::setDrawHoles(const ColumnSpan* holes, int32_t top) {
+    drawHoles = holes;
+    drawHolesTop = top;
+}
+
 bool Image::blit(const Image& source, int32_t x, int32_t y) {
     const int64_t sw = source.grid.width, sh = source.grid.height;
     // The destination window: the whole image, or the part of it inside the draw clip.
@@ -117,6 +122,16 @@ bool Image::blit(const Image& source, int32_t x, int32_t y) {
     clip.destOffset = (y + clip.firstRow) * grid.width + x + clip.firstColumn;
     uint32_t* dst = grid.elements + clip.destOffset;
     const uint32_t* src = source.grid.elements + clip.sourceOffset;
+    if (drawHoles && drawClipActive) {
+        // Row by row around the holes; the per-pixel path draws as the runs would.
+        const ColumnSpan* holes = drawHoles + (y + clip.firstRow - drawHolesTop);
+        const int32_t shift = x + clip.firstColumn;
+        if (!source.hasTransparency)
+            blitKernels::copyRectAround(dst, grid.width, src, source.grid.width, columns, rows, holes, shift);
+        else
+            blitKernels::overRectAround(dst, grid.width, src, source.grid.width, columns, rows, holes, shift);
+        return true;
+    }
     // Plain copy for images without transparency; the run path when the whole width
     // is visible from the top row on, or when what is cut off is clear (the runs skip
     // clear pixels, so they draw exactly the visible part); the per-pixel path otherwise.
@@ -172,6 +187,40 @@ PixelRect Image::paintedBounds() const {
     paintedTransparency = hasTransparency;
     paintedKnown = true;
     return painted;
+}
+
+const ColumnSpan* Image::coveredRows() const {
+    if (coveredKnown && coveredRevision == revisionCount && coveredTransparency == hasTransparency &&
+        coveredChunks == runChunks)
+        return covered.data();
+    covered.assign(size_t(grid.height), ColumnSpan{});
+    const int32_t chunksPerRow = (grid.width + 7) / 8;
+    for (int32_t y = 0; y < grid.height; ++y) {
+        if (!hasTransparency) {
+            covered[size_t(y)] = ColumnSpan{0, grid.width};
+            continue;
+        }
+        const uint32_t* row = pixelAt(0, y);
+        const uint16_t* chunks = runChunks ? runChunks + int64_t(y) * chunksPerRow : nullptr;
+        ColumnSpan& best = covered[size_t(y)];
+        for (int32_t x = 0; x < grid.width;) {
+            const auto opaque = [&](int32_t at) {
+                return alphaOf(row[at]) == 255 && (!chunks || (chunks[at >> 3] >> (at & 7) & 1u));
+            };
+            if (!opaque(x)) {
+                ++x;
+                continue;
+            }
+            const int32_t start = x;
+            while (x < grid.width && opaque(x)) ++x;
+            if (x - start > best.right - best.left) best = ColumnSpan{start, x};
+        }
+    }
+    coveredRevision = revisionCount;
+    coveredTransparency = hasTransparency;
+    coveredChunks = runChunks;
+    coveredKnown = true;
+    return covered.data();
 }
 
 void Image::updateTransparency() {

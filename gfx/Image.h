@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "gfx/PixelClass.h"
 #include "gfx/PixelRect.h"
 #include "gfx/PixelSurface.h"
@@ -38,7 +39,16 @@ public:
     // Limits every blit into this image to `area` until clearDrawClip; a scene's partial
     // render sets it around each changed area. Painting calls (fill, lines) ignore it.
     void setDrawClip(const PixelRect& area);
-    void clearDrawClip() { drawClipActive = false; }
+    // Within the draw clip, blits also leave alone columns holes[r].left to
+    // holes[r].right of row top + r, for every row of the clip (the caller keeps the
+    // array until clearDrawClip or clearDrawHoles): where a picture drawn afterwards
+    // covers the pixels anyway.
+    void setDrawHoles(const ColumnSpan* holes, int32_t top);
+    void clearDrawHoles() { drawHoles = nullptr; }
+    void clearDrawClip() {
+        drawClipActive = false;
+        drawHoles = nullptr;
+    }
 
     // Counts changes of the pixels and of how they draw: every call below that writes
     // pixels, the transparency flag or the run table raises it, and so must code that
@@ -55,6 +65,11 @@ public:
     // blit of this image can change: all of it when it is drawn by plain copy, else its
     // pixels that are not fully transparent. Worked out again after each change.
     PixelRect paintedBounds() const;
+    // For each row, the longest stretch of columns (relative to the top-left corner) on
+    // which a blit of this image puts its own pixels whatever lies below: every column
+    // when it is drawn by plain copy, else opaque pixels (that the run table, if any,
+    // also counts as opaque). Worked out again after each change.
+    const ColumnSpan* coveredRows() const;
     // Blit of this image into the process-wide frame image (see FrameImage.h); does
     // nothing while no frame image is registered.
     void drawToFrame(int32_t x, int32_t y) const;
@@ -99,5 +114,12 @@ private:
     mutable bool paintedTransparency = false;
     PixelRect drawClip;
     bool drawClipActive = false;
+    const ColumnSpan* drawHoles = nullptr;
+    int32_t drawHolesTop = 0;
+    mutable std::vector<ColumnSpan> covered;
+    mutable uint32_t coveredRevision = 0;
+    mutable const uint16_t* coveredChunks = nullptr;
+    mutable bool coveredKnown = false;
+    mutable bool coveredTransparency = false;
     void discardRunTable();
 };

@@ -29,3 +29,9 @@ struct PixelRect {
                          std::max(bottom, other.bottom)};
     }
 };
+
+// Columns left to right (exclusive) of one row; empty when right <= left.
+struct ColumnSpan {
+    int32_t left = 0;
+    int32_t right = 0;
+};

@@ -44,6 +44,8 @@ Animation* tinyFont() {
 
 class PartialRenderTest : public FrameTest {
 public:
+    static constexpr int32_t FrameCount = 6;
+
     void SetUp() override {
         FrameTest::SetUp();
         backdropImage.reset(stripedImage(frameWidth, frameHeight, 0x336699));
@@ -62,12 +64,27 @@ public:
         ringed->updateTransparency();
         ringed->buildRunTable();
         frames->append(ringed);
+        // Opaque inside a soft rim, with a clear notch in some rows: what lies below
+        // is not drawn under its opaque columns.
+        Image* solid = stripedImage(15, 12, 0x00808000u);
+        for (int32_t y = 1; y < solid->height() - 1; ++y)
+            for (int32_t x = 1; x < solid->width() - 1; ++x)
+                *solid->pixelAt(x, y) =
+                    (x == 5 && y % 3 == 0 ? 0x00000000u : 0xFF000000u) | uint32_t(x * 0x0B0907 + y);
+        solid->updateTransparency();
+        solid->buildRunTable();
+        frames->append(solid);
+        // No transparency: drawn by plain copy, covering all of itself.
+        Image* plain = stripedImage(10, 8, 0x00204080u);
+        plain->hasTransparency = false;
+        plain->touch();
+        frames->append(plain);
         font.reset(tinyFont());
         scene.addMember(new Backdrop(backdropImage.get()));
         for (int i = 0; i < 3; ++i) {
             auto* sprite = new Sprite(frames.get());
             sprite->setPosition(10.0f + 15 * i, 12.0f + 6 * i, float(-i));
-            sprite->setFrameRange(0, 3);
+            sprite->setFrameRange(0, FrameCount - 1);
             scene.addMember(sprite);
             sprites.push_back(sprite);
         }
@@ -118,7 +135,7 @@ std::vector<Change> allChanges() {
          }},
         {"change a sprite's frame",
          [](PartialRenderTest& t, std::mt19937& r) {
-             t.sprites[size_t(pick(r, 0, 2))]->showFrame(pick(r, 0, 3));
+             t.sprites[size_t(pick(r, 0, 2))]->showFrame(pick(r, 0, PartialRenderTest::FrameCount - 1));
          }},
         {"hide or show a sprite",
          [](PartialRenderTest& t, std::mt19937& r) {
@@ -157,7 +174,7 @@ std::vector<Change> allChanges() {
          }},
         {"repaint a picture in place",
          [](PartialRenderTest& t, std::mt19937& r) {
-             Image* picture = t.frames->frames[pick(r, 0, 3)];
+             Image* picture = t.frames->frames[pick(r, 0, PartialRenderTest::FrameCount - 1)];
              *picture->pixelAt(pick(r, 0, 8), pick(r, 0, 6)) = uint32_t(pick(r, 0, 0x7FFFFFFF)) << 1;
              picture->updateTransparency();
              picture->buildRunTable();

@@ -119,3 +119,33 @@ TEST(BlitKernels, AutomaticChoiceIsTheBestSupportedLevel) {
         EXPECT_EQ(chosen, blitKernels::Level::Avx2);
     }
 }
+
+// The rectangle drawn around a hole in each row equals overRect / copyRect outside it,
+// and leaves the hole as it was: holes inside, at either edge, past both edges, empty
+// and reversed, with the shift that turns frame columns into the rectangle's.
+TEST_P(BlitKernelLevel, AroundAHoleDrawsEverythingButTheHole) {
+    constexpr int32_t Columns = 21, Stride = 27, Shift = 100;
+    const ColumnSpan holes[] = {{103, 110}, {100, 104}, {115, 121}, {90, 130},  {105, 105},
+                                {112, 108}, {0, 0},     {99, 101},  {120, 140}, {108, 109}};
+    constexpr int32_t Rows = int32_t(std::size(holes));
+    std::vector<uint32_t> src(size_t(Stride) * Rows), dst(size_t(Stride) * Rows);
+    const uint32_t alphas[] = {0, 255, 1, 128, 254, 255, 0};
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = alphas[i % std::size(alphas)] << 24 | uint32_t(i * 0x010305);
+        dst[i] = 0xFF000000u | uint32_t(i * 0x070503);
+    }
+    for (const bool copy : {true, false}) {
+        std::vector<uint32_t> out = dst, expected = dst;
+        for (int32_t r = 0; r < Rows; ++r)
+            for (int32_t c = 0; c < Columns; ++c) {
+                const size_t i = size_t(r) * Stride + size_t(c);
+                const bool inHole = c + Shift >= holes[r].left && c + Shift < holes[r].right;
+                if (!inHole) expected[i] = copy ? src[i] : reference(dst[i], src[i]);
+            }
+        if (copy)
+            blitKernels::copyRectAround(out.data(), Stride, src.data(), Stride, Columns, Rows, holes, Shift);
+        else
+            blitKernels::overRectAround(out.data(), Stride, src.data(), Stride, Columns, Rows, holes, Shift);
+        EXPECT_EQ(out, expected) << (copy ? "copy" : "over") << " level " << int(GetParam());
+    }
+}
