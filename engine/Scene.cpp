@@ -1,5 +1,4 @@
 #include "engine/Scene.h"
-#include <algorithm>
 #include "engine/Collision.h"
 #include "engine/DisplayObject.h"
 #include "engine/Sprite.h"
@@ -82,15 +81,12 @@ void Scene::render() {
         for (int32_t a = 0; a < changed.count; ++a) {
             const PixelRect& area = changed.areas[a];
             frame->setDrawClip(area);
-            const int32_t cover = findCover(area);
+            const int32_t cover = findCover(area, *frame);
             for (int32_t i = 0; i < changes.tracedCount(); ++i) {
-                if (!changes.tracedArea(i).overlaps(area)) continue;
-                if (i < cover)
-                    frame->setDrawHoles(holes.data(), area.top);
-                else
-                    frame->clearDrawHoles();
-                changes.tracedObject(i)->draw();
+                if (i == cover) frame->clearDrawHoles();
+                if (changes.tracedArea(i).overlaps(area)) changes.tracedObject(i)->draw();
             }
+            frame->clearDrawHoles();
         }
         frame->clearDrawClip();
         frame->markContentChanged(changed.areas, changed.count);
@@ -98,28 +94,16 @@ void Scene::render() {
     changes.finish(*frame);
 }
 
-// The last object drawn in `area` that covers some of it whatever lies below; its
-// covered columns, cut to the area, go into `holes` (one per row of the area), where
-// the objects drawn before it need not draw. -1 when no object covers any of it.
-int32_t Scene::findCover(const PixelRect& area) {
+// The last object drawn in `area` whose draw covers part of what lies below it
+// (DrawTrace::cover), or -1; until it is drawn, blits into `frame` leave its covered
+// columns alone.
+int32_t Scene::findCover(const PixelRect& area, FrameImage& frame) {
     for (int32_t i = changes.tracedCount() - 1; i >= 0; --i) {
         int32_t x = 0, y = 0;
         const Image* cover = changes.tracedCover(i, x, y);
         if (!cover || !changes.tracedArea(i).overlaps(area)) continue;
-        const ColumnSpan* rows = cover->coveredRows();
-        holes.assign(size_t(area.height()), ColumnSpan{});
-        bool any = false;
-        const int64_t first = std::max<int64_t>(area.top, y);
-        const int64_t end = std::min<int64_t>(area.bottom, int64_t(y) + cover->height());
-        for (int64_t row = first; row < end; ++row) {
-            const ColumnSpan& span = rows[row - y];
-            const int64_t left = std::max<int64_t>(int64_t(x) + span.left, area.left);
-            const int64_t right = std::min<int64_t>(int64_t(x) + span.right, area.right);
-            if (left >= right) continue;
-            holes[size_t(row - area.top)] = ColumnSpan{int32_t(left), int32_t(right)};
-            any = true;
-        }
-        if (any) return i;
+        frame.setDrawHoles(cover->coveredRows(), cover->height(), x, y);
+        return i;
     }
     return -1;
 }

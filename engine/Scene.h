@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 #include "engine/ChangeTracker.h"
 #include "engine/ObjectList.h"
 #include "gfx/Palette.h"
 
 class DisplayObject;
+class FrameImage;
 class Sprite;
 
 // One screen of a game: its display objects, their drawing order, its palette and the
@@ -70,9 +70,8 @@ public:
 
 private:
     ChangeTracker changes;
-    std::vector<ColumnSpan> holes;  // of the area being drawn (see findCover)
 
-    int32_t findCover(const PixelRect& area);
+    int32_t findCover(const PixelRect& area, FrameImage& frame);
     static bool fitsTable(const DisplayObject* object);
     void join(DisplayObject* object);
     // Step 8 of update: the sprite row of the table against the matrix. Objects filed

@@ -1,6 +1,7 @@
 #include "gfx/Image.h"
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 #include "gfx/BlitKernels.h"
 #include "gfx/FrameImage.h"
@@ -93,9 +94,11 @@ void Image::setDrawClip(const PixelRect& area) {
     drawClipActive = true;
 }
 
-void Image::setDrawHoles(const ColumnSpan* holes, int32_t top) {
-    drawHoles = holes;
-    drawHolesTop = top;
+void Image::setDrawHoles(const ColumnSpan* holes, int32_t rowCount, int32_t x, int32_t y) {
+    drawHoles = rowCount > 0 ? holes : nullptr;
+    drawHoleRows = rowCount;
+    drawHolesX = x;
+    drawHolesY = y;
 }
 
 bool Image::blit(const Image& source, int32_t x, int32_t y) {
@@ -122,16 +125,9 @@ bool Image::blit(const Image& source, int32_t x, int32_t y) {
     clip.destOffset = (y + clip.firstRow) * grid.width + x + clip.firstColumn;
     uint32_t* dst = grid.elements + clip.destOffset;
     const uint32_t* src = source.grid.elements + clip.sourceOffset;
-    if (drawHoles && drawClipActive) {
-        // Row by row around the holes; the per-pixel path draws as the runs would.
-        const ColumnSpan* holes = drawHoles + (y + clip.firstRow - drawHolesTop);
-        const int32_t shift = x + clip.firstColumn;
-        if (!source.hasTransparency)
-            blitKernels::copyRectAround(dst, grid.width, src, source.grid.width, columns, rows, holes, shift);
-        else
-            blitKernels::overRectAround(dst, grid.width, src, source.grid.width, columns, rows, holes, shift);
+    if (drawHoles && drawClipActive &&
+        blitAroundHoles(source, dst, src, y + clip.firstRow, x + clip.firstColumn, columns, rows))
         return true;
-    }
     // Plain copy for images without transparency; the run path when the whole width
     // is visible from the top row on, or when what is cut off is clear (the runs skip
     // clear pixels, so they draw exactly the visible part); the per-pixel path otherwise.
@@ -147,6 +143,30 @@ bool Image::blit(const Image& source, int32_t x, int32_t y) {
     else
         blitKernels::runRect(dst, grid.width, src, source.grid.width, source.runTable, source.runChunks,
                              rows);
+    return true;
+}
+
+// The rows that meet the holes drawn row by row around them, the others whole; the
+// per-pixel path draws as the runs would. False when no row meets a hole.
+bool Image::blitAroundHoles(const Image& source, uint32_t* dst, const uint32_t* src, int64_t top,
+                            int64_t left, int32_t columns, int32_t rows) {
+    const int64_t first = std::max<int64_t>(top, drawHolesY);
+    const int64_t end = std::min<int64_t>(top + rows, int64_t(drawHolesY) + drawHoleRows);
+    if (first >= end) return false;
+    const int32_t above = int32_t(first - top), middle = int32_t(end - first);
+    const int32_t below = rows - above - middle;
+    const int32_t dstStride = grid.width, srcStride = source.grid.width;
+    const auto whole = source.hasTransparency ? blitKernels::overRect : blitKernels::copyRect;
+    const auto around = source.hasTransparency ? blitKernels::overRectAround : blitKernels::copyRectAround;
+    const int32_t shift = int32_t(std::clamp<int64_t>(left - drawHolesX, std::numeric_limits<int32_t>::min(),
+                                                      std::numeric_limits<int32_t>::max()));
+    if (above > 0) whole(dst, dstStride, src, srcStride, columns, above);
+    dst += int64_t(above) * dstStride;
+    src += int64_t(above) * srcStride;
+    around(dst, dstStride, src, srcStride, columns, middle, drawHoles + (first - drawHolesY), shift);
+    dst += int64_t(middle) * dstStride;
+    src += int64_t(middle) * srcStride;
+    if (below > 0) whole(dst, dstStride, src, srcStride, columns, below);
     return true;
 }
 

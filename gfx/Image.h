@@ -39,11 +39,11 @@ public:
     // Limits every blit into this image to `area` until clearDrawClip; a scene's partial
     // render sets it around each changed area. Painting calls (fill, lines) ignore it.
     void setDrawClip(const PixelRect& area);
-    // Within the draw clip, blits also leave alone columns holes[r].left to
-    // holes[r].right of row top + r, for every row of the clip (the caller keeps the
-    // array until clearDrawClip or clearDrawHoles): where a picture drawn afterwards
-    // covers the pixels anyway.
-    void setDrawHoles(const ColumnSpan* holes, int32_t top);
+    // Within the draw clip, blits also leave alone columns x + holes[r].left to
+    // x + holes[r].right of row y + r, for r from 0 to rowCount - 1 (the caller keeps
+    // the array until clearDrawClip or clearDrawHoles): where a picture drawn
+    // afterwards covers the pixels anyway.
+    void setDrawHoles(const ColumnSpan* holes, int32_t rowCount, int32_t x, int32_t y);
     void clearDrawHoles() { drawHoles = nullptr; }
     void clearDrawClip() {
         drawClipActive = false;
@@ -105,6 +105,8 @@ private:
     // window (left, top) to (right, bottom) is clear, and its rows lie in this image.
     bool cutsOnlyClearPixels(const Image& source, int64_t x, int64_t y, int64_t left, int64_t top,
                              int64_t right, int64_t bottom) const;
+    bool blitAroundHoles(const Image& source, uint32_t* dst, const uint32_t* src, int64_t top, int64_t left,
+                         int32_t columns, int32_t rows);
     void discardMasks();
     static inline uint64_t pictureChanges = 0;
     uint32_t revisionCount = 0;
@@ -115,7 +117,9 @@ private:
     PixelRect drawClip;
     bool drawClipActive = false;
     const ColumnSpan* drawHoles = nullptr;
-    int32_t drawHolesTop = 0;
+    int32_t drawHoleRows = 0;
+    int32_t drawHolesX = 0;
+    int32_t drawHolesY = 0;
     mutable std::vector<ColumnSpan> covered;
     mutable uint32_t coveredRevision = 0;
     mutable const uint16_t* coveredChunks = nullptr;
