@@ -21,6 +21,10 @@
 
 namespace {
 
+// How long the first frame waits at most for the window to appear on the screen; a
+// window that is started hidden or minimised is not waited for longer.
+constexpr guint FirstExposeWaitMs = 500;
+
 // Where the window first appears, as on Windows; window managers may place it elsewhere.
 constexpr int WindowX = 100;
 constexpr int WindowY = 100;
@@ -52,6 +56,7 @@ GtkMainWindow::GtkMainWindow(FrameSource& frameSource, PointerInput& pointerInpu
 
 GtkMainWindow::~GtkMainWindow() {
     foreground.setWindow(nullptr);
+    exposure.stop();
     if (toplevel) {
         natives.detachLayer(window());
         gtk_widget_destroy(toplevel);
@@ -88,8 +93,10 @@ void GtkMainWindow::create() {
     createBarWindows(window(), natives);
     foreground.setWindow(GTK_WINDOW(toplevel));
     refreshSurface();
-    // Show the first frame as soon as the window is mapped.
-    pumpAll();
+    // Sent now, and no pump: the server and the window manager map the window while the
+    // program builds its game, and the first present waits until it is on the screen.
+    waitForExposure = exposure.watch(gtk_widget_get_window(toplevel));
+    gdk_display_flush(gtk_widget_get_display(toplevel));
 }
 
 void GtkMainWindow::buildWidgets() {
@@ -193,6 +200,7 @@ void GtkMainWindow::refreshSurface() {
 }
 
 void GtkMainWindow::present() {
+    if (!framePresented) waitUntilExposed();
     showFrame();
     if (!toplevel) return;
     if (iconPending && framePresented) {
@@ -245,7 +253,26 @@ bool GtkMainWindow::putDirect() {
     return direct.put(gtk_widget_get_window(drawingArea), frame.frameView(), imageX, imageY);
 }
 
+void GtkMainWindow::waitUntilExposed() {
+    if (!waitForExposure || g_main_depth() != 0) return;
+    waitForExposure = false;
+    bool late = false;
+    const guint timer = g_timeout_add(
+        FirstExposeWaitMs,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &late);
+    while (!exposure.exposed() && !late && !quit) gtk_main_iteration_do(TRUE);
+    if (!late) g_source_remove(timer);
+    exposure.stop();
+}
+
 void GtkMainWindow::pumpMessages() {
+    // Before the first frame nothing is pumped but the first present's wait: GTK's first
+    // paint of the whole window then has the game's first frame to show, not an empty one.
+    if (!framePresented) return;
     // Right after a sleep that GTK's loop spent with nothing to do, nothing is pending.
     if (GtkEventClock::takeQuietWake()) return;
     pumpAll();

@@ -6,6 +6,7 @@
 #include "platform/FramePlacement.h"
 #include "platform/MainWindow.h"
 #include "platform/PointerInput.h"
+#include "platform/linux/X11ExposeWatch.h"
 #include "platform/linux/X11FramePresenter.h"
 
 class GtkAccessibleFrame;
@@ -71,6 +72,9 @@ private:
     void applyIcon();
     // present() without the bookkeeping of the first frame.
     void showFrame();
+    // Before the first frame: runs GTK until the window is on the screen, or at most
+    // FirstExposeWaitMs, so that the frame is not put into a window still unmapped.
+    void waitUntilExposed();
     void refreshSurface();
     bool putDirect();
     void placeImage(int32_t areaWidth, int32_t areaHeight);
@@ -105,6 +109,9 @@ private:
     // The icon is given to the window when the second frame is presented.
     bool iconPending = false;
     bool framePresented = false;
+    // The first Expose of the window, which the first frame waits for.
+    X11ExposeWatch exposure;
+    bool waitForExposure = false;
     std::unique_ptr<GtkMenuAccess> menuAccess;
 
     GtkWidget* toplevel = nullptr;

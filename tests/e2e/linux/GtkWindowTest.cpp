@@ -3,6 +3,7 @@
 // events as the window turns them into the program's state, and full-screen requests.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 #include <cstring>
 
@@ -25,6 +26,7 @@
 #include "platform/linux/GtkNativeButtons.h"
 #include "platform/linux/LinuxKeyState.h"
 #include "platform/linux/LinuxResources.h"
+#include "platform/linux/X11ExposeWatch.h"
 #include "platform/Services.h"
 #include "text/BuiltInTables.h"
 #include "text/StringTable.h"
@@ -189,6 +191,50 @@ TEST_F(WindowFixture, TheIconComesWithTheSecondFrame) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(gdk_pixbuf_get_width(icon), 256);
     EXPECT_EQ(gdk_pixbuf_get_height(icon), 256);
+}
+
+// The first frame is put only into a window that is on the screen: present() returns
+// once the server has exposed it, although create() pumps nothing.
+TEST_F(WindowFixture, TheFirstPresentWaitsUntilTheWindowIsOnTheScreen) {
+    FrameImage otherFrame;
+    GtkMainWindow other{otherFrame, mouse, "Fr\xE5ga Pellvik", natives, keyInput, foreground};
+    other.setFrameSize(FrameImage::Width, FrameImage::Height);
+    other.create();
+    auto* toplevel = reinterpret_cast<GtkWidget*>(other.window());
+    bool mapSeen = false;
+    g_signal_connect(toplevel, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer seen) -> gboolean {
+                         *static_cast<bool*>(seen) = true;
+                         return FALSE;
+                     }),
+                     &mapSeen);
+    GdkWindow* shown = gtk_widget_get_window(toplevel);
+    other.present();
+    EXPECT_TRUE(mapSeen) << "the server's word that the window is mapped was read first";
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(gdk_x11_display_get_xdisplay(gdk_window_get_display(shown)),
+                                   gdk_x11_window_get_xid(shown), &attributes),
+              0);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+}
+
+// The watch sees only its own window's first Expose, and none of a window never shown.
+TEST(X11ExposeWatch, SeesTheFirstExposeOfItsWindowOnly) {
+    GtkWidget* seen = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* hidden = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_realize(seen);
+    gtk_widget_realize(hidden);
+    X11ExposeWatch seenWatch, hiddenWatch;
+    ASSERT_TRUE(seenWatch.watch(gtk_widget_get_window(seen)));
+    ASSERT_TRUE(hiddenWatch.watch(gtk_widget_get_window(hidden)));
+    EXPECT_FALSE(seenWatch.exposed());
+    gtk_widget_show(seen);
+    pump();
+    EXPECT_TRUE(seenWatch.exposed());
+    EXPECT_FALSE(hiddenWatch.exposed());
+    seenWatch.stop();
+    hiddenWatch.stop();
+    gtk_widget_destroy(seen);
+    gtk_widget_destroy(hidden);
 }
 
 TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus) {
