@@ -43,6 +43,8 @@ void KeyboardDevice::poll() {
     }
     deadPolls = 0;
     for (int32_t i = 0; i < ArrowCount; ++i) now[i] = held(ArrowKeys[i]);
+    // Read before the key, which forgets it.
+    const uint32_t spaceOrder = required(services().keys).pressOrder(vk::Space);
     const bool space = held(vk::Space);
     const bool enter = held(vk::Return);
 
@@ -71,6 +73,7 @@ void KeyboardDevice::poll() {
     }
 
     primaryPressed = (space && primaryDown == 0) ? 1 : 0;
+    primaryPressOrder = primaryPressed ? spaceOrder : 0;
     secondaryPressed = (enter && secondaryDown == 0) ? 1 : 0;
 
     rightRecency = downRecency = leftRecency = upRecency = NotHeld;

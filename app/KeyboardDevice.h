@@ -40,6 +40,8 @@ public:
     int32_t direction8 = None;
     int32_t direction8First = None;
     int32_t direction8Second = None;
+    // The key table's press order of the Space press that set primaryPressed; 0 else.
+    uint32_t primaryPressOrder = 0;
 
 private:
     void pushFront(int32_t key);

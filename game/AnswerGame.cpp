@@ -1,5 +1,6 @@
 #include "game/AnswerGame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -313,11 +314,14 @@ void AnswerGame::updateQuestion() {
     worldText->clear();
     worldText->print(text("[world_text]"));
 
+    // Space is the keyboard's primary button, read by the device at the step's start;
+    // when the keys are scanned it goes in among them by the order of its press.
+    bool spaceEntered = false;
     if ((!answerSprite->visible && !spinning) || answerShown) {
-        scanKeys();
+        spaceEntered = scanKeys(keyboard.primaryPressed != 0, keyboard.primaryPressOrder);
     }
 
-    if (keyboard.primaryPressed) {
+    if (keyboard.primaryPressed && !spaceEntered) {
         if (answerShown) {
             prepareQuestion();
         }
@@ -382,24 +386,33 @@ void AnswerGame::appendCharacter(char c) {
     }
 }
 
-void AnswerGame::scanKeys() {
+bool AnswerGame::scanKeys(bool space, uint32_t spaceOrder) {
     KeyState& keys = required(services().keys);
     // A key's pressed bit is set only by a press: without one since the last scan there
     // is nothing to type, unless the scan must read the keys to swallow them.
     const bool pressesPossible = keys.pressesPossible();
     if (!swallowKeys && !pressesPossible) {
-        return;
+        return false;
     }
     // Shift is read once for the whole scan: reading it per key gives the same answer
     // within one scan and costs a round trip per key on some systems.
     const bool shift = !swallowKeys && keys.asyncKeyState(vk::Shift) != 0;
+    // Keys pressed between two scans go in by the order of their presses, not of their
+    // key codes: a quick "th" must not become "ht", nor a letter and a Backspace swap.
+    struct Press {
+        uint32_t order;
+        int key;
+        uint8_t typed;
+    };
+    Press presses[LastScannedKey - FirstScannedKey + 2];
+    int32_t pressCount = 0;
     for (int k = FirstScannedKey; k <= LastScannedKey; ++k) {
         if (swallowKeys) {
             keys.asyncKeyState(k);
             continue;
         }
-        // The layout's character of the key's press is looked at before the key is
-        // read, which forgets it.
+        // The layout's character and the order of the key's press are looked at before
+        // the key is read, which forgets them.
         const auto c = static_cast<uint8_t>(keys.unshiftedChar(k) & 0xFF);
         const uint32_t pressChar = keys.typedChar(k);
         const auto layoutChar = static_cast<uint8_t>(pressChar <= 0xFF ? pressChar : 0);
@@ -407,20 +420,31 @@ void AnswerGame::scanKeys() {
         if (typed == 0) {
             continue;
         }
+        const uint32_t order = keys.pressOrder(k);
         if ((keys.asyncKeyState(k) & 1) == 0) {
             continue;
         }
+        presses[pressCount++] = {order, k, typed};
+    }
+    const bool spaceAmongThem = space && !swallowKeys;
+    if (spaceAmongThem) presses[pressCount++] = {spaceOrder, vk::Space, ' '};
+    // Stable, so presses of a backend that cannot tell their order (all 0) keep the key
+    // codes' order; the difference keeps the order right across the count's wrap.
+    std::stable_sort(presses, presses + pressCount,
+                     [](const Press& a, const Press& b) { return int32_t(a.order - b.order) < 0; });
+    for (int32_t i = 0; i < pressCount; ++i) {
         if (answerShown) {
             prepareQuestion();
         }
-        if (k == vk::Back) {
+        if (presses[i].key == vk::Back) {
             const int32_t length = questionLength();
             if (length > 0) {
                 questionBuffer[length - 1] = '\0';
             }
         } else {
-            appendCharacter(static_cast<char>(typed));
+            appendCharacter(static_cast<char>(presses[i].typed));
         }
     }
     swallowKeys = false;
+    return spaceAmongThem;
 }

@@ -85,7 +85,10 @@ private:
     void updateIntro();
     void requestStart();
     void updateQuestion();
-    void scanKeys();
+    // Enters the keys pressed since the last scan, in the order of their presses, with a
+    // Space press of the keyboard device among them (`space`, its press order). True when
+    // it entered that Space.
+    bool scanKeys(bool space, uint32_t spaceOrder);
     void appendCharacter(char c);
     const char* text(const char* key) const;
 };

@@ -23,6 +23,7 @@ public:
     virtual int16_t asyncKeyState(int virtualKey) = 0;
     virtual uint32_t unshiftedChar(int virtualKey) = 0;
     virtual uint32_t typedChar(int /*virtualKey*/) { return 0; }
+    virtual uint32_t pressOrder(int /*virtualKey*/) { return 0; }
     // False only when no key can have been pressed since the previous call, so that no
     // key's pressed-since-last-read bit can be set: a scan of every key would find
     // nothing and may be left out. A backend that cannot tell answers true.

@@ -200,6 +200,7 @@ void LinuxKeyState::press(uint32_t keycode, int virtualKey, uint8_t typed) {
     held[keycode] = virtualKey;
     pressed[static_cast<size_t>(virtualKey)] = true;
     typedCharacters[static_cast<size_t>(virtualKey)] = typed;
+    pressOrders[static_cast<size_t>(virtualKey)] = ++pressesSeen;
 }
 
 void LinuxKeyState::release(uint32_t keycode) {
@@ -219,6 +220,7 @@ void LinuxKeyState::focusLost() {
     held.clear();
     pressed.fill(false);
     typedCharacters.fill(0);
+    pressOrders.fill(0);
 }
 
 bool LinuxKeyState::pressesPossible() {
@@ -235,7 +237,13 @@ int16_t LinuxKeyState::asyncKeyState(int virtualKey) {
         static_cast<uint16_t>((isDown(virtualKey) ? 0x8000u : 0u) | (pressed[k] ? 1u : 0u));
     pressed[k] = false;
     typedCharacters[k] = 0;
+    pressOrders[k] = 0;
     return static_cast<int16_t>(state);
+}
+
+uint32_t LinuxKeyState::pressOrder(int virtualKey) {
+    if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
+    return pressOrders[static_cast<size_t>(virtualKey)];
 }
 
 uint32_t LinuxKeyState::unshiftedChar(int virtualKey) {

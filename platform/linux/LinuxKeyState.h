@@ -42,6 +42,7 @@ public:
     bool pressesPossible() override;
     uint32_t unshiftedChar(int virtualKey) override;
     uint32_t typedChar(int virtualKey) override;
+    uint32_t pressOrder(int virtualKey) override;
 
     // The virtual key a Swedish/Danish/Norwegian Windows layout gives this (upper-case
     // Latin-1) character; 0 for none.
@@ -61,6 +62,8 @@ private:
     std::array<bool, KeyCount> pressed = {};
     std::array<uint8_t, KeyCount> characters = {};
     std::array<uint8_t, KeyCount> typedCharacters = {};  // of the press not yet read
+    std::array<uint32_t, KeyCount> pressOrders = {};     // of the press not yet read
+    uint32_t pressesSeen = 0;
     std::array<uint32_t, KeyCount> characterKeycode = {};
     // The keys held now: hardware keycode to the virtual key it was pressed as, so the
     // release matches the press even if the layout changed in between.

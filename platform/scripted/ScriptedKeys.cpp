@@ -30,6 +30,7 @@ int16_t ScriptedKeys::asyncKeyState(int virtualKey) {
     if (pressedSinceRead[virtualKey]) state = int16_t(state | PressedBit);
     pressedSinceRead[virtualKey] = false;
     typedSinceRead[virtualKey] = 0;
+    orderSinceRead[virtualKey] = 0;
     ++reads[virtualKey];
     return state;
 }
@@ -42,11 +43,16 @@ uint32_t ScriptedKeys::typedChar(int virtualKey) {
     return inRange(virtualKey) ? typedSinceRead[virtualKey] : 0;
 }
 
+uint32_t ScriptedKeys::pressOrder(int virtualKey) {
+    return inRange(virtualKey) ? orderSinceRead[virtualKey] : 0;
+}
+
 void ScriptedKeys::press(int virtualKey, uint32_t typed) {
     if (!inRange(virtualKey)) return;
     if (!down[virtualKey]) {
         pressedSinceRead[virtualKey] = true;
         typedSinceRead[virtualKey] = typed;
+        orderSinceRead[virtualKey] = ++pressesSeen;
         pressedSinceAsked = true;
     }
     down[virtualKey] = true;

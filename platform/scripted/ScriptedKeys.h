@@ -18,6 +18,7 @@ public:
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;
     uint32_t typedChar(int virtualKey) override;
+    uint32_t pressOrder(int virtualKey) override;
     // As a window sees key-down messages: true when a key went down since the previous
     // call (and at the first call).
     bool pressesPossible() override;
@@ -45,6 +46,8 @@ private:
     bool down[KeyCount] = {};
     bool pressedSinceRead[KeyCount] = {};
     uint32_t typedSinceRead[KeyCount] = {};
+    uint32_t orderSinceRead[KeyCount] = {};
+    uint32_t pressesSeen = 0;
     uint32_t reads[KeyCount] = {};
     uint32_t charMap[KeyCount] = {};
     bool pressedSinceAsked = true;

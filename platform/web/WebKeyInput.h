@@ -14,6 +14,7 @@ public:
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override { return keys.unshiftedChar(virtualKey); }
     uint32_t typedChar(int virtualKey) override { return keys.typedChar(virtualKey); }
+    uint32_t pressOrder(int virtualKey) override { return keys.pressOrder(virtualKey); }
     bool pressesPossible() override { return keys.pressesPossible(); }
     uint32_t scans() const { return shiftReads; }
 

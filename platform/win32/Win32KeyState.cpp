@@ -48,10 +48,16 @@ int16_t Win32KeyState::asyncKeyState(int virtualKey) {
     }
     downMessage[virtualKey] = false;
     typedCharacters[virtualKey] = 0;
+    pressOrders[virtualKey] = 0;
     return state;
 }
 
 int16_t Win32KeyState::systemKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
+
+uint32_t Win32KeyState::pressOrder(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
+    return pressOrders[virtualKey];
+}
 
 uint32_t Win32KeyState::typedChar(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
@@ -66,6 +72,7 @@ void Win32KeyState::noteMessage(uint32_t message, uintptr_t wParam) {
         lastKeyDown = int(wParam & 0xFF);
         typedCharacters[lastKeyDown] = 0;  // until its character message, if any, comes
         downMessage[lastKeyDown] = true;
+        pressOrders[lastKeyDown] = ++keyDownsShown;
         break;
     case WM_CHAR:
     case WM_SYSCHAR:

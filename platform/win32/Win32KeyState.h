@@ -39,6 +39,8 @@ public:
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;
     uint32_t typedChar(int virtualKey) override;
+    // From the order of the key-down messages the pump has shown.
+    uint32_t pressOrder(int virtualKey) override;
 
     // One message as the pump took it (its number and wParam); only key-down and
     // character messages count.
@@ -66,10 +68,12 @@ private:
     uintptr_t layout = 0;
     uint8_t characters[256] = {};
     uint8_t typedCharacters[256] = {};  // of the press not yet read
-    int lastKeyDown = 0;                // the key the next character message belongs to
-    bool messagesShown = false;         // the pump has shown a message here
-    bool downMessage[256] = {};         // a key-down message came since the key's last read
-    bool pressWaiting[256] = {};        // the system reported a press whose message had not come
-    void* hook = nullptr;               // the HHOOK, set at the first pressesPossible
+    uint32_t pressOrders[256] = {};     // of the key-down message not yet read
+    uint32_t keyDownsShown = 0;
+    int lastKeyDown = 0;          // the key the next character message belongs to
+    bool messagesShown = false;   // the pump has shown a message here
+    bool downMessage[256] = {};   // a key-down message came since the key's last read
+    bool pressWaiting[256] = {};  // the system reported a press whose message had not come
+    void* hook = nullptr;         // the HHOOK, set at the first pressesPossible
     bool hookTried = false;
 };

@@ -470,14 +470,14 @@ TEST_F(AnswerGameSession, KeysEnterTheCharacterTheirPressTyped) {
     keys().tap('2', '@');
     keys().release(vk::Shift);
     step();
-    EXPECT_EQ("@?", question());
+    EXPECT_EQ("?@", question());
     // Shift went down and up again between two scans, for Å only: a stays small.
     keys().tap('A', 'a');
     keys().press(vk::Shift);
     keys().tap(KeyAring, 0xC5);
     keys().release(vk::Shift);
     step();
-    EXPECT_EQ("@?a\xC5", question());
+    EXPECT_EQ("?@a\xC5", question());
     keys().tap(SpareKey, 0xE6);
     step();
     keys().tap(KeyOdiaeresis, 0xF8);  // ø typed with AltGr on the ö key
@@ -487,10 +487,12 @@ TEST_F(AnswerGameSession, KeysEnterTheCharacterTheirPressTyped) {
     keys().tap('4', 0xA4);
     step();
     keys().release(vk::Shift);
-    EXPECT_EQ("@?a\xC5><4", question());
+    EXPECT_EQ("?@a\xC5><4", question());
 }
 
-TEST_F(AnswerGameSession, SeveralKeysInOneStepAreAppendedInIncreasingKeyOrder) {
+// A quick typist presses several keys between two steps: they go in as pressed, not by
+// key code ("th" must not become "ht"), a Backspace among them included.
+TEST_F(AnswerGameSession, SeveralKeysInOneStepGoInInTheOrderOfTheirPresses) {
     start();
     reachQuestion();
     keys().tap(KeyAring);
@@ -499,7 +501,38 @@ TEST_F(AnswerGameSession, SeveralKeysInOneStepAreAppendedInIncreasingKeyOrder) {
     keys().tap('A');
     keys().tap('1');
     step();
-    EXPECT_EQ("1ac+\xE5", question());
+    EXPECT_EQ(
+        "\xE5"
+        "c+a1",
+        question());
+
+    keys().tap('T');
+    keys().tap('H');
+    keys().tap('E');
+    step();
+    EXPECT_EQ(
+        "\xE5"
+        "c+a1the",
+        question());
+
+    keys().tap('X');
+    keys().tap(vk::Back);
+    step();
+    EXPECT_EQ(
+        "\xE5"
+        "c+a1the",
+        question())
+        << "the Backspace takes the x typed before it";
+
+    // Space, which the keyboard device reads, goes in among the scanned keys.
+    keys().tap('O');
+    keys().tap(vk::Space);
+    keys().tap('F');
+    step();
+    EXPECT_EQ(
+        "\xE5"
+        "c+a1theo f",
+        question());
 }
 
 TEST_F(AnswerGameSession, WhileKeysAreSwallowedEveryKeyIsReadAndWhatWasPressedIsLost) {

@@ -37,10 +37,15 @@ SHIFTED_KEYS = {
     "de": [("2", '"'), ("ssharp", "?"), ("3", "#"), ("numbersign", "'")],
 }
 
-# Xdotool waits this long between two characters; the game scans the keys once per
-# 40-millisecond step and keys pressed within one step go in by key order, so each
-# character needs a step of its own with room to spare.
+# Xdotool waits this long between two characters. The game scans the keys once per
+# 40-millisecond step; the rounds give each character a step of its own, with room to
+# spare, because a key typed twice within one step counts once.
 DELAY_MS = 90
+# Then a quick typist: two or three letters within one step go in as they were
+# pressed, not by key code. No key comes twice within six letters, and no blank: Space
+# is the game's button too, and two presses of it in steps one after the other are one.
+QUICK_TEXT = "quickbrownthefoxjumps"
+QUICK_DELAY_MS = 15
 
 
 def expected(text, layout):
@@ -107,6 +112,11 @@ def main(program, layout, rounds, shots):
         if shots:
             game.save(os.path.join(shots, f"typed-{layout}.png"))
         print(f"{layout}: {TEXT!r} arrived whole as {want!r}, {rounds} times in a row")
+
+        new_question(game)
+        desktop.run(["xdotool", "type", "--delay", str(QUICK_DELAY_MS), QUICK_TEXT])
+        wait_for_question(game, QUICK_TEXT, f"{layout}, {QUICK_DELAY_MS} ms between keys")
+        print(f"{layout}: {QUICK_TEXT!r} typed {QUICK_DELAY_MS} ms apart arrived in order")
 
         new_question(game)
         shown = ""
