@@ -76,6 +76,22 @@ class Game:
             seen = self.read_line(fx, fy, expected[0], len(expected))
             raise Failure(f"{what}: expected {expected!r}, the screen shows {seen!r}")
 
+    def enter_question_screen(self, what="the question screen"):
+        """Enter on the intro until the question screen shows. The game ignores the
+        keyboard for the one step after a screen appears (a key still held from the
+        screen before must not act on the new one); on a loaded machine the program can
+        show the intro and take that step only after the test has already pressed
+        Enter, which then goes unseen, as a player's would. The player presses again;
+        on the empty new question a second Enter does nothing."""
+        for _ in range(4):
+            self.desktop.key("Return")
+            try:
+                return self.wait_for_text(5, 205, SWEDISH_WORLD, timeout=2.0)
+            except Failure:
+                pass
+        self.desktop.key("Return")
+        return self.expect_line(5, 205, SWEDISH_WORLD, what)
+
     def read_line(self, fx, fy, first, count):
         """Reads `count` characters at frame position (fx, fy) once `first` shows there."""
         shot = self.wait_for_text(fx, fy, first)

@@ -15,7 +15,7 @@ import time
 
 import frame_text
 from desktop import Failure, Scenario, check
-from game_test import Game, SWEDISH_WORLD
+from game_test import Game
 
 # A whole question: the Nordic letters in both cases, punctuation of every layout, no
 # character twice in a row (a key pressed twice within one game step counts once).
@@ -56,8 +56,7 @@ def expected(text, layout):
 def new_question(game):
     game.desktop.key("F1")
     game.wait_for_text(160, 283, "Tryck Enter")
-    game.desktop.key("Return")
-    game.expect_line(5, 205, SWEDISH_WORLD, "the question screen")
+    game.enter_question_screen()
     shot, (ox, oy) = game.shot()
     check(frame_text.read_cell(shot, ox + 8, oy + 243) in (None, " "),
           "the new question is not empty")
@@ -100,8 +99,7 @@ def main(program, layout, rounds, shots):
         game = Game(desktop)
         games.append(game)
         game.wait_for_text(160, 283, "Tryck Enter")
-        desktop.key("Return")
-        game.expect_line(5, 205, SWEDISH_WORLD, "the question screen")
+        game.enter_question_screen()
 
         want = expected(TEXT, layout)
         for round_number in range(1, rounds + 1):
