@@ -93,8 +93,19 @@ class Desktop:
         check("layout:     %s" % layout in query, "the %s layout did not take:\n%s" % (layout, query))
         if not os.path.exists(os.path.join(prefix, "system.reg")):
             self.run(["wineboot", "-i"], timeout=180)
-        # Windows-style frames drawn by wine itself, as there is no window manager.
-        self.wine_reg(["add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"])
+        # Windows-style frames drawn by wine itself, as there is no window manager. The
+        # first wine command of a run also starts the prefix's server; on a loaded
+        # machine that start has failed now and then, silently: it is tried again.
+        for attempt in range(3):
+            try:
+                self.wine_reg(["add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N", "/f"])
+                break
+            except Failure:
+                if attempt == 2:
+                    raise
+                subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+                subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=30)
+                time.sleep(1.0)
         self.program = None
         self.reader = None
 
