@@ -38,13 +38,7 @@ void watchPolls() {
 void GtkEventClock::sleepMs(uint32_t ms) {
     watchPolls();
     bool due = false;
-    g_timeout_add_full(
-        G_PRIORITY_HIGH, ms,
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &due, nullptr);
+    raiseAfter(ms, due, G_PRIORITY_HIGH);
     uint64_t pollsBefore = pollCount;
     while (!due) {
         pollsBefore = pollCount;
@@ -55,6 +49,16 @@ void GtkEventClock::sleepMs(uint32_t ms) {
     // events of lower priority left unread.
     wokeQuietly = pollCount != pollsBefore && lastPollWasQuietWait;
     pollCountAtWake = pollCount;
+}
+
+unsigned GtkEventClock::raiseAfter(uint32_t ms, bool& flag, int priority) {
+    return g_timeout_add_full(
+        priority, ms,
+        [](gpointer raised) -> gboolean {
+            *static_cast<bool*>(raised) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &flag, nullptr);
 }
 
 bool GtkEventClock::takeQuietWake() {

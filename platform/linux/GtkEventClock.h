@@ -16,4 +16,8 @@ public:
     // when its last wait began and no descriptor woke it, so no input is waiting. A pump
     // then finds nothing, and on the idle question screen it was a fifth of the work.
     static bool takeQuietWake();
+
+    // Sets `flag` once `ms` have passed in GTK's main loop, at GLib's `priority`; the
+    // source's id, for removing it before then.
+    static unsigned raiseAfter(uint32_t ms, bool& flag, int priority);
 };

@@ -11,8 +11,8 @@
 #include "platform/MenuDefinition.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
-#include "platform/linux/GtkEventClock.h"
 #include "platform/linux/GtkAccessibleFrame.h"
+#include "platform/linux/GtkEventClock.h"
 #include "platform/linux/GtkForeground.h"
 #include "platform/linux/GtkKeyInput.h"
 #include "platform/linux/GtkMenuAccess.h"
@@ -257,13 +257,7 @@ void GtkMainWindow::waitUntilExposed() {
     if (!waitForExposure || g_main_depth() != 0) return;
     waitForExposure = false;
     bool late = false;
-    const guint timer = g_timeout_add(
-        FirstExposeWaitMs,
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &late);
+    const guint timer = GtkEventClock::raiseAfter(FirstExposeWaitMs, late, G_PRIORITY_DEFAULT);
     while (!exposure.exposed() && !late && !quit) gtk_main_iteration_do(TRUE);
     if (!late) g_source_remove(timer);
     exposure.stop();
