@@ -2,7 +2,7 @@
 """Start-up time, idle CPU and memory of a desktop program of the game, measured on a
 private X server (Xvfb) and driven with xdotool as a user would.
 
-    measure_program.py startup [--runs 10] [--vs PROGRAM_B | --vs-minimal-gtk] PROGRAM...
+    measure_program.py startup [--runs 10] [--first-starts] [--vs PROGRAM_B | --vs-minimal-gtk] PROGRAM...
     measure_program.py cpu     [--seconds 30] [--rounds 1] [--vs PROGRAM_B] PROGRAM...
     measure_program.py memory  [--questions 1000] PROGRAM...
 
@@ -16,6 +16,13 @@ time, each on a private X server of its own, over the same window of time, for e
 of --rounds rounds (the order of starting them alternates). --vs-minimal-gtk is B =
 a minimal GTK 3 window with a 400 x 320 area (minimal_gtk_window.c, built here), timed
 the same way. Medians and ranges are printed.
+
+Start-up is timed warm, as a player's next start: each program keeps one home (XDG
+folders) over all its runs, and starts once untimed before them, so that the timed
+starts find the settings and files a start leaves, and the files of the program and
+its libraries in the page cache. With --first-starts every timed start gets fresh,
+empty folders instead (the program then creates its files in every start), as this
+script did before.
 
 The figures come from /proc (CPU time, peak resident size) and from the shell's opt-in
 stats lines (PELLVIK_STATS_FILE, app/RunStats.h): the steady-clock time of the first
@@ -96,12 +103,12 @@ def wineserver_pid():
     return None
 
 
-def launch(desk, args, tag):
+def launch(desk, args, tag, home=None):
     stats_path = os.path.join(desk.tmp, f"stats-{tag}.txt")
     shown_path = stats_path
     if args.wine:
         shown_path = "Z:" + stats_path.replace("/", "\\")
-    env = desk.program_env(shown_path)
+    env = desk.program_env(shown_path, home=home)
     if args.wine:
         for name in ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES"):
             if name in os.environ:
@@ -131,8 +138,8 @@ def stop(desk):
             desk.program.wait()
 
 
-def startup_once(desk, args, tag):
-    stats, before = launch(desk, args, tag)
+def startup_once(desk, args, tag, home=None):
+    stats, before = launch(desk, args, tag, home)
     present = stats.wait_for("present", timeout=30)
     stop(desk)
     time.sleep(0.3)
@@ -157,17 +164,30 @@ def minimal_gtk_window(desk):
     return [binary]
 
 
+def startup_home(desk, args, tag):
+    """The home a program's timed starts share, after one untimed start in it; None
+    (fresh folders for every start) with --first-starts."""
+    if args.first_starts:
+        return None
+    home = desk.new_home()
+    startup_once(desk, args, f"{tag}-untimed", home)
+    return home
+
+
 def measure_startup(desk, args):
     if not args.vs:
-        times = [startup_once(desk, args, f"startup{run}") for run in range(args.runs)]
-        return summary(times, "ms")
+        home = startup_home(desk, args, "startup")
+        times = [startup_once(desk, args, f"startup{run}", home) for run in range(args.runs)]
+        return {"warm_home": not args.first_starts, **summary(times, "ms")}
     other = argparse.Namespace(**vars(args))
     other.program = args.vs
+    home_a = startup_home(desk, args, "a")
+    home_b = startup_home(desk, other, "b")
     a, b = [], []
     for run in range(args.runs):
-        a.append(startup_once(desk, args, f"a{run}"))
-        b.append(startup_once(desk, other, f"b{run}"))
-    return {"a": summary(a, "ms"), "b": summary(b, "ms"),
+        a.append(startup_once(desk, args, f"a{run}", home_a))
+        b.append(startup_once(desk, other, f"b{run}", home_b))
+    return {"warm_home": not args.first_starts, "a": summary(a, "ms"), "b": summary(b, "ms"),
             "a_over_b": summary([x / y for x, y in zip(a, b)], "ratio")}
 
 
@@ -326,6 +346,8 @@ def main():
     parser.add_argument("--vs", help="a second program, measured side by side (see above)")
     parser.add_argument("--vs-minimal-gtk", action="store_true",
                         help="startup: the second program is a minimal GTK 3 window")
+    parser.add_argument("--first-starts", action="store_true",
+                        help="startup: fresh XDG folders for every timed start (no untimed start first)")
     parser.add_argument("--rounds", type=int, default=1, help="cpu with --vs: rounds side by side")
     args = parser.parse_args()
     desk = Desktop()

@@ -1,7 +1,8 @@
 """A private X server for measuring the desktop programs.
 
 Starts Xvfb on a free display (and openbox when installed), sets the Swedish layout,
-starts a program with fresh XDG folders and PELLVIK_STATS_FILE (the shell's opt-in
+starts a program with XDG folders of its own (fresh ones unless a home is given) and
+PELLVIK_STATS_FILE (the shell's opt-in
 figures, see app/RunStats.h), and reads what the measurements need: the stats lines,
 the CPU time of a process from /proc, its peak resident size. Everything it starts it
 stops again.
@@ -100,8 +101,9 @@ class Stats:
 class Desktop(desktop.Desktop):
     """The test desktop, plus what the measurements start programs with."""
 
-    def program_env(self, stats_path, extra=None):
-        env, _ = self.home_env()
+    def program_env(self, stats_path, extra=None, home=None):
+        """The environment of a start with the XDG folders of `home` (fresh by default)."""
+        env, _ = self.home_env(home)
         env["PELLVIK_STATS_FILE"] = stats_path
         env.update(extra or {})
         return env
@@ -113,6 +115,12 @@ class Desktop(desktop.Desktop):
         self.program = self._spawn(argv, env=env, stdout=self.program_log,
                                    stderr=subprocess.STDOUT)
         return before
+
+    def new_home(self):
+        """An empty home folder that several starts can share (what a player's next
+        start finds: the settings and the identity the first start wrote)."""
+        _, home = self.home_env()
+        return home
 
     def type(self, text):
         self.run(["xdotool", "type", "--delay", "40", text])
