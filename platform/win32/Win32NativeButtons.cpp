@@ -1,5 +1,7 @@
 #include "platform/win32/Win32NativeButtons.h"
 
+#include <commctrl.h>
+
 #include "platform/FramePlacement.h"
 #include "platform/win32/Win32Text.h"
 
@@ -12,6 +14,31 @@ int screenDpi() {
     const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : FramePlacement::BaseDpi;
     if (screen) ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : FramePlacement::BaseDpi;
+}
+
+constexpr UINT_PTR HoverSubclassId = 1;
+
+// The button control turns hot on a hover it asks for with a 1 ms hover time, and then
+// tracks the pointer's leaving. Wine has no pointer events for that: it polls the pointer
+// with a timer at the hover time, at least every 10 ms, and keeps that pace for the leave,
+// which wakes the window's thread 100 times a second while the pointer rests on a button.
+// Once the button is hot, the leave is asked for again on its own, which Wine polls at
+// the system's hover time. The control's own procedure sees every message first; where
+// the system tracks the pointer itself this only renews the leave tracking it already has.
+LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                 DWORD_PTR) {
+    const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+    if (message == WM_MOUSEHOVER) {
+        TRACKMOUSEEVENT leave{};
+        leave.cbSize = sizeof leave;
+        leave.dwFlags = TME_LEAVE;
+        leave.hwndTrack = button;
+        leave.dwHoverTime = HOVER_DEFAULT;
+        TrackMouseEvent(&leave);
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(button, &buttonProcedure, id);
+    }
+    return result;
 }
 
 }  // namespace
@@ -64,7 +91,10 @@ WindowId Win32NativeButtons::createButton(WindowId parent, const char* caption, 
     std::wstring text = Win32Text::toWide(caption ? caption : "");
     HWND button = CreateWindowExW(0, L"BUTTON", text.c_str(), style, x, y, width, height, parentWindow,
                                   nullptr /* control id 0 */, instance, nullptr);
-    if (button) SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(1)), FALSE);
+    if (button) {
+        SetWindowSubclass(button, &buttonProcedure, HoverSubclassId, 0);
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(1)), FALSE);
+    }
     return reinterpret_cast<WindowId>(button);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 
@@ -47,6 +48,17 @@ protected:
     }
 
     BarButton* button(int index) { return bar.button(index); }
+    // Pumps the window's messages until `done` holds or about `ms` milliseconds passed.
+    template <typename Done>
+    bool pumpUntil(Done done, DWORD ms) {
+        const DWORD start = GetTickCount();
+        while (!done()) {
+            if (GetTickCount() - start > ms) return false;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            window->pumpMessages();
+        }
+        return true;
+    }
     LRESULT send(UINT message, WPARAM wParam, LPARAM lParam) {
         return SendMessageW(window->handle(), message, wParam, lParam);
     }
@@ -57,6 +69,16 @@ protected:
     ButtonBar bar;
     std::unique_ptr<Win32MainWindow> window;
 };
+
+// The pointer to a point of the screen, as a mouse would move it.
+void movePointerTo(POINT at) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
 
 }  // namespace
 
@@ -125,6 +147,33 @@ TEST_F(Win32WindowTest, ButtonClickAndMenuCommandBecomeThePendingCommandLaterWin
     // The blank filler issues nothing.
     SendMessageW(reinterpret_cast<HWND>(button(2)->windowHandle()), BM_CLICK, 0, 0);
     EXPECT_EQ(window->takeCommand(), 0);
+}
+
+// A button the pointer rests on turns hot and cools when the pointer leaves; while hot
+// it tracks only the leave, at the system's hover time. (Wine polls the pointer for a
+// tracking at its hover time: the control's own 1 ms would wake the window 100 times a
+// second for as long as the pointer rests there.)
+TEST_F(Win32WindowTest, AHotButtonTracksOnlyThePointersLeaveAtTheSystemsPace) {
+    HWND filler = reinterpret_cast<HWND>(button(2)->windowHandle());
+    SetForegroundWindow(window->handle());
+    auto hot = [filler] { return (SendMessageW(filler, BM_GETSTATE, 0, 0) & BST_HOT) != 0; };
+    RECT rect{};
+    GetWindowRect(filler, &rect);
+    movePointerTo(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    ASSERT_TRUE(pumpUntil(hot, 3000));
+    TRACKMOUSEEVENT query{};
+    query.cbSize = sizeof query;
+    query.dwFlags = TME_QUERY;
+    ASSERT_TRUE(TrackMouseEvent(&query));
+    EXPECT_EQ(query.hwndTrack, filler);
+    EXPECT_EQ(query.dwFlags, DWORD(TME_LEAVE));
+    UINT hoverTime = 0;
+    SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &hoverTime, 0);
+    EXPECT_EQ(query.dwHoverTime, hoverTime);
+    POINT overFrame{200, 100};
+    ClientToScreen(window->handle(), &overFrame);
+    movePointerTo(overFrame);
+    EXPECT_TRUE(pumpUntil([&hot] { return !hot(); }, 3000));
 }
 
 TEST_F(Win32WindowTest, MouseMessagesWriteThePointerRecord) {
