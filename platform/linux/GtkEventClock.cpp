@@ -1,6 +1,7 @@
 #include "platform/linux/GtkEventClock.h"
 
 #include <cstdint>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -33,20 +34,49 @@ void watchPolls() {
     g_main_context_set_poll_func(context, watchedPoll);
 }
 
+// One pass of the main loop, as g_main_context_iteration runs it, waiting at most
+// `waitMs` for a source or a descriptor.
+void iterateWaitingAtMost(GMainContext* context, gint waitMs) {
+    static std::vector<GPollFD> fds(8);
+    gint maxPriority = 0;
+    g_main_context_prepare(context, &maxPriority);
+    gint timeout = -1;
+    gint count = 0;
+    while ((count = g_main_context_query(context, maxPriority, &timeout, fds.data(), gint(fds.size()))) >
+           gint(fds.size()))
+        fds.resize(size_t(count));
+    if (timeout < 0 || timeout > waitMs) timeout = waitMs;
+    watchedPoll(fds.data(), guint(count), timeout);
+    g_main_context_check(context, maxPriority, fds.data(), count);
+    g_main_context_dispatch(context);
+}
+
 }  // namespace
 
 void GtkEventClock::sleepMs(uint32_t ms) {
     watchPolls();
-    bool due = false;
-    raiseAfter(ms, due, G_PRIORITY_HIGH);
+    GMainContext* context = g_main_context_default();
+    // The sleep's end is kept here, not as a GLib timer: a timer is a source made,
+    // attached, found due and destroyed in every pass, with cold caches each time.
+    gint64 now = g_get_monotonic_time();
+    const gint64 end = now + gint64(ms) * 1000;
     uint64_t pollsBefore = pollCount;
-    while (!due) {
-        pollsBefore = pollCount;
-        g_main_context_iteration(nullptr, TRUE);
+    if (!g_main_context_acquire(context)) {
+        // Another thread runs the loop: wait for it as g_main_context_iteration does.
+        bool due = false;
+        raiseAfter(ms, due, G_PRIORITY_HIGH);
+        while (!due) g_main_context_iteration(context, TRUE);
+        wokeQuietly = false;
+        return;
     }
-    // Quiet only if the pass that ran the timer polled, and that poll was a wait that ran
-    // out: the timer could also have been found due without a poll, with the window's
-    // events of lower priority left unread.
+    do {
+        pollsBefore = pollCount;
+        // Rounded up: a wait that ends before the sleep's end only costs another pass.
+        iterateWaitingAtMost(context, gint((end - now + 999) / 1000));
+        now = g_get_monotonic_time();
+    } while (now < end);
+    g_main_context_release(context);
+    // Quiet only if the last pass polled and that poll was a wait that ran out.
     wokeQuietly = pollCount != pollsBefore && lastPollWasQuietWait;
     pollCountAtWake = pollCount;
 }
