@@ -36,6 +36,15 @@ GdkFilterReturn filterCompletions(GdkXEvent* xevent, GdkEvent*, gpointer self) {
     return static_cast<X11FramePresenter*>(self)->takeEvent(xevent) ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
 }
 
+// An area clipped to the frame: one reported past its edge must not read outside it.
+FrameView::Area clipped(const FrameView::Area& area, int32_t width, int32_t height) {
+    FrameView::Area inside{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, width),
+                           std::min(area.bottom, height)};
+    if (inside.right < inside.left) inside.right = inside.left;
+    if (inside.bottom < inside.top) inside.bottom = inside.top;
+    return inside;
+}
+
 // Request numbers wrap: the later of two is the one a short step ahead.
 bool notBefore(unsigned long request, unsigned long reference) { return long(request - reference) >= 0; }
 
@@ -43,6 +52,7 @@ bool notBefore(unsigned long request, unsigned long reference) { return long(req
 
 X11FramePresenter::~X11FramePresenter() {
     release();
+    readyFor(nullptr);
     if (filtering) gdk_window_remove_filter(nullptr, filterCompletions, this);
 }
 
@@ -98,7 +108,19 @@ void X11FramePresenter::release() {
     havePut = false;
 }
 
+void X11FramePresenter::readyFor(GdkWindow* native) {
+    if (readyWindow == native) return;
+    if (readyWindow) g_object_remove_weak_pointer(G_OBJECT(readyWindow), reinterpret_cast<gpointer*>(&readyWindow));
+    readyWindow = native;
+    if (readyWindow) g_object_add_weak_pointer(G_OBJECT(readyWindow), reinterpret_cast<gpointer*>(&readyWindow));
+}
+
 bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height) {
+    // The window of the last put at the same size: a window keeps its display, visual and
+    // X window for life, so only its scale can have changed. (The weak pointer is cleared
+    // when the window goes, so another window at the same address is never taken for it.)
+    if (native == readyWindow && image && image->width == width && image->height == Slots * height)
+        return gdk_window_get_scale_factor(native) == 1;
     GdkDisplay* gdkDisplay = gdk_window_get_display(native);
     if (!GDK_IS_X11_DISPLAY(gdkDisplay)) {
         failed = true;
@@ -165,6 +187,7 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
         drawable = xid;
         havePut = false;
     }
+    readyFor(native);
     return true;
 }
 
@@ -196,12 +219,27 @@ bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x
     const bool confirm = slot == Slots - 1;
     ++framesPut;
     waitUntilRead(slot);
+    // The areas go one after the other from the slot's start, each as wide as itself: a
+    // step that changes a small area writes a small block of the segment, not rows spread
+    // over a frame's worth of it.
+    size_t packed = 0;
     if (samePlace && serial == lastSerial + 1) {
-        const int32_t count = std::min<int32_t>(frame.changedCount, FrameView::MaxChangedAreas);
-        for (int32_t i = 0; i < count; ++i)
-            putArea(frame, frame.changed[i], slot, x, y, confirm && i == count - 1);
+        const int32_t count = std::clamp<int32_t>(frame.changedCount, 0, FrameView::MaxChangedAreas);
+        FrameView::Area areas[FrameView::MaxChangedAreas];
+        size_t pixels = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            areas[i] = clipped(frame.changed[i], width, height);
+            pixels += size_t(areas[i].right - areas[i].left) * size_t(areas[i].bottom - areas[i].top);
+        }
+        // Areas that overlap could add up to more than a frame; the whole frame fits.
+        if (pixels <= size_t(width) * size_t(height)) {
+            for (int32_t i = 0; i < count; ++i)
+                packed += putArea(frame, areas[i], slot, packed, x, y, confirm && i == count - 1);
+        } else {
+            putArea(frame, FrameView::Area{0, 0, width, height}, slot, 0, x, y, confirm);
+        }
     } else {
-        putArea(frame, FrameView::Area{0, 0, width, height}, slot, x, y, confirm);
+        putArea(frame, FrameView::Area{0, 0, width, height}, slot, 0, x, y, confirm);
     }
     // Sent now, not at the next pump; a completion comes back by itself.
     XFlush(display);
@@ -212,23 +250,31 @@ bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x
     return true;
 }
 
-void X11FramePresenter::putArea(const FrameView& frame, const FrameView::Area& area, int slot, int32_t x,
-                                int32_t y, bool confirm) {
-    // Clipped to the frame: an area reported past its edge must not read outside it.
-    const int32_t slotHeight = image->height / Slots;
-    const int32_t left = std::max(area.left, 0);
-    const int32_t top = std::max(area.top, 0);
-    const int32_t right = std::min(area.right, frame.width);
-    const int32_t bottom = std::min(area.bottom, std::min(frame.height, slotHeight));
-    if (right <= left || bottom <= top) return;
-    const size_t rowBytes = size_t(image->bytes_per_line);
-    const size_t spanBytes = size_t(right - left) * sizeof(uint32_t);
-    const int32_t slotTop = slot * slotHeight;
-    for (int32_t row = top; row < bottom; ++row)
-        std::memcpy(image->data + size_t(slotTop + row) * rowBytes + size_t(left) * sizeof(uint32_t),
-                    frame.pixels + size_t(row) * size_t(frame.width) + size_t(left), spanBytes);
+size_t X11FramePresenter::putArea(const FrameView& frame, const FrameView::Area& area, int slot, size_t offset,
+                                 int32_t x, int32_t y, bool confirm) {
+    const int32_t width = area.right - area.left;
+    const int32_t height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return 0;
+    const size_t slotPixels = size_t(frame.width) * size_t(image->height / Slots);
+    uint32_t* const to =
+        reinterpret_cast<uint32_t*>(image->data) + size_t(slot) * slotPixels + offset;
+    const uint32_t* from = frame.pixels + size_t(area.top) * size_t(frame.width) + size_t(area.left);
+    if (width == frame.width) {
+        std::memcpy(to, from, size_t(width) * size_t(height) * sizeof(uint32_t));
+    } else {
+        for (int32_t row = 0; row < height; ++row)
+            std::memcpy(to + size_t(row) * size_t(width), from + size_t(row) * size_t(frame.width),
+                        size_t(width) * sizeof(uint32_t));
+    }
+    // The server reads an image of the area's own size at that place of the segment.
+    XImage block = *image;
+    block.width = width;
+    block.height = height;
+    block.bytes_per_line = width * int32_t(sizeof(uint32_t));
+    block.data = reinterpret_cast<char*>(to);
     slotRequest[slot] = NextRequest(display);
     slotUnread[slot] = true;
-    XShmPutImage(display, drawable, static_cast<GC>(gc), image, left, slotTop + top, x + left, y + top,
-                 unsigned(right - left), unsigned(bottom - top), confirm ? True : False);
+    XShmPutImage(display, drawable, static_cast<GC>(gc), &block, 0, 0, x + area.left, y + area.top,
+                 unsigned(width), unsigned(height), confirm ? True : False);
+    return size_t(width) * size_t(height);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/FrameView.h"
@@ -13,7 +14,8 @@ struct _XImage;
 // same place travels only as its changed areas; an unchanged one not at all.
 //
 // The segment holds Slots frames, used in turn, so a slot is written again only Slots
-// frames after the server was asked to read it. The server says when it has read (a
+// frames after the server was asked to read it. A frame's areas are packed at the start
+// of its slot, each as an image of its own width. The server says when it has read (a
 // completion event, taken from GDK's event stream), asked for only on every Slots-th
 // frame: it handles requests in order, so one completion stands for every put before
 // it, and the program is woken for it once in Slots frames. A put waits for the server
@@ -52,9 +54,12 @@ private:
 
     // Returns once the server has read the slot for every put from it so far.
     void waitUntilRead(int slot);
-    // Puts one area from the slot; `confirm` asks for the completion event.
-    void putArea(const FrameView& frame, const FrameView::Area& area, int slot, int32_t x, int32_t y,
-                 bool confirm);
+    // Copies one area (inside the frame) to `offset` pixels into the slot and puts it from
+    // there; `confirm` asks for the completion event. Returns the pixels it took.
+    size_t putArea(const FrameView& frame, const FrameView::Area& area, int slot, size_t offset, int32_t x,
+                   int32_t y, bool confirm);
+    // Remembers the window prepare() last found servable, until that window goes.
+    void readyFor(GdkWindow* native);
 
     Display* display = nullptr;
     unsigned long drawable = 0;
@@ -76,4 +81,5 @@ private:
     bool anyConfirmed = false;
     uint32_t framesPut = 0;
     bool filtering = false;
+    GdkWindow* readyWindow = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <gdk/gdkx.h>
 
 #include <cstring>
+#include <random>
 
 #include <glib-unix.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "platform/linux/LinuxKeyState.h"
 #include "platform/linux/LinuxResources.h"
 #include "platform/linux/X11ExposeWatch.h"
+#include "platform/linux/X11FramePresenter.h"
 #include "platform/Services.h"
 #include "text/BuiltInTables.h"
 #include "text/StringTable.h"
@@ -235,6 +237,125 @@ TEST(X11ExposeWatch, SeesTheFirstExposeOfItsWindowOnly) {
     hiddenWatch.stop();
     gtk_widget_destroy(seen);
     gtk_widget_destroy(hidden);
+}
+
+// What the X server shows in a rectangle of a window, as 0xRRGGBB.
+std::vector<uint32_t> shownPixels(GdkWindow* window, int32_t x, int32_t y, int32_t width, int32_t height) {
+    Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(window));
+    XImage* shot = XGetImage(display, gdk_x11_window_get_xid(window), x, y, unsigned(width), unsigned(height),
+                             AllPlanes, ZPixmap);
+    std::vector<uint32_t> out;
+    if (!shot) return out;
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t column = 0; column < width; ++column)
+            out.push_back(uint32_t(XGetPixel(shot, column, row)) & 0xFFFFFFu);
+    XDestroyImage(shot);
+    return out;
+}
+
+// Frames put as their changed areas show, pixel for pixel, what the whole frames would:
+// areas of odd sizes, one pixel, whole rows, at the frame's edges and reported past
+// them, one to four of them, for three rounds of every slot of the segment. Pixels that
+// change outside the reported areas must not appear: only the areas travel.
+TEST(X11FramePresenter, ChangedAreasShowAtTheirPlacesThroughEverySlot) {
+    constexpr int32_t Width = 97, Height = 61, X = 3, Y = 5;
+    GtkWidget* toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(toplevel), Width + 2 * X, Height + 2 * Y);
+    gtk_widget_show(toplevel);
+    pump();
+    GdkWindow* window = gtk_widget_get_window(toplevel);
+    // The window around the frame keeps what it showed before.
+    const int32_t AllWidth = Width + 2 * X, AllHeight = Height + 2 * Y;
+    const std::vector<uint32_t> before = shownPixels(window, 0, 0, AllWidth, AllHeight);
+    ASSERT_EQ(before.size(), size_t(AllWidth) * AllHeight);
+
+    std::mt19937 random(18);
+    std::vector<uint32_t> frame(size_t(Width) * Height);
+    for (uint32_t& pixel : frame) pixel = random() | 0xFF000000u;
+    std::vector<uint32_t> shown(frame.size());
+    FrameView view;
+    view.pixels = frame.data();
+    view.width = Width;
+    view.height = Height;
+    view.contentSerial = 1;
+    X11FramePresenter presenter;
+    if (!presenter.put(window, view, X, Y)) {
+        gtk_widget_destroy(toplevel);
+        GTEST_SKIP() << "this display cannot take frames through shared memory";
+    }
+    auto expected = [&] {
+        std::vector<uint32_t> all = before;
+        for (int32_t row = 0; row < Height; ++row)
+            for (int32_t column = 0; column < Width; ++column)
+                all[size_t(row + Y) * AllWidth + size_t(column + X)] = shown[size_t(row) * Width + size_t(column)];
+        return all;
+    };
+    for (size_t i = 0; i < frame.size(); ++i) shown[i] = frame[i] & 0xFFFFFFu;
+    ASSERT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected());
+
+    auto below = [&](uint32_t bound) { return int32_t(random() % bound); };
+    for (int frameNumber = 0; frameNumber < 3 * 8; ++frameNumber) {
+        // Disjoint areas, one in each chosen quarter of the frame.
+        const int32_t splitX = 1 + below(Width - 1), splitY = 1 + below(Height - 1);
+        const FrameView::Area quarters[4] = {
+            {0, 0, splitX, splitY}, {splitX, 0, Width, splitY}, {0, splitY, splitX, Height}, {splitX, splitY, Width, Height}};
+        view.changedCount = 0;
+        const int count = 1 + below(4);
+        for (int i = 0; i < count; ++i) {
+            const FrameView::Area& q = quarters[i];
+            FrameView::Area area;
+            switch (below(4)) {
+            case 0:  // the whole quarter, which may reach the frame's edges
+                area = q;
+                break;
+            case 1:  // one pixel
+                area.left = q.left + below(uint32_t(q.right - q.left));
+                area.top = q.top + below(uint32_t(q.bottom - q.top));
+                area.right = area.left + 1;
+                area.bottom = area.top + 1;
+                break;
+            default:  // any part of it
+                area.left = q.left + below(uint32_t(q.right - q.left));
+                area.top = q.top + below(uint32_t(q.bottom - q.top));
+                area.right = area.left + 1 + below(uint32_t(q.right - area.left));
+                area.bottom = area.top + 1 + below(uint32_t(q.bottom - area.top));
+            }
+            view.changed[view.changedCount++] = area;
+        }
+        if (frameNumber % 6 == 5) view.changed[0] = {0, 0, Width, 1 + below(Height / 2)};  // whole rows
+        for (int i = 0; i < view.changedCount; ++i) {
+            const FrameView::Area& a = view.changed[i];
+            for (int32_t row = a.top; row < a.bottom; ++row)
+                for (int32_t column = a.left; column < a.right; ++column) {
+                    frame[size_t(row) * Width + size_t(column)] = random() | 0xFF000000u;
+                    shown[size_t(row) * Width + size_t(column)] = frame[size_t(row) * Width + size_t(column)] & 0xFFFFFFu;
+                }
+        }
+        // Reported past the frame's edge: only the part inside is put.
+        for (int i = 0; i < view.changedCount; ++i) {
+            if (view.changed[i].right == Width) view.changed[i].right += 7;
+            if (view.changed[i].bottom == Height) view.changed[i].bottom += 3;
+        }
+        for (int i = 0; i < 5; ++i) frame[size_t(below(Height)) * Width + size_t(below(Width))] ^= 0x00FFFFFFu;
+        for (int i = 0; i < view.changedCount; ++i) {
+            const FrameView::Area& a = view.changed[i];
+            for (int32_t row = a.top; row < std::min(a.bottom, Height); ++row)
+                for (int32_t column = a.left; column < std::min(a.right, Width); ++column)
+                    shown[size_t(row) * Width + size_t(column)] = frame[size_t(row) * Width + size_t(column)] & 0xFFFFFFu;
+        }
+        ++view.contentSerial;
+        ASSERT_TRUE(presenter.put(window, view, X, Y));
+        // Half the time GDK reads the completions, half the time the presenter does.
+        if (frameNumber % 2) while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+        ASSERT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected()) << "frame " << frameNumber;
+    }
+
+    // A frame that follows no put of the one before goes whole.
+    view.contentSerial += 2;
+    for (size_t i = 0; i < frame.size(); ++i) shown[i] = frame[i] & 0xFFFFFFu;
+    ASSERT_TRUE(presenter.put(window, view, X, Y));
+    EXPECT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected());
+    gtk_widget_destroy(toplevel);
 }
 
 TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus) {
@@ -696,6 +817,49 @@ TEST_F(WindowFixture, OnlyASleepThatRanOutQuietlyLeavesThePumpOut) {
 
     clock.sleepMs(30);
     EXPECT_TRUE(GtkEventClock::takeQuietWake());
+}
+
+TEST_F(WindowFixture, ASleepHandlesInputAsItArrivesAndStillLastsItsWholeTime) {
+    GtkEventClock clock;
+    pump();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    struct Seen {
+        int fd;
+        gint64 at = 0;
+    } seen{ends[0]};
+    const guint source = g_unix_fd_add(
+        ends[0], G_IO_IN,
+        [](gint fd, GIOCondition, gpointer data) -> gboolean {
+            char byte = 0;
+            if (read(fd, &byte, 1) == 1) static_cast<Seen*>(data)->at = g_get_monotonic_time();
+            return TRUE;
+        },
+        &seen);
+    bool timerRan = false;
+    GtkEventClock::raiseAfter(10, timerRan, G_PRIORITY_DEFAULT);
+    // The byte comes from another thread 20 ms into the sleep, when the loop is waiting.
+    const gint64 start = g_get_monotonic_time();
+    GThread* writer = g_thread_new(
+        "writer",
+        [](gpointer fd) -> gpointer {
+            g_usleep(20000);
+            if (write(GPOINTER_TO_INT(fd), "x", 1) != 1) return nullptr;
+            return nullptr;
+        },
+        GINT_TO_POINTER(ends[1]));
+    clock.sleepMs(60);
+    const gint64 end = g_get_monotonic_time();
+    g_thread_join(writer);
+    EXPECT_TRUE(timerRan) << "a source due during the sleep runs inside it";
+    ASSERT_NE(seen.at, 0) << "input that arrived during the sleep was handled in it";
+    EXPECT_GE(seen.at - start, 20000);
+    EXPECT_LT(seen.at, end - 5000) << "handled as it came, not at the sleep's end";
+    EXPECT_GE(end - start, 60000) << "the sleep lasts its whole time";
+    EXPECT_TRUE(GtkEventClock::takeQuietWake()) << "the sleep ended on a quiet wait after the input";
+    g_source_remove(source);
+    close(ends[0]);
+    close(ends[1]);
 }
 
 }  // namespace
