@@ -236,7 +236,20 @@ void Win32MainWindow::present() {
     if (placed || !framePainted || (serial != paintedSerial && serial != paintedSerial + 1)) {
         InvalidateRgn(windowHandle, nullptr, FALSE);
     } else if (serial == paintedSerial + 1) {
-        for (int32_t i = 0; i < view.changedCount && i < FrameView::MaxChangedAreas; ++i) {
+        const int32_t areas = std::min(view.changedCount, FrameView::MaxChangedAreas);
+        if (dc && view.pixels) {
+            // Drawn at once through the window's own DC, which clips to the visible part
+            // of the window: no paint message and none of its round trips to the system
+            // for every step. Whatever waits for a paint (an expose) stays invalid and is
+            // painted from the frame as it is then.
+            for (int32_t i = 0; i < areas; ++i) {
+                const FrameView::Area& area = view.changed[i];
+                drawFrameArea(dc, placement, view, area.left, area.top, area.right, area.bottom);
+            }
+            paintedSerial = serial;
+            return;
+        }
+        for (int32_t i = 0; i < areas; ++i) {
             const FrameView::Area& area = view.changed[i];
             const RECT rect{imageX + placement.toDevice(area.left), imageY + placement.toDevice(area.top),
                             imageX + placement.toDevice(area.right),
@@ -365,22 +378,13 @@ void Win32MainWindow::paint() {
                        : windowScale;
         const FramePlacement at =
             FramePlacement::centred(client.right, client.bottom, width, height, barWidth(), scale);
-        // Only the frame rows and columns under the area asked for, straight from the
-        // frame's pixels, each pixel a scale x scale block: the header describes the band
-        // of rows from `top` on, so its source is never counted from the bottom.
+        // Only the frame rows and columns under the area asked for.
         const RECT& painted = paintStruct.rcPaint;
         const int left = std::max(at.frameX(painted.left), 0);
         const int top = std::max(at.frameY(painted.top), 0);
         const int right = std::min(at.frameX(painted.right - 1) + 1, width);
         const int bottom = std::min(at.frameY(painted.bottom - 1) + 1, height);
-        if (right > left && bottom > top) {
-            bitmapHeader.header.bV4Width = width;
-            bitmapHeader.header.bV4Height = -(bottom - top);
-            StretchDIBits(dc ? dc : target, at.x + at.toDevice(left), at.y + at.toDevice(top),
-                          at.toDevice(right - left), at.toDevice(bottom - top), left, 0, right - left,
-                          bottom - top, view.pixels + size_t(top) * size_t(width),
-                          reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
-        }
+        drawFrameArea(dc ? dc : target, at, view, left, top, right, bottom);
         if (left == 0 && top == 0 && right == width && bottom == height) framePainted = true;
         // In full screen the filler button stops at the frame's bottom edge, where the
         // window's client area ends it otherwise.
@@ -390,6 +394,24 @@ void Win32MainWindow::paint() {
         imageY = at.y;
     }
     EndPaint(windowHandle, &paintStruct);
+}
+
+void Win32MainWindow::drawFrameArea(HDC target, const FramePlacement& at, const FrameView& view, int left,
+                                    int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, int(view.width));
+    bottom = std::min(bottom, int(view.height));
+    if (right <= left || bottom <= top) return;
+    // Straight from the frame's pixels, each pixel a scale x scale block: the header
+    // describes the band of rows from `top` on, so its source is never counted from
+    // the bottom.
+    bitmapHeader.header.bV4Width = view.width;
+    bitmapHeader.header.bV4Height = -(bottom - top);
+    StretchDIBits(target, at.x + at.toDevice(left), at.y + at.toDevice(top), at.toDevice(right - left),
+                  at.toDevice(bottom - top), left, 0, right - left, bottom - top,
+                  view.pixels + size_t(top) * size_t(view.width),
+                  reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
 }
 
 LRESULT CALLBACK Win32MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -108,6 +108,10 @@ public:
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
+    // Frame columns left..right-1 of rows top..bottom-1 (cut to the frame) into `target`
+    // at `at`.
+    void drawFrameArea(HDC target, const FramePlacement& at, const FrameView& view, int left, int top,
+                       int right, int bottom);
     void buildPalette();
     void rebuildSurface(const FrameView& view);
     void enterFullScreen();

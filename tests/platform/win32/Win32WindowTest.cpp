@@ -309,6 +309,31 @@ TEST_F(Win32WindowTest, TheNextFrameRepaintsOnlyTheAreasItsRenderChanged) {
     ReleaseDC(window->handle(), dc);
 }
 
+// The changed areas are drawn at once, without a paint; a part of the window waiting
+// for a paint (an expose) stays invalid and is painted whole from the frame as it is then.
+TEST_F(Win32WindowTest, AnExposeWaitingDuringAPartialDrawIsStillPaintedWhole) {
+    FrameImage& frame = context->frameImage;
+    frame.fill(0xFF204080u);
+    frame.markContentChanged();
+    window->present();
+    InvalidateRect(window->handle(), nullptr, FALSE);
+    frame.fill(0xFF00FF00u);
+    const PixelRect area{10, 20, 30, 25};
+    frame.markContentChanged(&area, 1);
+    window->present();
+    RECT waiting{};
+    EXPECT_TRUE(GetUpdateRect(window->handle(), &waiting, FALSE));
+    EXPECT_EQ(waiting.right, 537);
+    EXPECT_EQ(waiting.bottom, 320);
+    HDC dc = GetDC(window->handle());
+    EXPECT_EQ(GetPixel(dc, 10, 20), RGB(0, 0xFF, 0));
+    UpdateWindow(window->handle());
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0xFF, 0));
+    EXPECT_EQ(GetPixel(dc, 200, 100), RGB(0, 0xFF, 0));
+    EXPECT_EQ(GetPixel(dc, 399, 319), RGB(0, 0xFF, 0));
+    ReleaseDC(window->handle(), dc);
+}
+
 TEST_F(Win32WindowTest, KeyScanIsNeededOnlyAfterAKeyDownReachedTheWindowsThread) {
     Win32KeyState keys;
     EXPECT_TRUE(keys.pressesPossible());  // nothing known yet
