@@ -8,6 +8,7 @@
 #include "platform/NativeButtons.h"
 #include "platform/Services.h"
 #include "platform/win32/Win32AccessibleFrame.h"
+#include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32KeyState.h"
 #include "platform/win32/Win32Text.h"
 
@@ -46,6 +47,23 @@ int densityOf(HWND window) {
     const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : FramePlacement::BaseDpi;
     if (screen) ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : FramePlacement::BaseDpi;
+}
+
+// Messages that come with a change of the foreground window, or of this window's part
+// in it.
+bool comesWithForegroundChange(UINT message) {
+    switch (message) {
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_SHOWWINDOW:
+    case WM_DESTROY:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -426,6 +444,7 @@ LRESULT CALLBACK Win32MainWindow::windowProcedure(HWND window, UINT message, WPA
 
 LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND self = windowHandle;
+    if (comesWithForegroundChange(msg)) Win32Foreground::foregroundMayHaveChanged();
     switch (msg) {
     case WM_PAINT:
         paint();

@@ -80,6 +80,47 @@ void movePointerTo(POINT at) {
     SendInput(1, &input, sizeof input);
 }
 
+// Counts its questions to the system; its clock stands still unless moved.
+class CountingForeground : public Win32Foreground {
+public:
+    int asked = 0;
+    uint32_t now = 1000;
+
+protected:
+    WindowId systemForeground() override {
+        ++asked;
+        return Win32Foreground::systemForeground();
+    }
+    uint32_t nowMs() override { return now; }
+};
+
+// A window of a thread of its own that takes the foreground and keeps it until the
+// stop event is set.
+struct ForegroundThief {
+    HANDLE stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+
+    static DWORD WINAPI run(void* self) {
+        auto* thief = static_cast<ForegroundThief*>(self);
+        HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetForegroundWindow(other);
+        while (MsgWaitForMultipleObjects(1, &thief->stop, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        }
+        DestroyWindow(other);
+        return 0;
+    }
+    ForegroundThief() { thread = CreateThread(nullptr, 0, &run, this, 0, nullptr); }
+    ~ForegroundThief() {
+        SetEvent(stop);
+        WaitForSingleObject(thread, 5000);
+        CloseHandle(thread);
+        CloseHandle(stop);
+    }
+};
+
 }  // namespace
 
 TEST_F(Win32WindowTest, WindowHasTheTitleStyleAndExactClientSize) {
@@ -392,6 +433,32 @@ TEST_F(Win32WindowTest, ForegroundIsTheMainWindowOnlyWhileItIsActive) {
     SetForegroundWindow(other);
     EXPECT_FALSE(foreground.mainWindowIsForeground());
     DestroyWindow(other);
+    setMainWindow(nullptr);
+    EXPECT_FALSE(foreground.mainWindowIsForeground());
+}
+
+// The answer is kept until a message of a foreground change reaches the window (here
+// sent from another thread, taken by the pump) or the time to ask again has passed.
+TEST_F(Win32WindowTest, TheForegroundIsAskedAgainAfterAnActivationMessageOrAWhile) {
+    CountingForeground foreground;
+    setMainWindow(window.get());
+    SetForegroundWindow(window->handle());
+    EXPECT_TRUE(foreground.mainWindowIsForeground());
+    EXPECT_TRUE(foreground.mainWindowIsForeground());
+    EXPECT_TRUE(foreground.mainWindowIsForeground());
+    EXPECT_EQ(foreground.asked, 1);
+    {
+        ForegroundThief thief;
+        EXPECT_TRUE(pumpUntil([&foreground] { return !foreground.mainWindowIsForeground(); }, 3000));
+        const int asked = foreground.asked;
+        EXPECT_FALSE(foreground.mainWindowIsForeground());
+        EXPECT_EQ(foreground.asked, asked);
+        foreground.now += Win32Foreground::AskAgainMs;
+        EXPECT_FALSE(foreground.mainWindowIsForeground());
+        EXPECT_EQ(foreground.asked, asked + 1);
+    }
+    SetForegroundWindow(window->handle());
+    EXPECT_TRUE(foreground.mainWindowIsForeground());
     setMainWindow(nullptr);
     EXPECT_FALSE(foreground.mainWindowIsForeground());
 }
