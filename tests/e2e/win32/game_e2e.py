@@ -142,8 +142,10 @@ class Desktop:
             for window in found:
                 if self.run(["xdotool", "getwindowname", window], check_result=False).strip() == TITLE:
                     self.window = window
+                    # Let the first frames come; on a loaded machine the window can be
+                    # found before it has its final size for the screen's density.
+                    time.sleep(1.0)
                     self.locate()
-                    time.sleep(1.0)  # let the first frames come
                     return
             time.sleep(0.3)
         raise Failure("no window titled %r appeared" % TITLE)
