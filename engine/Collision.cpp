@@ -42,8 +42,11 @@ bool Collision::pairCollides(ImageObject& a, ImageObject& b) {
     return masksOverlap(*a.image, a.imageRect, *b.image, b.imageRect);
 }
 
-bool Collision::masksOverlap(const Image& a, const Box& aRect, const Image& b, const Box& bRect) {
-    if (!a.masks[0] || !b.masks[0]) return true;
+bool Collision::masksOverlap(Image& a, const Box& aRect, Image& b, const Box& bRect) {
+    // Both calls: each builds its image's masks if they were left for now.
+    const bool aHasMasks = a.readyMasks();
+    const bool bHasMasks = b.readyMasks();
+    if (!aHasMasks || !bHasMasks) return true;
     const int32_t left = std::max(aRect.left, bRect.left);
     const int32_t top = std::max(aRect.top, bRect.top);
     const int32_t right = std::min(aRect.right, bRect.right);

@@ -20,7 +20,7 @@ std::string maskName(const char* name) {
 
 Animation::~Animation() { clear(); }
 
-bool Animation::load(const char* name) {
+bool Animation::load(const char* name, const uint32_t* palette) {
     DataFile file;
     if (!name || !file.open(name)) return false;
     DataFile maskFile;
@@ -35,9 +35,9 @@ bool Animation::load(const char* name) {
         Image* image = new (std::nothrow) Image;
         if (!image) break;
         if (i < maskCount)
-            image->loadFrameWithMask(file, maskFile);
+            image->loadFrameWithMask(file, maskFile, palette);
         else
-            image->loadFrame(file);
+            image->loadFrame(file, palette);
         append(image);
     }
     return true;
@@ -56,7 +56,7 @@ void Animation::clear() {
 
 void Animation::append(Image* image) {
     if (!image) return;
-    image->buildMasks();
+    image->buildMasksOnFirstUse();
     image->buildRunTable();
     addFrame(image);
 }

@@ -13,11 +13,13 @@ public:
     Animation& operator=(const Animation&) = delete;
     virtual ~Animation();
 
-    // Replaces the frames with those of the named file, converted through the frame
-    // palette current now. False (old frames kept) only when the file cannot be opened.
-    bool load(const char* name);
+    // Replaces the frames with those of the named file, converted through `palette`
+    // (256 entries), by default the frame palette current now. False (old frames kept)
+    // only when the file cannot be opened.
+    bool load(const char* name, const uint32_t* palette = nullptr);
     void clear();
-    // Takes ownership, builds masks and run table, adds it last and selects it.
+    // Takes ownership, builds the run table (the masks on their first use), adds it last
+    // and selects it.
     void append(Image* image);
     // Adds a transparent frame of that size last, selects and returns it; no masks
     // or run table are built.

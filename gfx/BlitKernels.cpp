@@ -454,8 +454,14 @@ void markChunks(const PixelRun* run, int32_t width, int32_t height, uint16_t* ch
         for (int32_t x = 0; x < width; x += int32_t(run->length), ++run) {
             if (run->pixelClass == RunClear) continue;
             const uint32_t shift = run->pixelClass == RunOpaque ? 0 : 8;
-            for (int32_t i = x; i < x + int32_t(run->length); ++i)
-                chunks[i >> 3] = uint16_t(chunks[i >> 3] | 1u << ((i & 7) + shift));
+            // A chunk at a time: the run's columns within each chunk it touches.
+            const int32_t end = x + int32_t(run->length);
+            for (int32_t i = x; i < end; i = (i | 7) + 1) {
+                const int32_t first = i & 7;
+                const int32_t last = std::min(end - (i & ~7), 8);
+                const uint32_t bits = (1u << last) - (1u << first);
+                chunks[i >> 3] = uint16_t(chunks[i >> 3] | bits << shift);
+            }
         }
     }
 }

@@ -13,10 +13,17 @@ constexpr uint32_t SolidAlpha = 64;
 
 inline uint32_t alphaOf(uint32_t pixel) { return pixel >> 24; }
 
-inline PixelClass classOf(uint32_t pixel) {
-    const uint32_t a = alphaOf(pixel);
-    return a == 255 ? RunOpaque : a == 0 ? RunClear : RunBlend;
-}
+// Alpha 255 -> RunOpaque, 0 -> RunClear, the rest -> RunBlend: a look-up, without
+// branches, as the run table classifies every pixel.
+constexpr auto AlphaClasses = [] {
+    struct Table {
+        uint8_t of[256];
+    } table{};
+    for (int a = 0; a < 256; ++a) table.of[a] = uint8_t(a == 255 ? RunOpaque : a == 0 ? RunClear : RunBlend);
+    return table;
+}();
+
+inline PixelClass classOf(uint32_t pixel) { return PixelClass(AlphaClasses.of[alphaOf(pixel)]); }
 }  // namespace
 
 Image::Image() { resize(DefaultSize, DefaultSize); }
@@ -45,6 +52,7 @@ void Image::discardDerived() {
 }
 
 void Image::discardMasks() {
+    masksOnFirstUse = false;
     for (Grid<uint8_t>*& mask : masks) {
         delete mask;
         mask = nullptr;
@@ -283,35 +291,59 @@ void Image::buildMasks() {
     delete[] packed;
 }
 
+void Image::buildMasksOnFirstUse() {
+    discardMasks();
+    masksOnFirstUse = true;
+}
+
+bool Image::readyMasks() {
+    if (masksOnFirstUse) buildMasks();
+    return masks[0] != nullptr;
+}
+
 void Image::buildRunTable() {
     touch();
     discardRunTable();
     if (grid.elementCount == 0) return;
-    // Worst case: one run per pixel.
-    PixelRun* scratch = new (std::nothrow) PixelRun[size_t(grid.elementCount)];
-    if (!scratch) return;
+    // The runs are counted first, so that the table is allocated once, at its size
+    // (a block for the worst case, a run per pixel, is eight times the picture's size).
+    const int32_t width = grid.width;
     int32_t count = 0;
     for (int32_t y = 0; y < grid.height; ++y) {
         const uint32_t* row = pixelAt(0, y);
-        if (classOf(row[0]) != RunOpaque) hasTransparency = true;
-        for (int32_t x = 0; x < grid.width;) {
-            const PixelClass kind = classOf(row[x]);
-            const int32_t start = x;
-            while (x < grid.width && classOf(row[x]) == kind) ++x;
-            scratch[count++] = PixelRun{kind, uint32_t(x - start)};
+        uint32_t previous = classOf(row[0]);
+        if (previous != RunOpaque) hasTransparency = true;
+        int32_t changes = 1;
+        for (int32_t x = 1; x < width; ++x) {
+            const uint32_t kind = classOf(row[x]);
+            changes += kind != previous;
+            previous = kind;
         }
+        count += changes;
     }
     runTable = new (std::nothrow) PixelRun[size_t(count)];
-    runChunks = new (std::nothrow) uint16_t[size_t((grid.width + 7) / 8) * size_t(grid.height)];
-    if (runTable && runChunks) {
-        std::copy_n(scratch, count, runTable);
-        runCount = count;
-        blitKernels::markChunks(runTable, grid.width, grid.height, runChunks);
-    } else {
+    runChunks = new (std::nothrow) uint16_t[size_t((width + 7) / 8) * size_t(grid.height)];
+    if (!runTable || !runChunks) {
         // Without both forms there is no run table; the image is then drawn pixel by pixel.
         discardRunTable();
+        return;
     }
-    delete[] scratch;
+    PixelRun* run = runTable;
+    for (int32_t y = 0; y < grid.height; ++y) {
+        const uint32_t* row = pixelAt(0, y);
+        PixelClass kind = classOf(row[0]);
+        int32_t start = 0;
+        for (int32_t x = 1; x < width; ++x) {
+            const PixelClass next = classOf(row[x]);
+            if (next == kind) continue;
+            *run++ = PixelRun{kind, uint32_t(x - start)};
+            kind = next;
+            start = x;
+        }
+        *run++ = PixelRun{kind, uint32_t(width - start)};
+    }
+    runCount = count;
+    blitKernels::markChunks(runTable, width, grid.height, runChunks);
 }
 
 void Image::resetBounds() {

@@ -8,8 +8,8 @@
 class DataFile;
 
 // The engine's picture: 32-bit pixels 0xAARRGGBB with per-pixel alpha, a hot spot, a
-// bounding box, and two derived forms built once after loading (eight pre-shifted
-// collision masks and a run table). Everything drawn is a blit of one Image into
+// bounding box, and two derived forms (eight pre-shifted collision masks, built the
+// first time a collision test needs them, and a run table, built after loading). Everything drawn is a blit of one Image into
 // another. Created with new and deleted by whoever holds it (an Animation for loaded
 // frames, the game or a display object for painted images). Owns its pixels, masks
 // and run table.
@@ -77,18 +77,25 @@ public:
     void updateTransparency();
     PixelClass classifyPixel(int32_t x, int32_t y) const;
     void buildMasks();
+    // Leaves the masks to be built from the pixels when readyMasks first asks for them:
+    // most pictures never take part in a collision, and their masks cost more to build
+    // than the pictures to decode.
+    void buildMasksOnFirstUse();
+    // Builds masks left for their first use; true when the image has its masks.
+    bool readyMasks();
     // Also sets hasTransparency when some row begins with a pixel that is not opaque.
     void buildRunTable();
     void resetBounds();
-    // Frees masks and run table.
+    // Frees masks and run table (masks left for their first use are no longer wanted).
     void discardDerived();
 
-    // Frame loaders: decode the next frame of `file` and convert it through the frame
-    // palette of the frame image. False (this image unchanged) when no frame decodes.
-    bool loadFrame(DataFile& file);
+    // Frame loaders: decode the next frame of `file` and convert it through `palette`
+    // (256 entries), by default the frame palette of the frame image. False (this image
+    // unchanged) when no frame decodes.
+    bool loadFrame(DataFile& file, const uint32_t* palette = nullptr);
     // As loadFrame, then alpha from the next frame of `maskFile`. False when the mask
     // frame does not decode (the colour frame stays as loaded).
-    bool loadFrameWithMask(DataFile& file, DataFile& maskFile);
+    bool loadFrameWithMask(DataFile& file, DataFile& maskFile, const uint32_t* palette = nullptr);
 
 protected:
     // The frame image, which every render changes, is left out of pictureChangeCount.
@@ -108,6 +115,7 @@ private:
     bool blitAroundHoles(const Image& source, uint32_t* dst, const uint32_t* src, int64_t top, int64_t left,
                          int32_t columns, int32_t rows);
     void discardMasks();
+    bool masksOnFirstUse = false;
     static inline uint64_t pictureChanges = 0;
     uint32_t revisionCount = 0;
     mutable PixelRect painted;

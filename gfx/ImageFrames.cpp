@@ -3,18 +3,21 @@
 #include "gfx/Image.h"
 #include "gfx/IndexedImage.h"
 
-bool Image::loadFrame(DataFile& file) {
+bool Image::loadFrame(DataFile& file, const uint32_t* palette) {
     IndexedImage indexed;
     if (!indexed.decode(file)) return false;
     resize(indexed.extentWidth, indexed.extentHeight);
     // Before any palette is applied the frame palette is all zeros: transparent black.
     static const uint32_t noPalette[256] = {};
     const FrameImage* frame = frameImage();
-    const uint32_t* palette = frame ? frame->framePalette : noPalette;
+    if (!palette) palette = frame ? frame->framePalette : noPalette;
+    // The transparent index in the table itself: one look-up per pixel, no test.
+    uint32_t colours[256];
+    std::copy_n(palette, 256, colours);
+    colours[IndexedImage::TransparentIndex] = 0;
     const uint8_t* in = indexed.grid.elements;
     uint32_t* out = grid.elements;
-    for (int32_t i = 0; i < grid.elementCount; ++i)
-        out[i] = in[i] == IndexedImage::TransparentIndex ? 0 : palette[in[i]];
+    for (int32_t i = 0; i < grid.elementCount; ++i) out[i] = colours[in[i]];
     hotX = refX = extentWidth / 2;
     hotY = refY = extentHeight / 2;
     updateTransparency();
@@ -22,8 +25,8 @@ bool Image::loadFrame(DataFile& file) {
     return true;
 }
 
-bool Image::loadFrameWithMask(DataFile& file, DataFile& maskFile) {
-    loadFrame(file);
+bool Image::loadFrameWithMask(DataFile& file, DataFile& maskFile, const uint32_t* palette) {
+    loadFrame(file, palette);
     IndexedImage mask;
     if (!mask.decode(maskFile)) return false;
     // Mask frames should match their colour frames; where the sizes differ, only the

@@ -14,7 +14,8 @@ constexpr uint32_t Solid = 0xFF00FF00u;
 
 // A deterministic blob picture: pixels solid (alpha 255 or just above the solidity
 // threshold), clear, or just below the threshold, in clumps.
-Image* blobImage(int32_t width, int32_t height, uint32_t seed) {
+// Its masks are built at once, or left for the first collision test (`onFirstUse`).
+Image* blobImage(int32_t width, int32_t height, uint32_t seed, bool onFirstUse = false) {
     auto* image = new Image(width, height);
     uint32_t state = seed;
     auto random = [&state] {
@@ -30,7 +31,10 @@ Image* blobImage(int32_t width, int32_t height, uint32_t seed) {
             *image->pixelAt(x, y) = alpha << 24 | 0x00FF00u;
         }
     }
-    image->buildMasks();
+    if (onFirstUse)
+        image->buildMasksOnFirstUse();
+    else
+        image->buildMasks();
     return image;
 }
 
@@ -64,9 +68,12 @@ TEST(CollisionTest, BoxesSharingOneColumnOrRowOverlap) {
 
 // Every relative offset of two masked pictures of awkward widths, horizontal offsets
 // covering all eight sub-byte shifts on both sides, against the per-pixel reference.
+// The second picture's masks are built by the first test that needs them, as loaded
+// frames' are.
 TEST(CollisionTest, PixelExactTestMatchesPerPixelOverlapAtEveryOffset) {
     Image* a = blobImage(21, 9, 1);
-    Image* b = blobImage(13, 11, 7);
+    Image* b = blobImage(13, 11, 7, true);
+    EXPECT_EQ(b->masks[0], nullptr);
     Sprite sa(a), sb(b);
     sa.ownsImage = sb.ownsImage = true;
     sa.pixelExact = sb.pixelExact = true;
@@ -82,6 +89,7 @@ TEST(CollisionTest, PixelExactTestMatchesPerPixelOverlapAtEveryOffset) {
             (expected ? hits : misses)++;
         }
     }
+    EXPECT_NE(b->masks[0], nullptr);
     // Both answers occur often, so the table above really tests something.
     EXPECT_GT(hits, 100);
     EXPECT_GT(misses, 100);

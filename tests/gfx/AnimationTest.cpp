@@ -86,6 +86,9 @@ TEST(Animation, LoadsFromTheArchiveThroughTheFramePalette) {
         EXPECT_EQ(*image.pixelAt(6, 5), 0xFF000000u | uint32_t(10 + i + (6 + 5) % 3));
         EXPECT_TRUE(image.hasTransparency);
         EXPECT_NE(image.runTable, nullptr);
+        // The masks wait for the first collision test that needs them.
+        EXPECT_EQ(image.masks[7], nullptr);
+        EXPECT_TRUE(coin.frames[i]->readyMasks());
         EXPECT_NE(image.masks[7], nullptr);
     }
 }

@@ -78,6 +78,11 @@ TEST(Image, ResizeGivesAFreshTransparentImage) {
     EXPECT_EQ(image.runTable, nullptr);
     for (auto* mask : image.masks) EXPECT_EQ(mask, nullptr);
     EXPECT_EQ(Image().width(), 16);
+    // Masks left for their first use are not built for the new pixels either.
+    image.buildMasksOnFirstUse();
+    image.resize(4, 4);
+    EXPECT_FALSE(image.readyMasks());
+    EXPECT_EQ(image.masks[0], nullptr);
 }
 
 // An image with no pixels still has the size it was given, as display objects read it.

@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& place : places) animation.drawFrame(place[0], place[1], i);
     // The derived forms of every frame describe the whole frame.
     for (int32_t i = 0; i < animation.count() && i < 64; ++i) {
-        const Image* image = animation.frameAt(i);
+        Image* image = animation.frameAt(i);
+        image->readyMasks();
         for (const Grid<uint8_t>* mask : image->masks)
             if (mask && (mask->width != (image->width() + 7) / 8 || mask->height != image->height()))
                 __builtin_trap();
