@@ -145,6 +145,9 @@ bool Shell::runPass() {
     }
     window.present();
     runStats().afterPresent(answerGame->stepCount, answerGame->answerShown);
+    // What the first frame did not show, decoded once it is on the screen: well within
+    // the time to the next step.
+    answerGame->finishLoading();
     carryOut(window.takeCommand());
     afterCommandChecks();
     return !window.quitRequested();

@@ -11,7 +11,9 @@
 #include "game/QuestionKeys.h"
 #include "game/ScoreDisplay.h"
 #include "gfx/Archive.h"
+#include "gfx/FrameImage.h"
 #include "gfx/Image.h"
+#include "gfx/Palette.h"
 #include "online/WebLinks.h"
 #include "platform/Clock.h"
 #include "platform/Foreground.h"
@@ -66,7 +68,8 @@ AnswerGame::AnswerGame(SystemContext* context, std::optional<unsigned> seed) : G
     buildIntro();
     buildQuestion();
 
-    prepareQuestion();
+    // As prepareQuestion, but the coin and the answer wait for their pictures.
+    resetQuestion();
     newQuestion();
 }
 
@@ -83,9 +86,10 @@ void AnswerGame::loadAssets() {
     logo.load("kelvlogo.ani");
     monster.load("monster.ani");
     button.load("ok.ani");
-    coinFrames.load("mynt.ani");
-    yesFrames.load("yes.ani");
-    noFrames.load("no.ani");
+    // The coin and the answers, most of the pictures, are shown only on the question
+    // screen: they are decoded after the first frame (finishLoading), through the palette
+    // they would have been decoded through now.
+    if (const FrameImage* frame = frameImage()) std::copy_n(frame->framePalette, Palette::EntryCount, laterPalette);
     font.load("stdfont.ani");
 
     // The ask button takes its colours from the question screen's own palette.
@@ -93,6 +97,22 @@ void AnswerGame::loadAssets() {
     question.palette.applyToFrame();
     button.load("ok.ani");
 
+    archive().unmount();
+}
+
+void AnswerGame::finishLoading() {
+    if (picturesLoaded) return;
+    loadLaterPictures();
+    // The question prepared before the pictures were there gets its coin and answer.
+    addCoinAndAnswer();
+}
+
+void AnswerGame::loadLaterPictures() {
+    picturesLoaded = true;
+    archive().mount(Archive::GameArchiveId);
+    coinFrames.load("mynt.ani", laterPalette);
+    yesFrames.load("yes.ani", laterPalette);
+    noFrames.load("no.ani", laterPalette);
     archive().unmount();
 }
 
@@ -197,24 +217,20 @@ void AnswerGame::newQuestion() {
 }
 
 void AnswerGame::prepareQuestion() {
+    if (!picturesLoaded) loadLaterPictures();
+    resetQuestion();
+}
+
+void AnswerGame::resetQuestion() {
     question.reset();
 
     answerShown = false;
     answerText->clear();
 
-    coin = new Sprite(&coinFrames);
-    coin->setXY(310, 90);
-    coin->setFrameRange(0, CoinFrameCount - 1);
-    coin->setAnimating(true);
-    coin->visible = true;
-    question.add(coin);
-
     answerIsYes = (std::rand() % 2) != 0;
-    answerSprite = new Sprite(answerIsYes ? &yesFrames : &noFrames);
-    answerSprite->setPosition(coin->position);
-    answerSprite->setFrameRange(0, AnswerLastFrame);
-    answerSprite->visible = false;
-    question.add(answerSprite);
+    coin = nullptr;
+    answerSprite = nullptr;
+    if (picturesLoaded) addCoinAndAnswer();
 
     questionBuffer[0] = '\0';
     caret->setBlinking(true);
@@ -223,10 +239,28 @@ void AnswerGame::prepareQuestion() {
     clock.msPerSecond = MsPerClockSecond;
 }
 
+void AnswerGame::addCoinAndAnswer() {
+    coin = new Sprite(&coinFrames);
+    coin->setXY(310, 90);
+    coin->setFrameRange(0, CoinFrameCount - 1);
+    coin->setAnimating(true);
+    coin->visible = true;
+    question.add(coin);
+
+    answerSprite = new Sprite(answerIsYes ? &yesFrames : &noFrames);
+    answerSprite->setPosition(coin->position);
+    answerSprite->setFrameRange(0, AnswerLastFrame);
+    answerSprite->visible = false;
+    question.add(answerSprite);
+}
+
 const char* AnswerGame::text(const char* key) const { return context->stringTable.find(key); }
 
 void AnswerGame::update() {
     playing = currentScene() == &question;
+    // The question screen needs its pictures before its first render, also when it is
+    // shown without the intro's start (which prepares a question and loads them).
+    if (playing) finishLoading();
     if (currentScene() == nullptr || currentScene()->held) {
         return;
     }

@@ -38,6 +38,11 @@ public:
     void newQuestion();
     // A fresh coin and answer for the question screen, and an empty question.
     void prepareQuestion();
+    // Decodes the pictures that only the question screen shows (the coin and the
+    // answers), which the game leaves out before its first frame. The shell calls it once
+    // the first frame is on the screen; everything that needs them calls it first. Once
+    // only: later calls do nothing.
+    void finishLoading();
     void placeCaret();
 
     int32_t questionLength() const;
@@ -77,6 +82,11 @@ public:
     Animation button;
 
 private:
+    // prepareQuestion without the pictures: the coin and the answer are added once they
+    // are loaded.
+    void resetQuestion();
+    void addCoinAndAnswer();
+    void loadLaterPictures();
     void loadAssets();
     void buildIntro();
     void buildQuestion();
@@ -91,6 +101,10 @@ private:
     bool scanKeys(bool space, uint32_t spaceOrder);
     void appendCharacter(char c);
     const char* text(const char* key) const;
+
+    bool picturesLoaded = false;
+    // The frame palette while the other pictures were decoded.
+    uint32_t laterPalette[Palette::EntryCount] = {};
 };
 
 // The score counter the game creates, for the shell's best-record check; it lives

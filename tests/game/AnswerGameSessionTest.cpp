@@ -670,7 +670,47 @@ TEST_F(AnswerGameSession, TheAskButtonTakesTheQuestionScreensColoursAndTheRestTh
     EXPECT_TRUE(sameFrames(buttonOwn, game().button));
     EXPECT_FALSE(sameFrames(buttonMain, game().button));
     EXPECT_TRUE(sameFrames(monsterMain, game().monster));
+    // The coin, decoded after the first frame, still takes the main palette, whatever
+    // palette the frame has by then.
+    game().finishLoading();
     EXPECT_TRUE(sameFrames(coinMain, game().coinFrames));
+}
+
+// The coin and the answers wait until the first frame is on the screen, and are there
+// before the question screen shows them; the game's first frames and answers are those
+// of the golden frames and replays, which check the rest.
+TEST_F(AnswerGameSession, TheQuestionScreensPicturesAreDecodedAfterTheFirstFrameAndBeforeTheyAreShown) {
+    start();
+    EXPECT_EQ(0, game().coinFrames.count());
+    EXPECT_EQ(0, game().yesFrames.count());
+    EXPECT_EQ(nullptr, game().coin);
+    ASSERT_TRUE(session->pass());
+    ASSERT_EQ(1, window().presentedFrames());
+    EXPECT_EQ(25, game().coinFrames.count());
+    EXPECT_EQ(13, game().yesFrames.count());
+    EXPECT_EQ(13, game().noFrames.count());
+    ASSERT_NE(nullptr, game().coin);
+    EXPECT_EQ(&game().coinFrames, game().coin->animation);
+    EXPECT_EQ(game().answerIsYes ? &game().yesFrames : &game().noFrames, game().answerSprite->animation);
+
+    // Shown at once, by the game alone (no shell around it), without the intro's start
+    // that prepares a question: the coin is drawn.
+    session.reset();
+    start();
+    game().requestScene(&game().question);
+    for (int i = 0; i < 3; ++i) {
+        session->platform.clock.advance(GameBase::DefaultStepMs);
+        game().runSteps();
+    }
+    ASSERT_EQ(&game().question, game().currentScene());
+    ASSERT_NE(nullptr, game().coin);
+    ASSERT_TRUE(game().coin->image);
+    const FrameImage& frame = session->objects->context.frameImage;
+    const Image& coinPicture = *game().coin->image;
+    const int32_t left = game().coin->px - game().coin->hotX;
+    const int32_t top = game().coin->py - game().coin->hotY;
+    const int32_t x = coinPicture.width() / 2, y = coinPicture.height() / 2;
+    EXPECT_EQ(*coinPicture.pixelAt(x, y), *frame.pixelAt(left + x, top + y));
 }
 
 TEST_F(AnswerGameSession, WithoutTheForegroundTheAnswerLoopsAndEndsOnlyWhenTheWindowIsBack) {
