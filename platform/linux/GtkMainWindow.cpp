@@ -221,7 +221,6 @@ void GtkMainWindow::showFrame() {
     }
     if (quit) return;
     refreshSurface();
-    if (surface) cairo_surface_mark_dirty(surface);
     if (putDirect()) return;
     // Only the changed part of the frame's own rectangle: the buttons beside it need no
     // repaint, and their themed drawing would cost more than the frame itself.
@@ -339,6 +338,9 @@ int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self) {
         cairo_save(cr);
         cairo_translate(cr, at.x, at.y);
         cairo_scale(cr, at.scale, at.scale);
+        // The frame's pixels change under cairo between paints; told here, where cairo
+        // reads them, rather than at every present, most of which it never sees.
+        cairo_surface_mark_dirty(w->surface);
         cairo_set_source_surface(cr, w->surface, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_rectangle(cr, 0, 0, w->surfaceWidth, w->surfaceHeight);

@@ -48,9 +48,10 @@ private:
     bool prepare(GdkWindow* native, int32_t width, int32_t height);
     void release();
     // The server answers after the program has gone back to sleep, so every completion is
-    // a wake-up of its own: eight slots make it one in eight frames, for 4 MB of shared
-    // memory at the game's 400 x 320.
-    static constexpr int Slots = 8;
+    // a wake-up of its own: sixteen slots make it one in sixteen frames. The segment is
+    // 8 MB at the game's 400 x 320, of which a step that changes a small area touches
+    // only that area's size at the start of each slot.
+    static constexpr int Slots = 16;
 
     // Returns once the server has read the slot for every put from it so far.
     void waitUntilRead(int slot);

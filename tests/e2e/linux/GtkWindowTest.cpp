@@ -294,7 +294,7 @@ TEST(X11FramePresenter, ChangedAreasShowAtTheirPlacesThroughEverySlot) {
     ASSERT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected());
 
     auto below = [&](uint32_t bound) { return int32_t(random() % bound); };
-    for (int frameNumber = 0; frameNumber < 3 * 8; ++frameNumber) {
+    for (int frameNumber = 0; frameNumber < 3 * 16; ++frameNumber) {
         // Disjoint areas, one in each chosen quarter of the frame.
         const int32_t splitX = 1 + below(Width - 1), splitY = 1 + below(Height - 1);
         const FrameView::Area quarters[4] = {
@@ -356,6 +356,36 @@ TEST(X11FramePresenter, ChangedAreasShowAtTheirPlacesThroughEverySlot) {
     ASSERT_TRUE(presenter.put(window, view, X, Y));
     EXPECT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected());
     gtk_widget_destroy(toplevel);
+}
+
+// The foreground state follows the window's focus as GTK reports it, and a window that
+// is gone is never the foreground one.
+TEST_F(WindowFixture, TheForegroundFollowsTheWindowsFocus) {
+    GtkWidget* toplevel = reinterpret_cast<GtkWidget*>(window.window());
+    auto focus = [&](bool in) {
+        GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+        event->focus_change.in = in ? TRUE : FALSE;
+        send(event, toplevel);
+    };
+    for (const bool in : {true, false, true, true, false}) {
+        focus(in);
+        EXPECT_EQ(foreground.mainWindowIsForeground(), in);
+        EXPECT_EQ(foreground.mainWindowIsForeground(), bool(gtk_window_is_active(GTK_WINDOW(toplevel))));
+    }
+    focus(true);
+    GtkForeground other;
+    GtkWidget* gone = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_show(gone);
+    other.setWindow(GTK_WINDOW(gone));
+    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+    event->focus_change.in = TRUE;
+    send(event, gone);
+    EXPECT_TRUE(other.mainWindowIsForeground());
+    gtk_widget_destroy(gone);
+    EXPECT_FALSE(other.mainWindowIsForeground());
+    EXPECT_TRUE(foreground.mainWindowIsForeground()) << "each keeps its own window";
+    foreground.setWindow(nullptr);
+    EXPECT_FALSE(foreground.mainWindowIsForeground());
 }
 
 TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus) {
