@@ -7,6 +7,18 @@
 
 namespace {
 constexpr UINT TimerResolutionMs = 1;
+// A pump this long after the quiet wait is not the one right after the sleep (a sleep
+// inside a dialog, say): it runs.
+constexpr uint32_t QuietWakeFreshMs = 2;
+// Set and taken on the window's thread.
+bool quietWake = false;
+uint32_t quietWakeAt = 0;
+}  // namespace
+
+bool Win32Clock::takeQuietWake() {
+    const bool quiet = quietWake && timeGetTime() - quietWakeAt <= QuietWakeFreshMs;
+    quietWake = false;
+    return quiet;
 }
 
 Win32Clock::Win32Clock() { periodRaised = timeBeginPeriod(TimerResolutionMs) == TIMERR_NOERROR; }
@@ -23,6 +35,7 @@ uint32_t Win32Clock::nowMs() { return timeGetTime(); }
 // map a spare key for one character (on-screen keyboards, xdotool) take the mapping
 // back right after the press.
 void Win32Clock::sleepMs(uint32_t ms) {
+    quietWake = false;
     const uint32_t start = timeGetTime();
     for (;;) {
         const uint32_t elapsed = timeGetTime() - start;
@@ -33,8 +46,11 @@ void Win32Clock::sleepMs(uint32_t ms) {
             Sleep(left);
             return;
         }
-        if (MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0)
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0) {
+            quietWake = true;
+            quietWakeAt = timeGetTime();
             return;
+        }
         window->pumpMessages();
         if (window->quitRequested()) return;
     }

@@ -14,6 +14,12 @@ public:
     uint32_t nowMs() override;
     void sleepMs(uint32_t ms) override;
 
+    // True once, right after a sleep whose last wait for the window's messages ran its
+    // whole time: nothing came for the window's thread, so a pump then finds nothing
+    // (under Wine it is still a trip to the window server and a look at the X
+    // connection). False for a pump that comes later than that.
+    static bool takeQuietWake();
+
 private:
     bool periodRaised = false;
 };

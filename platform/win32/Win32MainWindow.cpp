@@ -8,6 +8,7 @@
 #include "platform/NativeButtons.h"
 #include "platform/Services.h"
 #include "platform/win32/Win32AccessibleFrame.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32KeyState.h"
 #include "platform/win32/Win32Text.h"
@@ -366,8 +367,9 @@ void Win32MainWindow::placeWindow(int x, int y, int width, int height) {
 }
 
 void Win32MainWindow::pumpMessages() {
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) return;
+    if (Win32Clock::takeQuietWake()) return;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) return;
         if (keyState) keyState->noteMessage(message.message, message.wParam);
         TranslateMessage(&message);
         DispatchMessageW(&message);

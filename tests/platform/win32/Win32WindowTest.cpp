@@ -8,6 +8,7 @@
 #include "app/SystemContext.h"
 #include "gfx/Palette.h"
 #include "platform/Services.h"
+#include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32KeyState.h"
 #include "platform/win32/Win32MainWindow.h"
@@ -249,6 +250,33 @@ TEST_F(Win32WindowTest, ThePumpShowsKeyMessagesToTheKeyTable) {
     window->pumpMessages();
     EXPECT_EQ(keys.typedChar(VK_F13), uint32_t('?'));
     EXPECT_EQ(keys.typedChar(VK_F14), 0xE6u);
+    window->setKeyState(nullptr);
+}
+
+// The pump right after a sleep in which nothing came for the window's thread is left
+// out, once: a message posted after such a sleep waits for the next pump. A pump that
+// comes later than right after it runs.
+TEST_F(Win32WindowTest, OnlyThePumpRightAfterAQuietSleepIsLeftOut) {
+    Win32KeyState keys;
+    window->setKeyState(&keys);
+    setMainWindow(window.get());
+    Win32Clock clock;
+    window->pumpMessages();
+    clock.sleepMs(20);
+    PostMessageW(window->handle(), WM_KEYDOWN, VK_F13, 0);
+    PostMessageW(window->handle(), WM_CHAR, L'?', 0);
+    window->pumpMessages();
+    EXPECT_EQ(keys.typedChar(VK_F13), 0u);
+    window->pumpMessages();
+    EXPECT_EQ(keys.typedChar(VK_F13), uint32_t('?'));
+
+    clock.sleepMs(20);
+    Sleep(10);
+    PostMessageW(window->handle(), WM_KEYDOWN, VK_F14, 0);
+    PostMessageW(window->handle(), WM_CHAR, L'!', 0);
+    window->pumpMessages();
+    EXPECT_EQ(keys.typedChar(VK_F14), uint32_t('!'));
+    setMainWindow(nullptr);
     window->setKeyState(nullptr);
 }
 
