@@ -630,6 +630,30 @@ TEST_F(AnswerGameSession, TheFramePaletteIsThatOfTheCurrentScreen) {
     EXPECT_TRUE(frameHas(introPalette));
 }
 
+// A data archive that is not one: the loads after the first frame find nothing, as the
+// loads at start-up did, and the game goes on without those pictures, as it did.
+TEST_F(AnswerGameSession, WithABrokenArchiveTheLaterPicturesAreMissingAsBeforeAndTheGameGoesOn) {
+    session = std::make_unique<ScriptedSession>(7);
+    session->platform.resources.addNumbered(Archive::GameArchiveId, {'P', 'K', 3, 4, 0xFF, 0xFF, 0xFF});
+    session->startUp();
+    Animation eager;
+    archive().mount(Archive::GameArchiveId);
+    EXPECT_FALSE(eager.load("mynt.ani"));
+    archive().unmount();
+    ASSERT_TRUE(session->pass());
+    EXPECT_EQ(1, window().presentedFrames());
+    EXPECT_EQ(0, game().coinFrames.count());
+    EXPECT_EQ(0, game().yesFrames.count());
+    EXPECT_EQ(0, game().noFrames.count());
+    reachQuestion();
+    ASSERT_NE(nullptr, game().coin);
+    EXPECT_EQ(nullptr, game().coin->image);
+    typeKey('A');
+    ask();
+    steps(30);
+    EXPECT_EQ("a", question());
+}
+
 // Whether two animations hold the same frames, pixel for pixel.
 bool sameFrames(const Animation& a, const Animation& b) {
     if (a.count() != b.count() || a.count() == 0) {
