@@ -11,6 +11,8 @@ uint32_t foregroundChanges = 0;
 
 void Win32Foreground::foregroundMayHaveChanged() { ++foregroundChanges; }
 
+uint32_t Win32Foreground::foregroundChangesSoFar() { return foregroundChanges; }
+
 bool Win32Foreground::mainWindowIsForeground() {
     MainWindow* main = mainWindow();
     const WindowId window = main ? main->window() : 0;

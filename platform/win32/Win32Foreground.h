@@ -22,6 +22,8 @@ public:
     // Called by the main window's procedure for the messages that come with a change
     // of the foreground window; the next question asks the system again.
     static void foregroundMayHaveChanged();
+    // How many such messages there have been so far.
+    static uint32_t foregroundChangesSoFar();
 
 protected:
     virtual WindowId systemForeground();

@@ -2,18 +2,32 @@
 
 #include <windows.h>
 
+#include "platform/Foreground.h"
+#include "platform/Services.h"
+#include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
 constexpr uint32_t CharacterBits = 0xFFFF;     // the UTF-16 unit; bit 31 flags a dead key
 constexpr LPARAM KeyUpFlag = LPARAM(1) << 31;  // transition state: 1 for a key release
+constexpr int FirstKeyboardKey = 8;            // VK_BACK; 1 to 6 are mouse buttons
 
 // Written by the hook, read and cleared by pressesPossible, both on the window's thread.
 bool keyDownSeen = true;
+// Every key message the hook was shown, presses and releases; on the same thread.
+uint32_t keyMessagesSeen = 0;
 
-LRESULT CALLBACK noteKeyDown(int code, WPARAM key, LPARAM flags) {
-    if (code >= 0 && (flags & KeyUpFlag) == 0) keyDownSeen = true;
+LRESULT CALLBACK noteKeyMessage(int code, WPARAM key, LPARAM flags) {
+    if (code >= 0) {
+        ++keyMessagesSeen;
+        if ((flags & KeyUpFlag) == 0) keyDownSeen = true;
+    }
     return CallNextHookEx(nullptr, code, key, flags);
+}
+
+bool runsUnderWine() {
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
 }
 }  // namespace
 
@@ -21,20 +35,47 @@ Win32KeyState::~Win32KeyState() {
     if (hook) UnhookWindowsHookEx(static_cast<HHOOK>(hook));
 }
 
-bool Win32KeyState::pressesPossible() {
+bool Win32KeyState::hookSet() {
     if (!hookTried) {
         hookTried = true;
-        hook = SetWindowsHookExW(WH_KEYBOARD, noteKeyDown, nullptr, GetCurrentThreadId());
+        hook = SetWindowsHookExW(WH_KEYBOARD, noteKeyMessage, nullptr, GetCurrentThreadId());
         keyDownSeen = true;
     }
-    if (!hook) return true;
+    return hook != nullptr;
+}
+
+bool Win32KeyState::pressesPossible() {
+    if (!hookSet()) return true;
     const bool seen = keyDownSeen;
     keyDownSeen = false;
     return seen;
 }
 
+bool Win32KeyState::keepsReads() {
+    static const bool keeps = runsUnderWine();
+    return keeps && hookSet();
+}
+
+int16_t Win32KeyState::readKey(int virtualKey) {
+    // The codes below 8 are the mouse buttons, which no key message announces.
+    if (virtualKey < FirstKeyboardKey || virtualKey > 0xFF || !keepsReads()) return systemKeyState(virtualKey);
+    Foreground* foreground = services().foreground;
+    const uint32_t now = nowMs();
+    KeptRead& kept = keptReads[virtualKey];
+    if (kept.up && kept.keyMessages == keyMessagesSeen &&
+        kept.foregroundChanges == Win32Foreground::foregroundChangesSoFar() && now - kept.at < KeepUpMs &&
+        foreground && foreground->mainWindowIsForeground())
+        return 0;
+    const int16_t state = systemKeyState(virtualKey);
+    kept.up = state == 0 && foreground && foreground->mainWindowIsForeground();
+    kept.keyMessages = keyMessagesSeen;
+    kept.foregroundChanges = Win32Foreground::foregroundChangesSoFar();
+    kept.at = now;
+    return state;
+}
+
 int16_t Win32KeyState::asyncKeyState(int virtualKey) {
-    int16_t state = systemKeyState(virtualKey);
+    int16_t state = readKey(virtualKey);
     if (virtualKey <= 0 || virtualKey > 0xFF) return state;
     const uint8_t c = messagesShown ? unshiftedChar(virtualKey) : 0;
     if (c > ' ' && c != 0x7F) {
@@ -53,6 +94,8 @@ int16_t Win32KeyState::asyncKeyState(int virtualKey) {
 }
 
 int16_t Win32KeyState::systemKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
+
+uint32_t Win32KeyState::nowMs() { return GetTickCount(); }
 
 uint32_t Win32KeyState::pressOrder(int virtualKey) {
     if (virtualKey <= 0 || virtualKey > 0xFF) return 0;

@@ -29,8 +29,19 @@
 // thread notes each one (in the main loop and in modal dialogs alike), so that the
 // question screen scans the keys only after one. Under Wine every GetAsyncKeyState is
 // a look at the X event queue.
+//
+// Under Wine a key's state changes only by the X events of the window that has the
+// keyboard, which Wine reads on the thread of that window, and each press and release
+// becomes a message that this thread takes in its next pump or wait, where the hook
+// sees it. So there, while the main window stays the foreground window, a key read
+// as up (0: neither down nor pressed; mouse buttons aside) is answered as up again, without asking, until
+// the hook has seen a key message, a message of a foreground change has reached the
+// main window, or KeepUpMs have passed. The game reads seven keys each step, and each
+// read was a look at the X connection. On Windows every read asks the system.
 class Win32KeyState : public KeyState {
 public:
+    static constexpr uint32_t KeepUpMs = 250;
+
     Win32KeyState() = default;
     Win32KeyState(const Win32KeyState&) = delete;
     Win32KeyState& operator=(const Win32KeyState&) = delete;
@@ -61,9 +72,24 @@ protected:
     virtual uint32_t mapKey(int virtualKey);
     // GetAsyncKeyState; apart so the tests can press keys the system never saw.
     virtual int16_t systemKeyState(int virtualKey);
+    // The system's tick count; apart so the tests can move it.
+    virtual uint32_t nowMs();
+    // Whether reads of keys found up are kept (under Wine, with the hook set).
+    virtual bool keepsReads();
+    // The hook is set at the first call; false when it could not be.
+    bool hookSet();
 
 private:
+    struct KeptRead {
+        bool up = false;  // read as 0 while the main window was the foreground window
+        uint32_t keyMessages = 0;
+        uint32_t foregroundChanges = 0;
+        uint32_t at = 0;
+    };
+
     void mapAll(uintptr_t currentLayout);
+    // The key's state from the system, or from the kept read.
+    int16_t readKey(int virtualKey);
 
     uintptr_t layout = 0;
     uint8_t characters[256] = {};
@@ -74,6 +100,7 @@ private:
     bool messagesShown = false;   // the pump has shown a message here
     bool downMessage[256] = {};   // a key-down message came since the key's last read
     bool pressWaiting[256] = {};  // the system reported a press whose message had not come
-    void* hook = nullptr;         // the HHOOK, set at the first pressesPossible
+    void* hook = nullptr;         // the HHOOK, set at the first pressesPossible or kept read
     bool hookTried = false;
+    KeptRead keptReads[256];
 };

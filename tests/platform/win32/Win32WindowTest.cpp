@@ -95,6 +95,31 @@ protected:
     uint32_t nowMs() override { return now; }
 };
 
+// Keys whose state the test sets, read through a count; kept reads on every system;
+// its clock stands still unless moved.
+class CountingKeyState : public Win32KeyState {
+public:
+    int16_t state[256] = {};
+    int asked = 0;
+    uint32_t now = 1000;
+
+protected:
+    int16_t systemKeyState(int key) override {
+        ++asked;
+        return state[key & 0xFF];
+    }
+    uint32_t nowMs() override { return now; }
+    bool keepsReads() override { return hookSet(); }
+};
+
+void sendKey(WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
 // A window of a thread of its own that takes the foreground and keeps it until the
 // stop event is set.
 struct ForegroundThief {
@@ -489,6 +514,62 @@ TEST_F(Win32WindowTest, TheForegroundIsAskedAgainAfterAnActivationMessageOrAWhil
     EXPECT_TRUE(foreground.mainWindowIsForeground());
     setMainWindow(nullptr);
     EXPECT_FALSE(foreground.mainWindowIsForeground());
+}
+
+// A key read as up is answered as up again without asking while the main window stays
+// in front, until a key message reached the thread, the foreground changed or the time
+// to ask again passed; a key read as anything else is asked for every time.
+TEST_F(Win32WindowTest, AKeyReadAsUpIsAskedForAgainOnlyAfterAKeyMessageOrAForegroundChange) {
+    Win32Foreground foreground;
+    services().foreground = &foreground;
+    setMainWindow(window.get());
+    SetForegroundWindow(window->handle());
+    SetFocus(window->handle());
+    CountingKeyState keys;
+    const int up = 0x7C;  // F13
+    EXPECT_EQ(keys.asyncKeyState(up), 0);
+    EXPECT_EQ(keys.asyncKeyState(up), 0);
+    EXPECT_EQ(keys.asked, 1);
+    keys.state[up] = 1;  // what no key message announced is not seen until the time is up
+    EXPECT_EQ(keys.asyncKeyState(up), 0);
+    keys.now += Win32KeyState::KeepUpMs;
+    EXPECT_EQ(keys.asyncKeyState(up), 1);
+    EXPECT_EQ(keys.asked, 2);
+    keys.state[up] = 0;
+
+    const int held = 0x7D;  // F14
+    keys.state[held] = int16_t(0x8000);
+    keys.asyncKeyState(held);
+    EXPECT_NE(keys.asyncKeyState(held), 0);
+    EXPECT_EQ(keys.asked, 4);
+
+    keys.asyncKeyState(up);
+    const int beforePress = keys.asked;
+    sendKey(0x7E, 0);  // F15, really pressed: its key-down reaches the hook through the pump
+    for (int tries = 0; tries < 5; ++tries) {
+        window->pumpMessages();
+        Sleep(5);
+    }
+    sendKey(0x7E, KEYEVENTF_KEYUP);
+    keys.asyncKeyState(up);
+    EXPECT_EQ(keys.asked, beforePress + 1);
+    for (int tries = 0; tries < 5; ++tries) {
+        window->pumpMessages();
+        Sleep(5);
+    }
+    keys.asyncKeyState(up);
+    EXPECT_EQ(keys.asked, beforePress + 2);  // and so did its key-up
+
+    {
+        ForegroundThief thief;
+        EXPECT_TRUE(pumpUntil([&foreground] { return !foreground.mainWindowIsForeground(); }, 3000));
+        const int asked = keys.asked;
+        keys.asyncKeyState(up);
+        keys.asyncKeyState(up);
+        EXPECT_EQ(keys.asked, asked + 2);  // not in front: always asked
+    }
+    setMainWindow(nullptr);
+    services().foreground = nullptr;
 }
 
 TEST_F(Win32WindowTest, SoundDeviceOpensOnTheWindowOrReportsNone) {
