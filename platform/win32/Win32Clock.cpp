@@ -46,7 +46,8 @@ void Win32Clock::sleepMs(uint32_t ms) {
             Sleep(left);
             return;
         }
-        if (MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0) {
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, left, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+            WAIT_OBJECT_0) {
             quietWake = true;
             quietWakeAt = timeGetTime();
             return;

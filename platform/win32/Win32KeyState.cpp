@@ -58,7 +58,8 @@ bool Win32KeyState::keepsReads() {
 
 int16_t Win32KeyState::readKey(int virtualKey) {
     // The codes below 8 are the mouse buttons, which no key message announces.
-    if (virtualKey < FirstKeyboardKey || virtualKey > 0xFF || !keepsReads()) return systemKeyState(virtualKey);
+    if (virtualKey < FirstKeyboardKey || virtualKey > 0xFF || !keepsReads())
+        return systemKeyState(virtualKey);
     Foreground* foreground = services().foreground;
     const uint32_t now = nowMs();
     KeptRead& kept = keptReads[virtualKey];
