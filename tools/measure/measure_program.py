@@ -3,7 +3,7 @@
 private X server (Xvfb) and driven with xdotool as a user would.
 
     measure_program.py startup [--runs 10] [--first-starts] [--vs PROGRAM_B | --vs-minimal-gtk] PROGRAM...
-    measure_program.py cpu     [--seconds 30] [--rounds 1] [--vs PROGRAM_B] PROGRAM...
+    measure_program.py cpu     [--seconds 30] [--rounds 1] [--vs PROGRAM_B [--vs-wineprefix DIR]] PROGRAM...
     measure_program.py memory  [--questions 1000] PROGRAM...
 
 PROGRAM is the command that starts the program: build/linux/bin/fraga-pellvik, or
@@ -15,7 +15,9 @@ in turn, A B A B ..., and takes the ratio pair by pair; cpu runs A and B at the 
 time, each on a private X server of its own, over the same window of time, for each
 of --rounds rounds (the order of starting them alternates). --vs-minimal-gtk is B =
 a minimal GTK 3 window with a 400 x 320 area (minimal_gtk_window.c, built here), timed
-the same way. Medians and ranges are printed.
+the same way. Medians and ranges are printed. Under wine, give B a prefix of its own
+(--vs-wineprefix): in one prefix both programs share one wineserver, whose CPU is then
+reported for both, and one desktop, where only one of the two windows is in front.
 
 Start-up is timed warm, as a player's next start: each program keeps one home (XDG
 folders) over all its runs, and starts once untimed before them, so that the timed
@@ -84,9 +86,15 @@ def program_pid(desk, args):
     raise Failure(f"no process started by us runs {exe}")
 
 
-def wineserver_pid():
-    """The wineserver of our prefix (each prefix has its own)."""
-    prefix = os.path.realpath(os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine")))
+def wine_prefix(args):
+    """The wine prefix a program runs in: its own (--vs-wineprefix for B), else WINEPREFIX."""
+    prefix = getattr(args, "wineprefix", None) or os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+    return os.path.abspath(prefix)
+
+
+def wineserver_pid(args):
+    """The wineserver of the program's prefix (each prefix has its own)."""
+    prefix = os.path.realpath(wine_prefix(args))
     for entry in os.listdir("/proc"):
         if entry.isdigit():
             try:
@@ -110,9 +118,10 @@ def launch(desk, args, tag, home=None):
         shown_path = "Z:" + stats_path.replace("/", "\\")
     env = desk.program_env(shown_path, home=home)
     if args.wine:
-        for name in ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES"):
+        for name in ("WINEDEBUG", "WINEDLLOVERRIDES"):
             if name in os.environ:
                 env[name] = os.environ[name]
+        env["WINEPREFIX"] = wine_prefix(args)
     before = desk.start(args.program, env)
     return Stats(stats_path), before
 
@@ -209,7 +218,7 @@ class Watched:
         self.stats, _ = launch(desk, args, tag)
         to_question_screen(desk, self.stats, args.screen)
         self.pid = program_pid(desk, args)
-        self.server = wineserver_pid() if args.wine else None
+        self.server = wineserver_pid(args) if args.wine else None
 
     def sample(self):
         return (time.monotonic_ns(), measuredesk.cpu_seconds(self.pid), measuredesk.cpu_ns(self.pid),
@@ -232,6 +241,7 @@ def measure_cpu(desk, args):
 def measure_cpu_side_by_side(desk, args):
     other = argparse.Namespace(**vars(args))
     other.program = args.vs
+    other.wineprefix = args.vs_wineprefix
     other_desk = Desktop()
     rounds = {"a": [], "b": []}
     try:
@@ -349,6 +359,10 @@ def main():
     parser.add_argument("--first-starts", action="store_true",
                         help="startup: fresh XDG folders for every timed start (no untimed start first)")
     parser.add_argument("--rounds", type=int, default=1, help="cpu with --vs: rounds side by side")
+    parser.add_argument("--vs-wineprefix",
+                        help="cpu --vs --wine: a wine prefix of B's own, so that it has its own wineserver "
+                             "(measured beside it) and its own desktop; in one prefix the two windows share "
+                             "one desktop, where only one of them can be in front")
     args = parser.parse_args()
     desk = Desktop()
     if args.vs:
