@@ -143,6 +143,8 @@ void GtkMainWindow::buildWidgets() {
 
     g_signal_connect(drawingArea, "draw", G_CALLBACK(onDraw), this);
     g_signal_connect(drawingArea, "size-allocate", G_CALLBACK(onAllocate), this);
+    g_signal_connect(drawingArea, "realize", G_CALLBACK(onAreaRealized), this);
+    g_signal_connect(drawingArea, "unrealize", G_CALLBACK(onAreaUnrealized), this);
     g_signal_connect(drawingArea, "motion-notify-event", G_CALLBACK(onPointer), this);
     g_signal_connect(drawingArea, "enter-notify-event", G_CALLBACK(onPointer), this);
     g_signal_connect(drawingArea, "button-press-event", G_CALLBACK(onPointer), this);
@@ -247,9 +249,8 @@ void GtkMainWindow::showFrame() {
 
 bool GtkMainWindow::putDirect() {
     // The direct put copies pixels 1:1; a scaled frame takes GTK's paint.
-    if (!surface || placement.scale != 1 || !direct.usable() || !gtk_widget_get_realized(drawingArea))
-        return false;
-    return direct.put(gtk_widget_get_window(drawingArea), frame.frameView(), imageX, imageY);
+    if (!surface || placement.scale != 1 || !direct.usable() || !areaWindow) return false;
+    return direct.put(areaWindow, frame.frameView(), imageX, imageY);
 }
 
 void GtkMainWindow::waitUntilExposed() {
@@ -352,7 +353,21 @@ int GtkMainWindow::onDraw(GtkWidget* widget, cairo_t* cr, void* self) {
 
 void GtkMainWindow::onAllocate(GtkWidget*, void* allocation, void* self) {
     const auto* area = static_cast<const GtkAllocation*>(allocation);
-    static_cast<GtkMainWindow*>(self)->placeImage(area->width, area->height);
+    auto* w = static_cast<GtkMainWindow*>(self);
+    // The area's window has moved with it.
+    w->direct.moved();
+    w->placeImage(area->width, area->height);
+}
+
+// The class handler has made the window by now; on unrealize ours runs before it goes.
+void GtkMainWindow::onAreaRealized(GtkWidget* area, void* self) {
+    static_cast<GtkMainWindow*>(self)->areaWindow = gtk_widget_get_window(area);
+}
+
+void GtkMainWindow::onAreaUnrealized(GtkWidget*, void* self) {
+    auto* w = static_cast<GtkMainWindow*>(self);
+    w->areaWindow = nullptr;
+    w->direct.moved();
 }
 
 int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self) {

@@ -88,6 +88,8 @@ private:
 
     static int onDraw(GtkWidget*, cairo_t* cr, void* self);
     static void onAllocate(GtkWidget*, void* allocation, void* self);
+    static void onAreaRealized(GtkWidget* area, void* self);
+    static void onAreaUnrealized(GtkWidget*, void* self);
     static int onPointer(GtkWidget*, GdkEvent* event, void* self);
     static int onKey(GtkWidget*, GdkEvent* event, void* self);
     static int onFocusOut(GtkWidget*, GdkEvent*, void* self);
@@ -127,6 +129,9 @@ private:
     // The cheap way to show a frame, where the display allows it; GTK's paint otherwise
     // and for every expose.
     X11FramePresenter direct;
+    // The drawing area's window while it is realized, kept from its signals so that a
+    // present asks GTK nothing.
+    GdkWindow* areaWindow = nullptr;
     // The frame serial up to which GTK has been asked to paint.
     uint32_t paintedSerial = 0;
 

@@ -53,6 +53,7 @@ bool notBefore(unsigned long request, unsigned long reference) { return long(req
 X11FramePresenter::~X11FramePresenter() {
     release();
     readyFor(nullptr);
+    placedIn(nullptr, nullptr, 0, 0);
     if (filtering) gdk_window_remove_filter(nullptr, filterCompletions, this);
 }
 
@@ -113,6 +114,21 @@ void X11FramePresenter::readyFor(GdkWindow* native) {
     if (readyWindow) g_object_remove_weak_pointer(G_OBJECT(readyWindow), reinterpret_cast<gpointer*>(&readyWindow));
     readyWindow = native;
     if (readyWindow) g_object_add_weak_pointer(G_OBJECT(readyWindow), reinterpret_cast<gpointer*>(&readyWindow));
+}
+
+void X11FramePresenter::moved() { placedIn(nullptr, nullptr, 0, 0); }
+
+void X11FramePresenter::placedIn(GdkWindow* window, GdkWindow* native, int32_t dx, int32_t dy) {
+    auto hold = [](GdkWindow*& held, GdkWindow* now) {
+        if (held == now) return;
+        if (held) g_object_remove_weak_pointer(G_OBJECT(held), reinterpret_cast<gpointer*>(&held));
+        held = now;
+        if (held) g_object_add_weak_pointer(G_OBJECT(held), reinterpret_cast<gpointer*>(&held));
+    };
+    hold(placedWindow, window);
+    hold(placedNative, native);
+    placedX = dx;
+    placedY = dy;
 }
 
 bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height) {
@@ -202,15 +218,22 @@ bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x
         return true;
     }
     // The X window is the nearest native one: the frame's place in it adds up the
-    // client-side windows in between.
-    GdkWindow* native = window;
-    while (native && !gdk_window_has_native(native)) {
-        int dx = 0, dy = 0;
-        gdk_window_get_position(native, &dx, &dy);
-        x += dx;
-        y += dy;
-        native = gdk_window_get_parent(native);
+    // client-side windows in between. Looked up once until the window moves.
+    if (window != placedWindow || !placedNative) {
+        GdkWindow* native = window;
+        int32_t dx = 0, dy = 0;
+        while (native && !gdk_window_has_native(native)) {
+            int left = 0, top = 0;
+            gdk_window_get_position(native, &left, &top);
+            dx += left;
+            dy += top;
+            native = gdk_window_get_parent(native);
+        }
+        placedIn(window, native, dx, dy);
     }
+    GdkWindow* const native = placedNative;
+    x += placedX;
+    y += placedY;
     if (!native || !prepare(native, width, height)) return false;
 
     const bool samePlace = havePut && x == lastX && y == lastY;

@@ -38,6 +38,9 @@ public:
     bool put(GdkWindow* window, const FrameView& frame, int32_t x, int32_t y);
     // The next put() puts even an unchanged frame.
     void forget() { havePut = false; }
+    // The window given to put() may have moved inside its X window: the next put looks
+    // again where it sits.
+    void moved();
     // False once put() has found that this display cannot be served; then it stays so.
     bool usable() const { return !failed; }
     // Called with every X event GDK reads (an event filter); true when it was the
@@ -61,6 +64,8 @@ private:
                    int32_t y, bool confirm);
     // Remembers the window prepare() last found servable, until that window goes.
     void readyFor(GdkWindow* native);
+    // Remembers where `window` sits in its X window, `native`, until moved() or either goes.
+    void placedIn(GdkWindow* window, GdkWindow* native, int32_t dx, int32_t dy);
 
     Display* display = nullptr;
     unsigned long drawable = 0;
@@ -83,4 +88,8 @@ private:
     uint32_t framesPut = 0;
     bool filtering = false;
     GdkWindow* readyWindow = nullptr;
+    GdkWindow* placedWindow = nullptr;
+    GdkWindow* placedNative = nullptr;
+    int32_t placedX = 0;
+    int32_t placedY = 0;
 };

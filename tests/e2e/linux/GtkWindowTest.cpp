@@ -358,6 +358,52 @@ TEST(X11FramePresenter, ChangedAreasShowAtTheirPlacesThroughEverySlot) {
     gtk_widget_destroy(toplevel);
 }
 
+// The presenter looks up where a client-side window sits in its X window once, and
+// again after moved(): the frame follows the window.
+TEST(X11FramePresenter, AFrameFollowsItsWindowWhenItMoves) {
+    constexpr int32_t Width = 40, Height = 30, X = 3, Y = 5;
+    GtkWidget* toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(toplevel), 120, 90);
+    gtk_widget_show(toplevel);
+    pump();
+    GdkWindow* outer = gtk_widget_get_window(toplevel);
+    GdkWindowAttr attributes{};
+    attributes.window_type = GDK_WINDOW_CHILD;
+    attributes.wclass = GDK_INPUT_OUTPUT;
+    attributes.x = 10;
+    attributes.y = 8;
+    attributes.width = Width + 2 * X;
+    attributes.height = Height + 2 * Y;
+    GdkWindow* inner = gdk_window_new(outer, &attributes, GDK_WA_X | GDK_WA_Y);
+    gdk_window_show(inner);
+    pump();
+    ASSERT_FALSE(gdk_window_has_native(inner));
+
+    std::vector<uint32_t> frame(size_t(Width) * Height);
+    std::vector<uint32_t> shown(frame.size());
+    FrameView view;
+    view.pixels = frame.data();
+    view.width = Width;
+    view.height = Height;
+    X11FramePresenter presenter;
+    for (const int32_t at : {10, 30}) {
+        // Each place gets a frame of its own colours.
+        for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | uint32_t(i * 2654435761u + uint32_t(at));
+        for (size_t i = 0; i < frame.size(); ++i) shown[i] = frame[i] & 0xFFFFFFu;
+        ++view.contentSerial;
+        if (!presenter.put(inner, view, X, Y)) {
+            gdk_window_destroy(inner);
+            gtk_widget_destroy(toplevel);
+            GTEST_SKIP() << "this display cannot take frames through shared memory";
+        }
+        EXPECT_EQ(shownPixels(outer, at + X, at - 2 + Y, Width, Height), shown) << "window at " << at;
+        gdk_window_move(inner, 30, 28);
+        presenter.moved();
+    }
+    gdk_window_destroy(inner);
+    gtk_widget_destroy(toplevel);
+}
+
 // The foreground state follows the window's focus as GTK reports it, and a window that
 // is gone is never the foreground one.
 TEST_F(WindowFixture, TheForegroundFollowsTheWindowsFocus) {
