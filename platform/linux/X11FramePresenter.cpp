@@ -45,6 +45,15 @@ FrameView::Area clipped(const FrameView::Area& area, int32_t width, int32_t heig
     return inside;
 }
 
+// `held` points to `now` until that window is finalized, when GLib clears it: a window
+// that goes is never taken for another one made at the same address.
+void holdWeakly(GdkWindow*& held, GdkWindow* now) {
+    if (held == now) return;
+    if (held) g_object_remove_weak_pointer(G_OBJECT(held), reinterpret_cast<gpointer*>(&held));
+    held = now;
+    if (held) g_object_add_weak_pointer(G_OBJECT(held), reinterpret_cast<gpointer*>(&held));
+}
+
 // Request numbers wrap: the later of two is the one a short step ahead.
 bool notBefore(unsigned long request, unsigned long reference) { return long(request - reference) >= 0; }
 
@@ -109,32 +118,20 @@ void X11FramePresenter::release() {
     havePut = false;
 }
 
-void X11FramePresenter::readyFor(GdkWindow* native) {
-    if (readyWindow == native) return;
-    if (readyWindow) g_object_remove_weak_pointer(G_OBJECT(readyWindow), reinterpret_cast<gpointer*>(&readyWindow));
-    readyWindow = native;
-    if (readyWindow) g_object_add_weak_pointer(G_OBJECT(readyWindow), reinterpret_cast<gpointer*>(&readyWindow));
-}
+void X11FramePresenter::readyFor(GdkWindow* native) { holdWeakly(readyWindow, native); }
 
 void X11FramePresenter::moved() { placedIn(nullptr, nullptr, 0, 0); }
 
 void X11FramePresenter::placedIn(GdkWindow* window, GdkWindow* native, int32_t dx, int32_t dy) {
-    auto hold = [](GdkWindow*& held, GdkWindow* now) {
-        if (held == now) return;
-        if (held) g_object_remove_weak_pointer(G_OBJECT(held), reinterpret_cast<gpointer*>(&held));
-        held = now;
-        if (held) g_object_add_weak_pointer(G_OBJECT(held), reinterpret_cast<gpointer*>(&held));
-    };
-    hold(placedWindow, window);
-    hold(placedNative, native);
+    holdWeakly(placedWindow, window);
+    holdWeakly(placedNative, native);
     placedX = dx;
     placedY = dy;
 }
 
 bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height) {
     // The window of the last put at the same size: a window keeps its display, visual and
-    // X window for life, so only its scale can have changed. (The weak pointer is cleared
-    // when the window goes, so another window at the same address is never taken for it.)
+    // X window for life, so only its scale can have changed.
     if (native == readyWindow && image && image->width == width && image->height == Slots * height)
         return gdk_window_get_scale_factor(native) == 1;
     GdkDisplay* gdkDisplay = gdk_window_get_display(native);
