@@ -12,6 +12,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "platform/linux/WeakHold.h"
+
 namespace {
 
 bool littleEndian() {
@@ -43,15 +45,6 @@ FrameView::Area clipped(const FrameView::Area& area, int32_t width, int32_t heig
     if (inside.right < inside.left) inside.right = inside.left;
     if (inside.bottom < inside.top) inside.bottom = inside.top;
     return inside;
-}
-
-// `held` points to `now` until that window is finalized, when GLib clears it: a window
-// that goes is never taken for another one made at the same address.
-void holdWeakly(GdkWindow*& held, GdkWindow* now) {
-    if (held == now) return;
-    if (held) g_object_remove_weak_pointer(G_OBJECT(held), reinterpret_cast<gpointer*>(&held));
-    held = now;
-    if (held) g_object_add_weak_pointer(G_OBJECT(held), reinterpret_cast<gpointer*>(&held));
 }
 
 // Request numbers wrap: the later of two is the one a short step ahead.
