@@ -33,12 +33,9 @@ cmake --build --preset asan -j"$jobs"
 ctest --preset asan -j"$jobs" -LE e2e
 
 step "Windows cross build and tests under wine"
-if [ ! -d "$WINEPREFIX" ]; then
-  xvfb-run -a wineboot -i >/dev/null 2>&1 || true
-fi
 cmake --preset windows
 cmake --build --preset windows -j"$jobs"
-xvfb-run -a ctest --preset windows -j"$jobs"
+xvfb-run -a bash tools/wine-session.sh ctest --preset windows -j"$jobs"
 
 step "Fuzz targets, short runs"
 cmake --preset fuzz
