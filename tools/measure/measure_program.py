@@ -3,7 +3,7 @@
 private X server (Xvfb) and driven with xdotool as a user would.
 
     measure_program.py startup [--runs 10] [--first-starts] [--vs PROGRAM_B | --vs-minimal-gtk] PROGRAM...
-    measure_program.py cpu     [--seconds 30] [--rounds 1] [--vs PROGRAM_B [--vs-wineprefix DIR]] PROGRAM...
+    measure_program.py cpu     [--seconds 30] [--rounds 1] [--vs PROGRAM_B [--vs-wineprefix DIR] | --vs-floor] PROGRAM...
     measure_program.py memory  [--questions 1000] PROGRAM...
 
 PROGRAM is the command that starts the program: build/linux/bin/fraga-pellvik, or
@@ -15,7 +15,8 @@ in turn, A B A B ..., and takes the ratio pair by pair; cpu runs A and B at the 
 time, each on a private X server of its own, over the same window of time, for each
 of --rounds rounds (the order of starting them alternates). --vs-minimal-gtk is B =
 a minimal GTK 3 window with a 400 x 320 area (minimal_gtk_window.c, built here), timed
-the same way. Medians and ranges are printed. Under wine, give B a prefix of its own
+the same way. --vs-floor is B = the floor of the idle figure: plain Xlib waking 25 times
+a second to put a coin-sized block of a MIT-SHM image (floor_x11_put.c, built here). Medians and ranges are printed. Under wine, give B a prefix of its own
 (--vs-wineprefix): in one prefix both programs share one wineserver, whose CPU is then
 reported for both, and one desktop, where only one of the two windows is in front.
 
@@ -171,6 +172,13 @@ def minimal_gtk_window(desk):
                            capture_output=True, text=True).stdout.split()
     subprocess.run(["cc", "-O2", "-o", binary, source] + flags, check=True)
     return [binary]
+
+
+def floor_x11_put(desk):
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "floor_x11_put.c")
+    binary = os.path.join(desk.tmp, "floor-x11-put")
+    subprocess.run(["cc", "-O2", "-o", binary, source, "-lX11", "-lXext"], check=True)
+    return [binary, measuredesk.desktop.WINDOW_NAME]
 
 
 def startup_home(desk, args, tag):
@@ -356,6 +364,8 @@ def main():
     parser.add_argument("--vs", help="a second program, measured side by side (see above)")
     parser.add_argument("--vs-minimal-gtk", action="store_true",
                         help="startup: the second program is a minimal GTK 3 window")
+    parser.add_argument("--vs-floor", action="store_true",
+                        help="cpu: the second program is the floor (plain Xlib, a coin-sized put 25 times a second)")
     parser.add_argument("--first-starts", action="store_true",
                         help="startup: fresh XDG folders for every timed start (no untimed start first)")
     parser.add_argument("--rounds", type=int, default=1, help="cpu with --vs: rounds side by side")
@@ -369,6 +379,8 @@ def main():
         args.vs = shlex.split(args.vs)
     elif args.vs_minimal_gtk:
         args.vs = minimal_gtk_window(desk)
+    elif args.vs_floor:
+        args.vs = floor_x11_put(desk)
     try:
         measure = {"startup": measure_startup, "cpu": measure_cpu, "memory": measure_memory}[args.what]
         result = measure(desk, args)
