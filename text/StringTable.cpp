@@ -54,8 +54,12 @@ void StringTable::load(const char* tableText) {
 
 const char* StringTable::find(const char* key) const {
     if (key == nullptr) return MissingText;
-    for (const Entry& entry : entries) {
-        if (entry.key == key) return entry.text.c_str();
+    if (lastFound < entries.size() && entries[lastFound].key == key) return entries[lastFound].text.c_str();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].key == key) {
+            lastFound = i;
+            return entries[i].text.c_str();
+        }
     }
     return MissingText;
 }
@@ -68,6 +72,7 @@ void StringTable::clear() {
     restoreMenu();
     restoreButtons();
     entries.clear();
+    lastFound = NoneFound;
     savedMenuTexts.clear();
     savedButtonKeys.clear();
     savedButtons.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ private:
     // A deque keeps every text at its address while entries are appended, so the
     // pointers find hands out stay valid until the next load or clear.
     std::deque<Entry> entries;
+    // The game looks the same text up in every step, and by then the table is cold in
+    // memory: the entry found last is tried before the walk. Reset by clear, where the
+    // entries it could point at go; appending never changes which entry comes first.
+    static constexpr size_t NoneFound = static_cast<size_t>(-1);
+    mutable size_t lastFound = NoneFound;
 
     MainWindow* window = nullptr;
     MenuAccess* menu = nullptr;

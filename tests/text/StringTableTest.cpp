@@ -70,6 +70,30 @@ TEST(StringTableParse, TextsStayPutWhileTheTableGrows) {
     EXPECT_STREQ("1", first);
 }
 
+// A lookup repeated after the table changed must still find the first entry of the
+// table as it is now, not the one it found before.
+TEST(StringTableParse, RepeatedLookupsFollowTheTable) {
+    StringTable table;
+    table.load("|key|[x]|str|x|key|[y]|str|y|key|[a]|str|old");
+    EXPECT_STREQ("old", table.find("[a]"));
+    table.load("|key|[a]|str|first|key|[b]|str|b|key|[a]|str|third");
+    EXPECT_STREQ("first", table.find("[a]"));
+    EXPECT_STREQ("b", table.find("[b]"));
+    EXPECT_STREQ("first", table.find("[a]"));
+    table.load("|key|[b]|str|b");
+    EXPECT_STREQ(StringTable::MissingText, table.find("[a]"));
+    table.add("[a]", "added");
+    table.add("[a]", "added later");
+    EXPECT_STREQ("added", table.find("[a]"));
+    EXPECT_STREQ("added", table.find("[a]"));
+    std::string key = "[b]";
+    EXPECT_STREQ("b", table.find(key.c_str()));
+    key = "[a]";  // the same buffer with another key
+    EXPECT_STREQ("added", table.find(key.c_str()));
+    table.clear();
+    EXPECT_STREQ(StringTable::MissingText, table.find("[a]"));
+}
+
 const std::vector<std::string> TableKeys = {"[mnu_game]",
                                             "[mnu_game_new]",
                                             "[mnu_game_start]",
