@@ -535,6 +535,7 @@ def scenario_typing(desktop, program, layout, rounds):
     desktop.keys("Return")
     time.sleep(1.0)
     want = typing_test.expected(typing_test.TEXT, layout)
+    keysyms = typing_test.layout_keysyms(desktop)
     for round_number in range(1, rounds + 1):
         if round_number > 1:
             desktop.keys("F1")
@@ -543,7 +544,7 @@ def scenario_typing(desktop, program, layout, rounds):
             shot = screen(desktop)
             first = frame_text.read_cell(shot, desktop.origin[0] + TEXT_LEFT, desktop.origin[1] + TEXT_BAND[0])
             check(first in (None, " "), "the new question is not empty: %r" % first)
-        desktop.run(["xdotool", "type", "--delay", str(WINE_TYPING_DELAY_MS), typing_test.TEXT])
+        typing_test.type_text(desktop, typing_test.TEXT, WINE_TYPING_DELAY_MS, keysyms)
         deadline = time.time() + 5
         while True:
             ok, seen = question_reads(desktop, want)
