@@ -143,6 +143,9 @@ int LinuxKeyState::assign(uint32_t keycode, uint8_t c) {
     if (preferred != 0 && !isOem(preferred)) return preferred;  // letters, digits, space: fixed
 
     const auto slot = [](int k) { return static_cast<size_t>(k); };
+    // A key whose press is not read yet keeps the character that press typed: an input
+    // tool may put several characters on one spare keycode between two reads.
+    const auto takeable = [&](int k) { return !pressed[slot(k)] || characters[slot(k)] == c; };
     int chosen = 0;
     // The same physical key typing the same character keeps its virtual key.
     for (int k = 0xBA; k < KeyCount && chosen == 0; ++k) {
@@ -152,13 +155,14 @@ int LinuxKeyState::assign(uint32_t keycode, uint8_t c) {
     // character on it.
     if (chosen == 0 && preferred != 0) {
         const uint32_t owner = characterKeycode[slot(preferred)];
-        if (owner == NoKeycode || owner == keycode || characters[slot(preferred)] == c) {
+        if (owner == NoKeycode || (owner == keycode && takeable(preferred)) ||
+            characters[slot(preferred)] == c) {
             chosen = preferred;
         }
     }
     // A physical key whose layout changed takes its new character along.
     for (int k = 0xBA; k < KeyCount && chosen == 0; ++k) {
-        if (characterKeycode[slot(k)] == keycode) chosen = k;
+        if (characterKeycode[slot(k)] == keycode && takeable(k)) chosen = k;
     }
     for (int k : SpareKeys) {
         if (chosen == 0 && characterKeycode[slot(k)] == NoKeycode) chosen = k;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,32 @@ TEST(LinuxKeyState, AKeyWithoutUnshiftedCharacterGoesByWhatItTyped) {
     }
     keys.characterKey(SpareKeycode, 0, U'1', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState('1'));
+}
+
+// Quicker than the game reads the keys (a word an on-screen keyboard completes), the
+// tool puts one character after another on the same spare keycode: each press must
+// still be read, in order, and the keys it takes are taken again in the next word.
+TEST(LinuxKeyState, CharactersOnOneSpareKeycodeBetweenTwoReadsAreAllKept) {
+    LinuxKeyState keys;
+    constexpr uint32_t SpareKeycode = 8;
+    const char32_t word[] = {U'ä', U'ø', U'ö', U'é', U'æ'};
+    const std::vector<uint32_t> expected = {0xC4, 0xD8, 0xD6, 0xC9, 0xC6};
+    for (int round = 0; round < 40; ++round) {
+        for (char32_t c : word) {
+            ASSERT_TRUE(keys.characterKey(SpareKeycode, c, c, Edge::Press));
+            keys.characterKey(SpareKeycode, 0, 0, Edge::Release);
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> read;  // press order, character
+        for (int k = 8; k < 256; ++k) {
+            const uint32_t order = keys.pressOrder(k);
+            const uint32_t c = keys.unshiftedChar(k);
+            if (keys.asyncKeyState(k) & 1) read.emplace_back(order, c);
+        }
+        std::sort(read.begin(), read.end());
+        std::vector<uint32_t> typed;
+        for (const auto& [order, c] : read) typed.push_back(c);
+        ASSERT_EQ(expected, typed) << "round " << round;
+    }
 }
 
 TEST(LinuxKeyState, WindowsAnswersBeforeAnyKey) {
