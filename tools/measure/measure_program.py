@@ -16,9 +16,10 @@ time, each on a private X server of its own, over the same window of time, for e
 of --rounds rounds (the order of starting them alternates). --vs-minimal-gtk is B =
 a minimal GTK 3 window with a 400 x 320 area (minimal_gtk_window.c, built here), timed
 the same way. --vs-floor is B = the floor of the idle figure: plain Xlib waking 25 times
-a second to put a coin-sized block of a MIT-SHM image (floor_x11_put.c, built here). Medians and ranges are printed. Under wine, give B a prefix of its own
-(--vs-wineprefix): in one prefix both programs share one wineserver, whose CPU is then
-reported for both, and one desktop, where only one of the two windows is in front.
+a second to put a coin-sized block of a MIT-SHM image (floor_x11_put.c, built here).
+Medians and ranges are printed. Under wine, give B a prefix of its own (--vs-wineprefix):
+in one prefix both programs share one wineserver, whose CPU is then reported for both,
+and one desktop, where only one of the two windows is in front.
 
 Start-up is timed warm, as a player's next start: each program keeps one home (XDG
 folders) over all its runs, and starts once untimed before them, so that the timed
@@ -165,20 +166,23 @@ def summary(values, unit):
     }
 
 
+def build_yardstick(desk, name, flags):
+    """Builds tools/measure/<name>.c (a program measured beside the game) into the
+    desktop's folder; returns the binary's path."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".c")
+    binary = os.path.join(desk.tmp, name)
+    subprocess.run(["cc", "-O2", "-o", binary, source] + flags, check=True)
+    return binary
+
+
 def minimal_gtk_window(desk):
-    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "minimal_gtk_window.c")
-    binary = os.path.join(desk.tmp, "minimal-gtk-window")
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "gtk+-3.0"], check=True,
                            capture_output=True, text=True).stdout.split()
-    subprocess.run(["cc", "-O2", "-o", binary, source] + flags, check=True)
-    return [binary]
+    return [build_yardstick(desk, "minimal_gtk_window", flags)]
 
 
 def floor_x11_put(desk):
-    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "floor_x11_put.c")
-    binary = os.path.join(desk.tmp, "floor-x11-put")
-    subprocess.run(["cc", "-O2", "-o", binary, source, "-lX11", "-lXext"], check=True)
-    return [binary, measuredesk.desktop.WINDOW_NAME]
+    return [build_yardstick(desk, "floor_x11_put", ["-lX11", "-lXext"]), measuredesk.desktop.WINDOW_NAME]
 
 
 def startup_home(desk, args, tag):
