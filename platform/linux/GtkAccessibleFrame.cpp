@@ -337,7 +337,9 @@ void GtkAccessibleFrame::describeScreen(const char* newName, const char* newDesc
     }
     if (descriptionChanged) {
         g_object_notify(G_OBJECT(frameAccessible), "accessible-description");
-        if (entry && !entryChanged) {
+        // GTK makes the frame's accessible without a screen reader; the children only
+        // exist once someone asked for them (or an answer was announced).
+        if (entry && !entryChanged && questionAccessible) {
             g_object_notify(G_OBJECT(questionAccessible), "accessible-name");
         }
     }

@@ -106,7 +106,7 @@ if [ "$(id -u)" -eq 0 ] && [ -x "$clean_root/usr/bin/apt-get" ]; then
     cp "$fetched" "$archives/.${fetched##*/}.$$" && mv "$archives/.${fetched##*/}.$$" "$archives/${fetched##*/}"
   done
   chroot "$work/root" env -i PATH=/usr/bin:/bin:/usr/games DISPLAY="$DISPLAY" HOME=/tmp \
-    NO_AT_BRIDGE=1 GDK_BACKEND=x11 fraga-pellvik >"$work/program.log" 2>&1 &
+    NO_AT_BRIDGE=1 GDK_BACKEND=x11 G_DEBUG=fatal-criticals fraga-pellvik >"$work/program.log" 2>&1 &
   program_pid=$!
   window_check "the program installed in a clean root"
   echo "installed with apt-get into a clean root; its program opened its window"
@@ -116,7 +116,7 @@ else
     dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q "install ok installed" ||
       fail "this machine lacks the dependency $dep"
   done
-  env HOME="$work" NO_AT_BRIDGE=1 GDK_BACKEND=x11 "$work/unpacked/usr/games/fraga-pellvik" \
+  env HOME="$work" NO_AT_BRIDGE=1 GDK_BACKEND=x11 G_DEBUG=fatal-criticals "$work/unpacked/usr/games/fraga-pellvik" \
     >"$work/program.log" 2>&1 &
   program_pid=$!
   window_check "the unpacked program"

@@ -171,6 +171,9 @@ class Desktop:
         """Starts the program with the XDG folders of `home` (a fresh one by default)."""
         env, home = self.home_env(home)
         env["PELLVIK_LOG_COMMANDS"] = "1"
+        # A GLib critical is a fault of ours: it ends the program here, not only in a
+        # stricter build.
+        env["G_DEBUG"] = "fatal-criticals"
         env.update(extra_env or {})
         self._install_browser(env)
         self.program_log = open(os.path.join(self.tmp, f"program-{time.time()}.log"), "w+")

@@ -185,6 +185,15 @@ def main(program, docs):
         game.expect_line(5, 205, SWEDISH_WORLD, "the question screen")
         print("Enter opens the question screen, also right after a click on a button")
 
+        # A language chosen on the fresh question screen, before any answer: the
+        # program (run with GLib criticals fatal) lives on and shows the new texts.
+        desktop.key("F10", "Right", "Right", "Down", "Down", "Return")
+        game.expect_line(5, 205, DANISH_WORLD, "the fresh question screen after choosing Danish")
+        desktop.key("F10", "Right", "Right", "Down", "Return")
+        game.expect_line(5, 205, SWEDISH_WORLD, "the question screen back in Swedish")
+        check(desktop.program.poll() is None, f"the program ended:\n{desktop.log()}")
+        print("a language chosen on the fresh question screen")
+
         game.type(QUESTION)
         game.expect_line(8, 243, QUESTION, "the entry box")
         print(f"typed {QUESTION!r} on a Swedish layout")
