@@ -115,22 +115,30 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
     ::closedir(dir);
 }
 
-WriteLock::WriteLock(const std::string& folder, const std::string& name) {
-    const std::string path = folder + "/." + name + ".lock";
+WriteLock::WriteLock(const std::string& folder, const std::string& name, int waitMs)
+    : lockPath(folder + "/." + name + ".lock") {
     const int lockFd =
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, LockMode);
-    if (lockFd < 0) return;
+        ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, LockMode);
+    if (lockFd < 0) {
+        // O_NOFOLLOW refuses a link with ELOOP; a folder cannot be opened for writing.
+        result = errno == ELOOP || errno == EISDIR ? Outcome::NotAFile : Outcome::Failed;
+        return;
+    }
     struct stat info {};
     if (::fstat(lockFd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(lockFd);
+        result = Outcome::NotAFile;
         return;
     }
+    result = Outcome::Busy;
     for (int waitedMs = 0;; waitedMs += int(LockPollNs / 1000000)) {
         if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
             fd = lockFd;
+            result = Outcome::Held;
             return;
         }
-        if ((errno != EWOULDBLOCK && errno != EINTR) || waitedMs >= WaitMs) break;
+        if (errno != EWOULDBLOCK && errno != EINTR) result = Outcome::Failed;
+        if (result == Outcome::Failed || waitedMs >= waitMs) break;
         const timespec pause{0, LockPollNs};
         ::nanosleep(&pause, nullptr);
     }

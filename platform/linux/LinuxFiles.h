@@ -34,21 +34,33 @@ bool replaceFile(const std::string& folder, const std::string& name, const std::
 // holding that file's WriteLock, so no live writer's temporary is removed.
 void removeStaleTemporaries(const std::string& folder, const std::string& name);
 
-// The advisory lock of folder/name, held for the object's lifetime. Waits at most
-// WaitMs for another holder, so a stuck copy of the program cannot block this one.
+// The advisory lock of folder/name (the file folder/.name.lock), held for the object's
+// lifetime. Waits at most `waitMs` for another holder, so a stuck copy of the program
+// cannot block this one for longer.
 class WriteLock {
 public:
     static constexpr int WaitMs = 2000;
 
-    WriteLock(const std::string& folder, const std::string& name);
+    enum class Outcome {
+        Held,
+        Busy,      // another holder kept it for the whole wait
+        NotAFile,  // a FIFO, a link, a folder or the like at the lock's path
+        Failed,    // the lock file cannot be opened (no folder, no permission)
+    };
+
+    WriteLock(const std::string& folder, const std::string& name, int waitMs = WaitMs);
     ~WriteLock();
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 
     bool held() const { return fd >= 0; }
+    Outcome outcome() const { return result; }
+    const std::string& path() const { return lockPath; }
 
 private:
     int fd = -1;
+    Outcome result = Outcome::Failed;
+    std::string lockPath;
 };
 
 }  // namespace linuxfiles

@@ -11,9 +11,6 @@
 
 namespace {
 
-// A settings file is a few lines; anything much larger is not one of ours.
-constexpr size_t MaxFileSize = 1 << 20;
-
 bool plainNameByte(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '.' || c == '-';
@@ -149,23 +146,24 @@ bool LinuxSettingsFile::open(const char* keyPath) {
     folder = keyFolder;
     file = path;
     std::string content;
-    switch (linuxfiles::readRegularFile(file, MaxFileSize, &content)) {
+    const linuxfiles::ReadResult result = linuxfiles::readRegularFile(file, MaxFileSize, &content);
+    switch (result) {
     case linuxfiles::ReadResult::Ok:
         values = parse(content);
         break;
-    case linuxfiles::ReadResult::TooLarge:
-        break;  // damaged: no values
     case linuxfiles::ReadResult::Missing:
         // The key does not exist yet: create it, unless another copy did meanwhile.
         if (changeFile({}, nullptr)) break;
         folder.clear();
         file.clear();
         return false;
+    case linuxfiles::ReadResult::TooLarge:
     case linuxfiles::ReadResult::Unreadable:
         // Something we cannot read holds the user's values: writing would replace them.
-        std::fprintf(stderr,
-                     "fraga-pellvik: cannot read the settings file %s; settings are not stored in this run\n",
-                     file.c_str());
+        std::fprintf(
+            stderr,
+            "fraga-pellvik: cannot read the settings file %s%s; settings are not stored in this run\n",
+            file.c_str(), result == linuxfiles::ReadResult::TooLarge ? " (larger than 1 MiB)" : "");
         folder.clear();
         file.clear();
         return false;
@@ -206,8 +204,26 @@ bool LinuxSettingsFile::changeFile(const std::string& name, const Value* value) 
     // under the lock, read it afresh and change only the one value.
     const size_t slash = file.rfind('/');
     const std::string fileName = file.substr(slash + 1);
-    linuxfiles::WriteLock lock(folder, fileName);
-    if (!lock.held()) return false;
+    // A copy stuck while holding the lock would freeze the window at every write.
+    linuxfiles::WriteLock lock(folder, fileName, lockWaitSpent ? 0 : linuxfiles::WriteLock::WaitMs);
+    switch (lock.outcome()) {
+    case linuxfiles::WriteLock::Outcome::Held:
+        break;
+    case linuxfiles::WriteLock::Outcome::Busy:
+        if (!lockWaitSpent) {
+            lockWaitSpent = true;
+            sayLockTrouble(
+                "is held by another copy of the program; settings are stored only while it is free",
+                lock.path());
+        }
+        return false;
+    case linuxfiles::WriteLock::Outcome::NotAFile:
+        sayLockTrouble("is not a regular file; settings are not stored", lock.path());
+        return false;
+    case linuxfiles::WriteLock::Outcome::Failed:
+        sayLockTrouble("cannot be opened; settings are not stored", lock.path());
+        return false;
+    }
     std::string content;
     Values current;
     switch (linuxfiles::readRegularFile(file, MaxFileSize, &content)) {
@@ -215,8 +231,8 @@ bool LinuxSettingsFile::changeFile(const std::string& name, const Value* value) 
         current = parse(content);
         break;
     case linuxfiles::ReadResult::Missing:
-    case linuxfiles::ReadResult::TooLarge:
         break;
+    case linuxfiles::ReadResult::TooLarge:
     case linuxfiles::ReadResult::Unreadable:
         return false;
     }
@@ -226,10 +242,19 @@ bool LinuxSettingsFile::changeFile(const std::string& name, const Value* value) 
         return true;
     }
     if (value != nullptr) current[name] = *value;
+    const std::string newContent = serialise(current);
+    // A file its own reader would refuse loses every value at the next open.
+    if (newContent.size() > MaxFileSize) return false;
     linuxfiles::removeStaleTemporaries(folder, fileName);
-    if (!linuxfiles::replaceFile(folder, fileName, serialise(current))) return false;
+    if (!linuxfiles::replaceFile(folder, fileName, newContent)) return false;
     values = std::move(current);
     return true;
+}
+
+void LinuxSettingsFile::sayLockTrouble(const char* what, const std::string& lockPath) {
+    if (lockTroubleSaid) return;
+    lockTroubleSaid = true;
+    std::fprintf(stderr, "fraga-pellvik: the settings lock %s %s\n", lockPath.c_str(), what);
 }
 
 LinuxSettingsFile::Values LinuxSettingsFile::parse(const std::string& content) {
@@ -239,8 +264,10 @@ LinuxSettingsFile::Values LinuxSettingsFile::parse(const std::string& content) {
     while (lineStart < content.size()) {
         size_t lineEnd = content.find('\n', lineStart);
         if (lineEnd == std::string::npos) lineEnd = content.size();
-        const std::string line = content.substr(lineStart, lineEnd - lineStart);
+        std::string line = content.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
+        // A file edited with CR LF line ends reads as written with LF.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (first) {
             // Not our header: a damaged or foreign file, read as no values at all.
             if (line != Header) return {};

@@ -13,16 +13,21 @@
 // it reads the file afresh, changes that value and replaces the whole file through a
 // temporary file (LinuxFiles.h), so a second copy of the program loses none of its
 // values and a crash leaves the old or the new file, never a torn one. A damaged file
-// reads as a key without values; a file that exists but cannot be read, or is not a
-// regular file, fails the open (said once on standard error), so nothing replaces it.
+// reads as a key without values; a file that exists but cannot be read, is not a
+// regular file or is larger than MaxFileSize fails the open (said once on standard
+// error), so nothing replaces it, and a write that would make the file larger than that
+// is refused. A lock that cannot be had is said once; another copy that holds it is
+// waited for (WriteLock::WaitMs) at most once a run, later writes only try it.
 //
-// File format, one value per line after the header line:
+// File format, one value per line after the header line (CR LF line ends read as LF):
 //   name=dword:<decimal>   name=sz:<text>   name=szn:<text>   name=hex:<hex digits>
 // "sz" texts were stored with their terminator, "szn" without; texts and names keep
 // printable ASCII as is and write every other byte (and the backslash) as \xHH.
 class LinuxSettingsFile : public SettingsBackend {
 public:
     static constexpr const char* Header = "; pellvik settings 1";
+    // A settings file is a few lines; anything much larger is not one of ours.
+    static constexpr size_t MaxFileSize = 1 << 20;
 
     // `configRoot` empty: $XDG_CONFIG_HOME, else $HOME/.config.
     explicit LinuxSettingsFile(std::string configRoot = {});
@@ -59,6 +64,12 @@ private:
     std::string root;
     std::string folder;
     std::string file;
+    // Says on standard error, once a run, why the lock cannot be had.
+    void sayLockTrouble(const char* what, const std::string& lockPath);
+
     Values values;
     bool opened = false;
+    // For the whole run, across open and close.
+    bool lockWaitSpent = false;
+    bool lockTroubleSaid = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +13,13 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Services.h"
+#include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxSettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "tests/posix/ChildProcess.h"
@@ -320,6 +323,10 @@ TEST_F(LinuxSettingsFileTest, APathThatCannotBeReadIsNeverReplaced) {
          [&] { return fs::is_fifo(file()); }},
         {"a folder", false, [&] { fs::create_directories(file()); },
          [&] { return fs::is_directory(file()) && fs::is_empty(file()); }},
+        // Its values cannot all be read; the next write would drop the rest.
+        {"a file larger than the reader takes", false,
+         [&] { writeFile(stored + std::string(10 << 20, ';')); },
+         [&] { return contents() == stored + std::string(10 << 20, ';'); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +348,122 @@ TEST_F(LinuxSettingsFileTest, APathThatCannotBeReadIsNeverReplaced) {
         EXPECT_NE(std::string::npos, errors.find(file()));
         EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << errors;
     }
+}
+
+// The reader refuses a file over its limit, so the writer never makes one: the write
+// that would pass it fails and every other value stays.
+TEST_F(LinuxSettingsFileTest, AWriteThatWouldPassTheSizeLimitIsRefused) {
+    LinuxSettingsFile key(root);
+    ASSERT_TRUE(key.open(KeyPath));
+    const uint8_t two[4] = {2, 0, 0, 0};
+    ASSERT_TRUE(key.writeValue("language", Type::Dword, two, 4));
+    const uint8_t login[] = "\xC5sa";
+    ASSERT_TRUE(key.writeValue("lastLogin", Type::String, login, sizeof login));
+    // Every byte outside printable ASCII takes four in the file.
+    const std::vector<uint8_t> big(LinuxSettingsFile::MaxFileSize / 4 + 1, 0xC5);
+    EXPECT_FALSE(key.writeValue("big", Type::String, big.data(), uint32_t(big.size())));
+    EXPECT_FALSE(has(key, "big"));
+    EXPECT_LE(contents().size(), LinuxSettingsFile::MaxFileSize);
+
+    LinuxSettingsFile again(root);
+    ASSERT_TRUE(again.open(KeyPath));
+    bool found = false;
+    EXPECT_EQ((std::vector<uint8_t>{2, 0, 0, 0}), read(again, "language", &found));
+    EXPECT_EQ((std::vector<uint8_t>(login, login + sizeof login)), read(again, "lastLogin", &found));
+    EXPECT_FALSE(has(again, "big"));
+}
+
+// A file saved by an editor with CR LF line ends keeps its values; the next write
+// stores them with LF.
+TEST_F(LinuxSettingsFileTest, CrLfLineEndsReadAsLfAndAreWrittenLf) {
+    writeFile(std::string(LinuxSettingsFile::Header) + "\r\nlanguage=dword:2\r\nlastLogin=sz:\\xC5sa\r\n");
+    LinuxSettingsFile key(root);
+    ASSERT_TRUE(key.open(KeyPath));
+    bool found = false;
+    EXPECT_EQ((std::vector<uint8_t>{2, 0, 0, 0}), read(key, "language", &found));
+    EXPECT_EQ((std::vector<uint8_t>{0xC5, 's', 'a', 0}), read(key, "lastLogin", &found));
+    const uint8_t five[4] = {5, 0, 0, 0};
+    ASSERT_TRUE(key.writeValue("time", Type::Dword, five, 4));
+    EXPECT_EQ(
+        std::string(LinuxSettingsFile::Header) + "\nlanguage=dword:2\nlastLogin=sz:\\xC5sa\ntime=dword:5\n",
+        contents());
+}
+
+// Something other than a file at the lock's path: no write can be stored, and that is
+// said once, not at every write nor never.
+TEST_F(LinuxSettingsFileTest, ALockThatIsNoFileIsSaidOnce) {
+    const std::string stored = std::string(LinuxSettingsFile::Header) + "\nlanguage=dword:2\n";
+    const std::string lock = root + "/vorra/." + FileName + ".lock";
+    const std::string target = root + "/target";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a FIFO", [&] { ::mkfifo(lock.c_str(), 0600); }},
+        {"a link", [&] { fs::create_symlink(target, lock); }},
+        {"a folder", [&] { fs::create_directories(lock); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root + "/vorra");
+        std::ofstream(target) << "untouched";
+        writeFile(stored);
+        c.make();
+        std::string errors;
+        const int result = runInChild(
+            [this] {
+                LinuxSettingsFile key(root);
+                if (!key.open(KeyPath)) return 1;
+                for (uint8_t i = 0; i < 3; ++i) {
+                    const uint8_t value[4] = {i, 0, 0, 0};
+                    if (key.writeValue("time", Type::Dword, value, 4)) return 2;
+                }
+                return 0;
+            },
+            10, &errors);
+        EXPECT_EQ(0, result);
+        EXPECT_EQ(stored, contents());
+        EXPECT_EQ(std::string("untouched"),
+                  std::string(std::istreambuf_iterator<char>(std::ifstream(target).rdbuf()), {}));
+        EXPECT_NE(std::string::npos, errors.find(lock)) << errors;
+        EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << errors;
+    }
+}
+
+// A copy of the program stuck while holding the lock: the first write waits its bound
+// and says so, later writes do not wait again, and once the lock is free they work.
+TEST_F(LinuxSettingsFileTest, AStuckHolderOfTheLockIsWaitedForOnceARun) {
+    writeFile(std::string(LinuxSettingsFile::Header) + "\nlanguage=dword:2\n");
+    const std::string lock = root + "/vorra/." + FileName + ".lock";
+    const int holder = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_LE(0, holder);
+    ASSERT_EQ(0, ::flock(holder, LOCK_EX));
+    std::string errors;
+    const int result = runInChild(
+        [this, holder] {
+            using Clock = std::chrono::steady_clock;
+            LinuxSettingsFile key(root);
+            if (!key.open(KeyPath)) return 1;
+            const uint8_t one[4] = {1, 0, 0, 0};
+            const auto start = Clock::now();
+            if (key.writeValue("language", Type::Dword, one, 4)) return 2;
+            const auto firstDone = Clock::now();
+            for (int i = 0; i < 4; ++i) {
+                if (key.writeValue("language", Type::Dword, one, 4)) return 3;
+            }
+            const auto allDone = Clock::now();
+            if (firstDone - start < std::chrono::milliseconds(linuxfiles::WriteLock::WaitMs)) return 4;
+            // Four more waits would take eight seconds; one pass each takes next to none.
+            if (allDone - firstDone > std::chrono::milliseconds(linuxfiles::WriteLock::WaitMs / 2)) return 5;
+            ::flock(holder, LOCK_UN);
+            return key.writeValue("language", Type::Dword, one, 4) ? 0 : 6;
+        },
+        20, &errors);
+    ::close(holder);
+    EXPECT_EQ(0, result);
+    EXPECT_NE(std::string::npos, contents().find("language=dword:1\n"));
+    EXPECT_NE(std::string::npos, errors.find(lock)) << errors;
+    EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << errors;
 }
 
 TEST_F(LinuxSettingsFileTest, AFolderThatCannotBeMadeFailsTheOpen) {
