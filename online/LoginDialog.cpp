@@ -87,8 +87,9 @@ void LoginDialog::send(DialogView& view) {
         break;
     case 3:
         view.setControlText(dialogs::Ok, find("[reg_again_btn]"));
-        // The typed name goes into the address encoded, like every typed value of a link.
-        openInBrowser((maker + encodeQueryValue(account.userName)).c_str());
+        // The typed name follows the host directly: only unreserved characters stay, so
+        // no "@", ":" or "/" in it can make another host of the address.
+        openInBrowser((maker + encodeUnreserved(account.userName)).c_str());
         break;
     case 0:
     case 1: {

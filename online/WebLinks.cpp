@@ -18,14 +18,19 @@ void openInBrowser(const char* address) {
     }
 }
 
-std::string encodeQueryValue(const std::string& typed) {
+namespace {
+
+bool unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+std::string percentEncode(const std::string& typed, bool (*keep)(unsigned char)) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
     for (char ch : typed) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~' || c == '@';
-        if (keep) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (keep(c)) {
             out.push_back(ch);
         } else {
             out.push_back('%');
@@ -35,6 +40,14 @@ std::string encodeQueryValue(const std::string& typed) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string encodeQueryValue(const std::string& typed) {
+    return percentEncode(typed, [](unsigned char c) { return unreserved(c) || c == '@'; });
+}
+
+std::string encodeUnreserved(const std::string& typed) { return percentEncode(typed, unreserved); }
 
 WebLinks::WebLinks(InternetLibrary& internetLibrary, ComputerId& id, const OnlineSettings& config)
     : internet(internetLibrary), computerId(id), settings(config) {}

@@ -16,6 +16,11 @@ void openInBrowser(const char* address);
 // add or change a parameter of the link.
 std::string encodeQueryValue(const std::string& typed);
 
+// Percent-encodes every byte of a typed value but the unreserved characters of a URL
+// (letters, digits, - . _ ~), as %XX of its Windows Latin-1 byte value: for a value
+// that follows an address directly, where an "@", ":" or "/" would change its host.
+std::string encodeUnreserved(const std::string& typed);
+
 // The two links to the game service's pages. Each builds its link with the current
 // computer identity, canonicalises it with the internet library and opens it in the
 // browser; the program never reads the pages.

@@ -202,7 +202,7 @@ TEST_F(LoginFlow, AnswersOfTheServiceDecideWhatHappens) {
          false,
          "[reg_again_btn]",
          {"http://www.kelvaros.example"
-          "anna@example.org"},
+          "anna%40example.org"},
          false},
         {"-1", false, "[reg_again_btn]", {"http://www.kelvaros.example"}, false},
         {"7", false, "[reg_sending_btn]", {}, false},
@@ -294,10 +294,29 @@ TEST_F(LoginFlow, ReportCarriesTheRecordAndPlayTimes) {
     EXPECT_EQ(unscramble(fields[5].second, TestKey), "61000");
 }
 
+// The refused name follows the maker's host directly; whatever it holds, the address
+// gets no user part, port or path of its own, so its host stays the maker's.
 TEST_F(LoginFlow, RefusedNameGoesIntoTheAddressEncoded) {
-    http.reply = "3";
-    sendOnce("a b&c@example.org", "pw");
-    EXPECT_EQ(platform.browser.urls.at(0), "http://www.kelvaros.examplea%20b%26c@example.org");
+    struct Case {
+        const char* typed;
+        const char* encoded;
+    } cases[] = {
+        {"a b&c@example.org", "a%20b%26c%40example.org"},
+        {"\xE5sa+1@x.se", "%E5sa%2B1%40x.se"},
+        {"u:p@evil.example/x?y#z", "u%3Ap%40evil.example%2Fx%3Fy%23z"},
+        {"100%.-_~", "100%25.-_~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        platform.browser.urls.clear();
+        http.reply = "3";
+        sendOnce(c.typed, "pw");
+        const std::string maker = "http://www.kelvaros.example";
+        ASSERT_EQ(platform.browser.urls.size(), 1u);
+        const std::string& url = platform.browser.urls[0];
+        EXPECT_EQ(url, maker + c.encoded);
+        EXPECT_EQ(url.find_first_of("@:/?#", maker.size()), std::string::npos) << url;
+    }
 }
 
 TEST_F(LoginFlow, NewUserAndCancel) {

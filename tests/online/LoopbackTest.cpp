@@ -117,7 +117,7 @@ TEST_F(Loopback, RepliesReachTheLoginDialog) {
         {{"--status", "0"}, 0, 0, true, {}},
         {{"--status", "1"}, 1, 0, true, {}},
         {{"--status", "2"}, 2, 0, false, {"http://www.kelvaros.example"}},
-        {{"--status", "3"}, 3, 0, false, {"http://www.kelvaros.exampleanna@example.org"}},
+        {{"--status", "3"}, 3, 0, false, {"http://www.kelvaros.exampleanna%40example.org"}},
         {{"--status", "-1"}, -1, 0, false, {"http://www.kelvaros.example"}},
         {{"--status", "0", "--page", "5"}, 0, 5, true, {"http://www.kelvaros.example5"}},
         {{"--mode", "raw", "--reply", "\\r\\n\\n 2 \\n 4\\t"},
