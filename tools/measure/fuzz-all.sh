@@ -45,9 +45,20 @@ for seed in "${seeds[@]}"; do
   files=$(find "$work/$name/corpus" -type f | wc -l)
   printf '%-22s %12s %10s %8s %8s\n' "$name" "${execs:-?}" "${rate:-?}" "$files" "$crashes"
   if [ "${PELLVIK_FUZZ_MERGE:-0}" = 1 ] && [ "$crashes" = 0 ]; then
+    # The merge keeps what the first folder holds and adds only inputs that reach
+    # something new: the hand-written seeds keep their names, and the built data files,
+    # copied in at every run anyway, cover their part without a copy in the repository.
     merged=$work/$name/merged
     mkdir -p "$merged"
-    "$build/bin/$name" -merge=1 "$merged" "$seed" "$work/$name/corpus" >/dev/null 2>&1
+    find "$seed" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$merged"/ \;
+    built=()
+    case $name in
+      gfx_animation_fuzz) built=(assets/built/*.ani) ;;
+      fuzz_game_archive) built=(assets/built/pellvik.zip) ;;
+    esac
+    for file in "${built[@]}"; do cp "$file" "$merged/built-$(basename "$file")"; done
+    "$build/bin/$name" -merge=1 -timeout=10 "$merged" "$seed" "$work/$name/corpus" >"$work/$name/merge.log" 2>&1
+    rm -f "$merged"/built-*
     rm -rf "${seed:?}"/*
     cp "$merged"/* "$seed"/
   fi

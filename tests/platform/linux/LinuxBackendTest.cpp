@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/linux/LinuxBrowser.h"
 #include "platform/linux/LinuxClock.h"
@@ -9,6 +15,7 @@
 #include "platform/linux/LinuxResources.h"
 #include "platform/linux/LinuxSystemFacts.h"
 #include "platform/linux/TextCodec.h"
+#include "tests/posix/ChildProcess.h"
 
 namespace {
 
@@ -111,6 +118,87 @@ TEST(LinuxBrowser, HandsOnlyWebAddressesToTheDesktop) {
         EXPECT_EQ(LinuxBrowser::isWebAddress(c.url), c.web) << (c.url ? c.url : "null");
     LinuxBrowser browser;
     EXPECT_FALSE(browser.openUrl("file:///etc/passwd"));
+}
+
+// As the Windows program tries the shell, then two browsers by name: the desktop's
+// handler, then $BROWSER's commands in turn, then xdg-open; false only when all fail.
+// Each fake browser records the arguments it got, one per line.
+TEST(LinuxBrowser, TriesTheDesktopThenBrowserThenXdgOpen) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/pellvik-browser-XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    const std::string root = pattern;
+    const std::string url = "http://www.kelvaros.example/a;b'c$(x)%20d";
+    const auto fake = [&](const std::string& path, const std::string& name) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << root << "/opened-by-" << name
+                            << ".tmp\n"
+                            << "/bin/mv " << root << "/opened-by-" << name << ".tmp " << root << "/opened-by-"
+                            << name << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+    };
+    fake(root + "/desktop/record", "desktop");
+    fake(root + "/bin/fake-browser", "browser");
+    fake(root + "/bin/xdg-open", "xdg-open");
+    fs::create_directories(root + "/data/applications");
+    std::ofstream(root + "/data/applications/record.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Record\nExec=" << root
+        << "/desktop/record %u\nMimeType=x-scheme-handler/http;\nNoDisplay=true\n";
+    fs::create_directories(root + "/config");
+    fs::create_directories(root + "/empty");
+
+    struct Case {
+        const char* what;
+        bool handler;
+        const char* browser;  // null: unset
+        bool xdgOpen;
+        const char* openedBy;  // null: nothing opened, openUrl fails
+        std::string arguments;
+    } cases[] = {
+        {"the desktop's handler first", true, "fake-browser", true, "desktop", url + "\n"},
+        {"$BROWSER when no handler", false, "missing-browser:fake-browser --new-window", true, "browser",
+         "--new-window\n" + url + "\n"},
+        {"$BROWSER's %s", false, "fake-browser --url=%s", true, "browser", "--url=" + url + "\n"},
+        {"xdg-open last", false, nullptr, true, "xdg-open", url + "\n"},
+        {"nothing that starts", false, "missing-browser", false, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"desktop", "browser", "xdg-open"}) fs::remove(root + "/opened-by-" + name);
+        std::ofstream(root + "/config/mimeapps.list")
+            << (c.handler ? "[Default Applications]\nx-scheme-handler/http=record.desktop\n" : "");
+        const int result = runInChild([&] {
+            ::setenv("XDG_DATA_HOME", (root + (c.handler ? "/data" : "/empty")).c_str(), 1);
+            ::setenv("XDG_DATA_DIRS", (root + "/empty").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+            ::setenv("XDG_CONFIG_DIRS", (root + "/empty").c_str(), 1);
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            ::unsetenv("DISPLAY");
+            ::setenv("PATH", (root + (c.xdgOpen ? "/bin" : "/empty")).c_str(), 1);
+            if (c.browser) {
+                ::setenv("BROWSER", c.browser, 1);
+            } else {
+                ::unsetenv("BROWSER");
+            }
+            LinuxBrowser browser;
+            return browser.openUrl(url.c_str()) ? 0 : 1;
+        });
+        EXPECT_EQ(c.openedBy ? 0 : 1, result);
+        if (!c.openedBy) continue;
+        const std::string record = root + "/opened-by-" + c.openedBy;
+        for (int i = 0; i < 500 && !fs::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(record);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(c.arguments, text.str());
+        for (const char* name : {"desktop", "browser", "xdg-open"}) {
+            if (std::string(name) != c.openedBy) {
+                EXPECT_FALSE(fs::exists(root + "/opened-by-" + name)) << name;
+            }
+        }
+    }
+    fs::remove_all(root);
 }
 
 TEST(LinuxResources, ServesTheEmbeddedArchiveAndIcon) {
