@@ -47,3 +47,11 @@ inline bool becomeNobodyIfRoot() {
     if (::geteuid() != 0) return true;
     return ::setgid(NobodyId) == 0 && ::setuid(NobodyId) == 0;
 }
+
+// Why a test of another user's files cannot run here, or empty when it can: as root
+// without the right to change the user, a child stays root, whom permissions do not bind.
+inline std::string whyNoOtherUser() {
+    if (::geteuid() != 0) return {};
+    if (runInChild([] { return becomeNobodyIfRoot() ? 0 : 1; }) == 0) return {};
+    return "running as root, and a child cannot become the user nobody (no CAP_SETUID)";
+}

@@ -328,8 +328,10 @@ TEST_F(LinuxSettingsFileTest, APathThatCannotBeReadIsNeverReplaced) {
          [&] { writeFile(stored + std::string(10 << 20, ';')); },
          [&] { return contents() == stored + std::string(10 << 20, ';'); }},
     };
+    const std::string noOtherUser = whyNoOtherUser();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.asOtherUser && !noOtherUser.empty()) continue;  // said below
         fs::remove_all(root + "/vorra");
         c.make();
         std::string errors;
@@ -348,6 +350,7 @@ TEST_F(LinuxSettingsFileTest, APathThatCannotBeReadIsNeverReplaced) {
         EXPECT_NE(std::string::npos, errors.find(file()));
         EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << errors;
     }
+    if (!noOtherUser.empty()) GTEST_SKIP() << "the file we may not read: " << noOtherUser;
 }
 
 // The reader refuses a file over its limit, so the writer never makes one: the write
@@ -488,6 +491,7 @@ TEST_F(LinuxSettingsFileTest, AFailedWriteKeepsTheOldValue) {
 }
 
 TEST_F(LinuxSettingsFileTest, UnwritableFolderGivesDefaultsAndFailingWrites) {
+    if (const std::string why = whyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
     fs::create_directories(root + "/vorra");
     fs::permissions(root, fs::perms::all);
     fs::permissions(root + "/vorra", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
