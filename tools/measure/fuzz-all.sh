@@ -5,7 +5,8 @@
 #   tools/measure/fuzz-all.sh [seconds] [parallel]
 # PELLVIK_FUZZ_BUILD chooses the fuzz build folder (default build/fuzz); the targets
 # are built there first. With PELLVIK_FUZZ_MERGE=1 the grown corpus is minimised
-# (-merge=1) back into the repository's corpus folder.
+# (-merge=1) back into the repository's corpus folder, leaving out inputs over
+# PELLVIK_FUZZ_KEEP_MAX_KB (64) kB.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -59,6 +60,9 @@ for seed in "${seeds[@]}"; do
     for file in "${built[@]}"; do cp "$file" "$merged/built-$(basename "$file")"; done
     "$build/bin/$name" -merge=1 -timeout=10 "$merged" "$seed" "$work/$name/corpus" >"$work/$name/merge.log" 2>&1
     rm -f "$merged"/built-*
+    # Whole archives that differ from the built one in a byte or two would fill the
+    # repository; the built files seed every run anyway.
+    find "$merged" -type f -size +"${PELLVIK_FUZZ_KEEP_MAX_KB:-64}"k -delete
     rm -rf "${seed:?}"/*
     cp "$merged"/* "$seed"/
   fi
