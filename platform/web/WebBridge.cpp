@@ -101,12 +101,12 @@ EM_JS(void, pellvikPageAccessibleAnswer, (const char* word), {
 
 EM_JS(int, pellvikPageFetch,
       (const char* method, const char* url, const char* headerLine, const uint8_t* body,
-       int bodyLength, int deadlineMs), {
+       int bodyLength, int deadlineMs, int bodyLimit), {
     const m = UTF8ToString(method);
     const u = UTF8ToString(url);
     const h = UTF8ToString(headerLine);
     const b = HEAPU8.slice(body, body + bodyLength);
-    return Asyncify.handleAsync(() => PellvikPage.fetchOnce(m, u, h, b, deadlineMs));
+    return Asyncify.handleAsync(() => PellvikPage.fetchOnce(m, u, h, b, deadlineMs, bodyLimit));
 });
 
 EM_JS(int, pellvikPageFetchBody, (int offset, uint8_t* out, int capacity), {

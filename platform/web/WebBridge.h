@@ -42,10 +42,12 @@ void pellvikPageAccessibleScreen(const char* nameUtf8, const char* descriptionUt
 void pellvikPageAccessibleQuestion(const char* textUtf8);
 void pellvikPageAccessibleAnswer(const char* wordUtf8);
 
-// Waits for the response of one request with a deadline. The HTTP status, or -1 when
-// the request failed (refused, unreachable, blocked) and -2 when the deadline passed.
+// Waits for the response of one request with a deadline, which covers its body too. The
+// HTTP status, or -1 when the request failed (refused, unreachable, blocked) and -2 when
+// the deadline passed. The body is read as it arrives and only up to `bodyLimit` bytes;
+// the rest is never fetched.
 int pellvikPageFetch(const char* method, const char* url, const char* headerLine, const uint8_t* body,
-                     int bodyLength, int deadlineMs);
+                     int bodyLength, int deadlineMs, int bodyLimit);
 // The body of the last response, from `offset`; the number of bytes copied.
 int pellvikPageFetchBody(int offset, uint8_t* out, int capacity);
 }

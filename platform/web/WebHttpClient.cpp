@@ -69,7 +69,7 @@ bool WebHttpClient::sendRequest(HttpHandle request, const char* header, uint32_t
     const std::string headerLine = header ? std::string(header, headerLength) : std::string();
     const int status = pellvikPageFetch(node->verb.c_str(), url.c_str(), headerLine.c_str(),
                                         reinterpret_cast<const uint8_t*>(body ? body : ""),
-                                        int(body ? bodyLength : 0), int(deadline));
+                                        int(body ? bodyLength : 0), int(deadline), int(MaxBody));
     node = find(request, Kind::Request);  // the map is unchanged, but look again after the wait
     if (!node) return false;
     if (status == -2) {

@@ -664,11 +664,15 @@ class SendGame(PageTest):
 
 class ReportServer:
     """A stand-in report server on loopback: answers, answers without the CORS header the
-    page's origin needs, or takes the connection and never answers."""
+    page's origin needs, takes the connection and never answers, or answers without end,
+    as fast as it can or a byte at a time. `sent` counts the bytes of an endless answer
+    that went out before the page closed the connection."""
 
     def __init__(self, mode):
         self.mode = mode
         self.bodies = []
+        self.sent = 0
+        self.ended = threading.Event()
         outer = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -686,6 +690,25 @@ class ReportServer:
                 outer.bodies.append(self.rfile.read(length))
                 if outer.mode == "silent":
                     time.sleep(3)
+                    return
+                if outer.mode in ("endless", "trickle"):
+                    # No length: the body runs until one side closes the connection.
+                    self.send_response(200)
+                    self.send_header("Access-Control-Allow-Origin", "*")
+                    self.end_headers()
+                    chunk = b"x" * 65536 if outer.mode == "endless" else b"x"
+                    try:
+                        self.wfile.write(b"0\r\n5\r\n")
+                        started = time.time()
+                        while time.time() - started < 10:
+                            self.wfile.write(chunk)
+                            self.wfile.flush()
+                            outer.sent += len(chunk)
+                            if outer.mode == "trickle":
+                                time.sleep(0.1)
+                    except OSError:
+                        pass
+                    outer.ended.set()
                     return
                 reply = b"0\r\n5\r\n"
                 self.send_response(200)
@@ -733,6 +756,31 @@ class Report(PageTest):
                     self.assertLess(time.time() - started, 2.5)
                 if mode != "closed":
                     server.close()
+
+    def test_an_endless_reply_is_read_only_up_to_its_cap_and_within_the_deadline(self):
+        """The body is read as it comes: an endless reply ends at the 64 kB the program
+        keeps, long before the deadline, and one that trickles on ends at the deadline."""
+        self.open()
+        # (server, deadline, the start of the result the program sees, the most time)
+        cases = [("endless", 4000, "sent 200 0\r\n5\r\nxxx", 2.0), ("trickle", 1000, "failed 12002", 2.0)]
+        for mode, deadline, expected, most in cases:
+            with self.subTest(server=mode):
+                server = ReportServer(mode)
+                started = time.time()
+                result = self.driver.execute_async_script(
+                    "const done = arguments[arguments.length - 1];"
+                    "PellvikPage.test.request('127.0.0.1', arguments[0], '/r0005.asp', arguments[1])"
+                    ".then(done);",
+                    server.port, deadline)
+                took = time.time() - started
+                self.assertTrue(result.startswith(expected), repr(result[:40]))
+                self.assertLess(took, most)
+                if mode == "endless":
+                    # The page let go of the connection: what went out is the cap and what
+                    # the socket buffers hold, not what the time until the deadline allows.
+                    self.assertTrue(server.ended.wait(5), "the page kept reading")
+                    self.assertLess(server.sent, 32 << 20)
+                server.close()
 
 
 def main():

@@ -473,7 +473,9 @@ var PellvikPage = (function () {
   let body = new Uint8Array(0);
 
   // The status of the response, -1 for a failed request, -2 when the deadline passed.
-  function fetchOnce(method, url, headerLine, bytes, deadlineMs) {
+  // The body is read as it arrives, up to `limit` bytes: an endless reply ends there
+  // instead of filling the memory, and the deadline covers the reading too.
+  function fetchOnce(method, url, headerLine, bytes, deadlineMs, limit) {
     body = new Uint8Array(0);
     const headers = {};
     const colon = headerLine.indexOf(":");
@@ -484,10 +486,28 @@ var PellvikPage = (function () {
     return fetch(url, { method: method, headers: headers, body: bytes, signal: abort.signal,
                         cache: "no-store", credentials: "omit", redirect: "error" })
       .then(function (response) {
-        return response.arrayBuffer().then(function (data) {
-          body = new Uint8Array(data);
+        if (!response.body) return response.status;
+        const reader = response.body.getReader();
+        const parts = [];
+        let kept = 0;
+        const finish = function () {
+          body = new Uint8Array(kept);
+          let at = 0;
+          parts.forEach(function (part) { body.set(part, at); at += part.length; });
           return response.status;
-        });
+        };
+        const readMore = function () {
+          return reader.read().then(function (chunk) {
+            if (chunk.done) return finish();
+            const part = chunk.value.subarray(0, limit - kept);
+            parts.push(part);
+            kept += part.length;
+            if (kept < limit) return readMore();
+            reader.cancel().catch(function () {});
+            return finish();
+          });
+        };
+        return readMore();
       })
       .catch(function () { return late ? -2 : -1; })
       .finally(function () { clearTimeout(timer); });
