@@ -1,37 +1,34 @@
 # The Debian package of the Linux program: `cmake --build build/linux --target package`
 # writes fraga-pellvik_<version>_amd64.deb into the build folder. The program, the
-# desktop entry, the metainfo and the icons come from the install rules of
-# platform/linux; this adds the manual page and the files every Debian package carries.
+# desktop entry, the metainfo, the icons and the manual page come from the install rules
+# of platform/linux, the same ones the source package in debian/ builds with; this adds
+# the files every Debian package carries, which debhelper writes itself for that one
+# (it turns PELLVIK_PACKAGE_DOCS off).
 include(GNUInstallDirs)
+option(PELLVIK_PACKAGE_DOCS "Install the copyright file and the changelog for CPack's package" ON)
 
 set(PELLVIK_PACKAGE_NAME fraga-pellvik)
-set(pkgdir ${PROJECT_SOURCE_DIR}/packaging/debian)
+set(debdir ${PROJECT_SOURCE_DIR}/debian)
 set(gzdir ${CMAKE_BINARY_DIR}/packaging)
 
-# Manual pages and changelogs are installed gzip'd without a time stamp (-n), so the
-# package is the same from one build to the next.
-foreach(pair "fraga-pellvik.6|fraga-pellvik.6.gz" "changelog|changelog.gz")
-  string(REPLACE "|" ";" pair "${pair}")
-  list(GET pair 0 source)
-  list(GET pair 1 target)
-  add_custom_command(OUTPUT ${gzdir}/${target}
+if(PELLVIK_PACKAGE_DOCS)
+  # Changelogs are installed gzip'd without a time stamp (-n), so the package is the
+  # same from one build to the next.
+  add_custom_command(OUTPUT ${gzdir}/changelog.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gzdir}
-    COMMAND gzip -9nc ${pkgdir}/${source} > ${gzdir}/${target}
-    DEPENDS ${pkgdir}/${source}
+    COMMAND gzip -9nc ${debdir}/changelog > ${gzdir}/changelog.gz
+    DEPENDS ${debdir}/changelog
     VERBATIM)
-  list(APPEND gzipped ${gzdir}/${target})
-endforeach()
-add_custom_target(pellvik_package_docs ALL DEPENDS ${gzipped})
-
-install(FILES ${gzdir}/fraga-pellvik.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${pkgdir}/copyright ${gzdir}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PELLVIK_PACKAGE_NAME})
+  add_custom_target(pellvik_package_docs ALL DEPENDS ${gzdir}/changelog.gz)
+  install(FILES ${debdir}/copyright ${gzdir}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PELLVIK_PACKAGE_NAME})
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${PELLVIK_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Kelvaros")
-set(CPACK_PACKAGE_CONTACT "Kelvaros <games@kelvaros.example>")
+set(CPACK_PACKAGE_VENDOR "${PELLVIK_PUBLISHER}")
+set(CPACK_PACKAGE_CONTACT "Fråga Pellvik developers <games@kelvaros.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "yes-or-no answer game with a spinning coin")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})

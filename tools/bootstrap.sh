@@ -18,8 +18,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 # Building and running the Linux program. Keep this list short: a new player waits for it.
+# `file` is for CPack, so the README's Debian package steps work after "play" too.
 play_packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config file
   libgtk-3-dev libxext-dev libcurl4-openssl-dev
 )
 
@@ -33,7 +34,7 @@ test_packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libpixman-1-dev
   desktop-file-utils appstream
-  lintian msitools wixl debootstrap
+  lintian msitools wixl debootstrap debhelper
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi
   emscripten chromium chromium-driver python3-selenium
 )
@@ -66,8 +67,14 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
       "${apt_extra[@]}" "${missing[@]}"
   else
-    echo "These Debian packages are missing. Install them and run this command again:"
-    echo "  sudo apt-get install -y ${apt_extra[*]} ${missing[*]}"
+    # A fresh Debian has no sudo unless its installer set it up; su always works.
+    line="apt-get install -y ${apt_extra[*]:+${apt_extra[*]} }${missing[*]}"
+    echo "These Debian packages are missing. Install them as root and run this command again:"
+    echo "  su -c '$line'"
+    if command -v sudo >/dev/null; then
+      echo "or, if you may use sudo:"
+      echo "  sudo $line"
+    fi
     exit 1
   fi
 fi

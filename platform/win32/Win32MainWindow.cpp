@@ -204,6 +204,18 @@ void Win32MainWindow::fitClientArea() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool Win32MainWindow::windowedSize(POINT& size) const {
+    if (fullScreenWanted || fullScreenActive || stretchedOverDesktop) return false;
+    if (IsIconic(windowHandle) || IsZoomed(windowHandle)) return false;
+    RECT client{};
+    RECT outer{};
+    if (!GetClientRect(windowHandle, &client) || !GetWindowRect(windowHandle, &outer)) return false;
+    // The frame and the menu bar as they are now (a wrapped menu bar included).
+    size = POINT{outer.right - outer.left + clientWidth - client.right,
+                 outer.bottom - outer.top + clientHeight - client.bottom};
+    return true;
+}
+
 void Win32MainWindow::buildPalette() {
     // Only displays with a hardware palette look at it: a grey ramp serves them.
     logicalPalette.version = PaletteVersion;
@@ -224,14 +236,14 @@ void Win32MainWindow::buildPalette() {
 void Win32MainWindow::present() {
     if (!windowHandle) return;
     bool placed = true;
-    if (fullScreenWanted && !fullScreenActive) {
+    if (fullScreenWanted && !fullScreenActive && !stretchedOverDesktop) {
         enterFullScreen();
     } else if (!fullScreenWanted && fullScreenActive) {
         leaveFullScreen();
         placeBar(0, 0, windowScale, 0);
-    } else if (!fullScreenWanted && stretchedOverDesktop) {
-        // Full screen was given up before a display mode could be set: the window,
-        // stretched over the desktop for the attempt, gets its own size back.
+    } else if (!fullScreenWanted && (stretchedOverDesktop || IsZoomed(windowHandle))) {
+        // Full screen without a display mode of its own was given up (or before it was
+        // tried): the window, maximised over the desktop, gets its own size back.
         restoreWindowedPlacement();
         placeBar(0, 0, windowScale, 0);
     } else {
@@ -292,13 +304,15 @@ void Win32MainWindow::rebuildSurface(const FrameView& view) {
 }
 
 void Win32MainWindow::enterFullScreen() {
-    placeWindow(-OffScreenBorder, -OffScreenBorder, desktopWidth + 2 * OffScreenBorder,
-                desktopHeight + 2 * OffScreenBorder);
+    // A real maximise, not a window moved over the desktop: a window manager (wine's X11
+    // driver) maximises the window itself and asks again while the window is not, so
+    // only a maximised window agrees with it. Where the 640 x 480 mode cannot be set, the
+    // maximised window is the full screen, the frame at the largest multiple that fits.
     stretchedOverDesktop = true;
-    ShowWindow(windowHandle, SW_SHOW);
+    if (!IsZoomed(windowHandle)) ShowWindow(windowHandle, SW_MAXIMIZE);
     if (!setDisplayMode(FullScreenWidth, FullScreenHeight, 32) &&
         !setDisplayMode(FullScreenWidth, FullScreenHeight, 24))
-        return;  // still wanted: the next present tries again
+        return;
     placeWindow(-OffScreenBorder, -OffScreenBorder, GetSystemMetrics(SM_CXSCREEN) + 2 * OffScreenBorder,
                 GetSystemMetrics(SM_CYSCREEN) + 2 * OffScreenBorder);
     fullScreenActive = true;
@@ -315,6 +329,7 @@ void Win32MainWindow::leaveFullScreen() {
 }
 
 void Win32MainWindow::restoreWindowedPlacement() {
+    if (IsZoomed(windowHandle)) ShowWindow(windowHandle, SW_RESTORE);
     RECT outer{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&outer, WindowStyle, GetMenu(windowHandle) != nullptr, 0);
     placeWindow(RestoredX, RestoredY, outer.right - outer.left, outer.bottom - outer.top);
@@ -483,12 +498,25 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         // wParam is compared whole: values whose low four bits the system has set for
         // its own use are none of these and take the default path.
         if (wParam == SC_MAXIMIZE) {
-            fullScreenWanted = !fullScreenWanted;
-            return 0;  // the window is never maximised
+            if (fullScreenWanted) {
+                fullScreenWanted = false;  // the next present gives the window its size back
+                return 0;
+            }
+            // Maximised at once (the default does it), so that a window manager that
+            // asked sees its request done and does not ask again; the next present
+            // tries the display mode.
+            fullScreenWanted = true;
+            break;
+        }
+        // The maximised window's restore (its caption button, the window manager's
+        // unmaximise) gives full screen up; a restore from the taskbar is the default's.
+        if (wParam == SC_RESTORE && fullScreenWanted && !IsIconic(self)) {
+            fullScreenWanted = false;
+            return 0;
         }
         if (wParam == SC_SIZE) return 0;
         if (wParam == SC_MINIMIZE) {
-            fullScreenBeforeMinimize = fullScreenActive;
+            fullScreenBeforeMinimize = fullScreenActive || stretchedOverDesktop;
             leaveFullScreen();
         }
         break;
@@ -530,6 +558,13 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         LRESULT answer = 0;
         if (accessibleFrame && accessibleFrame->answerGetObject(wParam, lParam, answer)) return answer;
         break;
+    }
+    case WM_GETMINMAXINFO: {
+        // The system's own sizing (a drag on the border) stays at the one size.
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        POINT size{};
+        if (windowedSize(size)) limits.ptMinTrackSize = limits.ptMaxTrackSize = size;
+        return 0;
     }
     case WM_DPICHANGED:
         densityChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));

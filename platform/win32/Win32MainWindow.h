@@ -30,8 +30,11 @@ class Win32KeyState;
 // thread.
 class Win32MainWindow : public MainWindow {
 public:
+    // The sizing border is there for window managers (wine's X11 driver), which allow
+    // maximising only a window that can be resized; the window keeps its size itself
+    // (WM_GETMINMAXINFO), and maximising asks for full screen.
     static constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
-                                         WS_CLIPSIBLINGS | WS_CLIPCHILDREN;  // 0x06CB0000, no sizing border
+                                         WS_THICKFRAME | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     static constexpr int WindowX = 100;
     static constexpr int WindowY = 100;
 
@@ -121,6 +124,10 @@ private:
     void placeWindow(int x, int y, int width, int height);
     void restoreWindowedPlacement();
     void fitClientArea();
+    // Windowed, the sizing border moves nothing: the one outer size that gives the client
+    // area its size, or false when the window is not windowed (maximised, minimised,
+    // full screen) and takes any size.
+    bool windowedSize(POINT& size) const;
     // The client size for the window's scale.
     void sizeClientForScale();
     // A new screen density (another monitor, a changed setting): new scale, and the
@@ -132,6 +139,7 @@ private:
     std::wstring wideClassName;
     std::unique_ptr<Win32Menu> menuAccess;
     bool classRegistered = false;
-    // The window covers the desktop for a full-screen attempt (successful or not).
+    // The window is maximised for full screen (in the 640 x 480 mode or, where that mode
+    // cannot be set, over the desktop as it is).
     bool stretchedOverDesktop = false;
 };

@@ -15,14 +15,9 @@ build=$1
 app=$2
 clean_root=${PELLVIK_CLEAN_ROOT:-/var/cache/pellvik/bookworm-root}
 work=$(mktemp -d)
-mounted=()
 program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/clean_root.sh"
+trap clean_root_cleanup EXIT
 fail() { echo "FAILED: $*"; echo "0 passed, 1 failed"; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -35,16 +30,9 @@ version=$(dpkg-deb -f "$deb" Version)
 
 # What a desktop, the manual and Debian's tools look for.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
-for file in /usr/games/fraga-pellvik \
-            /usr/share/applications/$app.desktop \
-            /usr/share/metainfo/$app.metainfo.xml \
-            /usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$app.png \
-            /usr/share/icons/hicolor/scalable/apps/$app.svg \
-            /usr/share/man/man6/fraga-pellvik.6.gz \
-            /usr/share/doc/fraga-pellvik/copyright \
-            /usr/share/doc/fraga-pellvik/changelog.gz; do
+while read -r file; do
   grep -qx "$file" "$work/contents" || fail "the package lacks $file"
-done
+done < <(package_files "$app")
 
 # Every library the program links comes from a package named in Depends.
 dpkg-deb -x "$deb" "$work/unpacked"
@@ -75,36 +63,13 @@ window_check() {  # <description>: the program's window appears within 30 second
 }
 
 if [ "$(id -u)" -eq 0 ] && [ -x "$clean_root/usr/bin/apt-get" ]; then
-  # A throwaway layer over the clean root; the apt caches live in the layer too.
-  mkdir -p "$work/upper" "$work/overlay-work" "$work/root"
-  # The packages kept from earlier runs go into this run's own layer (linked where the
-  # file system allows), so runs side by side never share apt's lock or a download.
-  archives="$clean_root.archives"
-  mkdir -p "$archives" "$work/upper/var/cache/apt/archives/partial"
-  for kept in "$archives"/*.deb; do
-    [ -f "$kept" ] || continue
-    ln "$kept" "$work/upper/var/cache/apt/archives/" 2>/dev/null || cp "$kept" "$work/upper/var/cache/apt/archives/"
-  done
-  mount -t overlay overlay -o "lowerdir=$clean_root,upperdir=$work/upper,workdir=$work/overlay-work" \
-    "$work/root" || fail "cannot lay an overlay over $clean_root"
-  mounted+=("$work/root")
-  for fs in proc dev tmp/.X11-unix; do
-    mkdir -p "$work/root/$fs"
-    if [ "$fs" = proc ]; then mount -t proc proc "$work/root/proc"; else mount --bind "/$fs" "$work/root/$fs"; fi
-    mounted+=("$work/root/$fs")
-  done
-  cp /etc/resolv.conf "$work/root/etc/resolv.conf"
+  clean_root_overlay "$clean_root" "$work" || fail "cannot lay an overlay over $clean_root"
   cp "$deb" "$work/root/tmp/"
   chroot "$work/root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
     { tail -30 "$work/apt.log"; fail "apt-get install of the package failed in the clean root"; }
   grep -E "newly installed|Need to get" "$work/apt.log" || true
-  # New downloads are kept for the next run: copied under a temporary name and renamed,
-  # so a run beside this one never links a half-written file.
-  for fetched in "$work/upper/var/cache/apt/archives"/*.deb; do
-    [ -f "$fetched" ] && [ ! -e "$archives/${fetched##*/}" ] || continue
-    cp "$fetched" "$archives/.${fetched##*/}.$$" && mv "$archives/.${fetched##*/}.$$" "$archives/${fetched##*/}"
-  done
+  clean_root_keep_downloads
   chroot "$work/root" env -i PATH=/usr/bin:/bin:/usr/games DISPLAY="$DISPLAY" HOME=/tmp \
     NO_AT_BRIDGE=1 GDK_BACKEND=x11 G_DEBUG=fatal-criticals fraga-pellvik >"$work/program.log" 2>&1 &
   program_pid=$!

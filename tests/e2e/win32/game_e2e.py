@@ -9,7 +9,9 @@ Scenarios: play (intro, question, typed question, answer by Enter and by the ask
 button), language (the language menu items and the stored "language"), quit (the
 quit menu item and the stored "time"), clicks (taps that last no time on the logo and
 the ask button), dpi (a desktop at 192 dpi: the window, frame and buttons at twice
-their size, clicks mapped back; needs a prefix of its own), typing-LAYOUT (xdotool
+their size, clicks mapped back; needs a prefix of its own), maximise (under openbox:
+maximise offered, the frame and buttons at the largest whole multiple, and back),
+typing-LAYOUT (xdotool
 type on the X layout LAYOUT: se, dk, no, us or de; ROUNDS rounds in a row, 20 unless
 given). Screenshots of the window go to OUTPUT_DIR. With READER.exe (a program that
 reads the window through the accessibility API from another process), play also
@@ -557,8 +559,89 @@ def scenario_typing(desktop, program, layout, rounds):
     print("%s: %r arrived whole as %r, %d times in a row" % (layout, typing_test.TEXT, want, rounds))
 
 
+def uneven_blocks(desktop, scale):
+    """How many sampled frame pixels are not drawn as an even scale x scale block."""
+    path = desktop.grab()
+    raw = subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (scale * 400, scale * 320, desktop.origin[0],
+                                                                      desktop.origin[1]),
+                          "+repage", "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    row = 3 * scale * 400
+    uneven = 0
+    for fy in range(0, 320, 3):
+        for fx in range(0, 400, 3):
+            i = (scale * fy) * row + 3 * (scale * fx)
+            block = {raw[i + dy * row + 3 * dx:i + dy * row + 3 * dx + 3] for dy in range(scale) for dx in range(scale)}
+            uneven += len(block) > 1
+    return uneven
+
+
+def window_geometry(desktop):
+    """The program's X window (the menu bar and the client area) as x, y, width, height."""
+    desktop.locate()
+    return desktop.outer
+
+
+def scenario_maximise(desktop, program):
+    # Under a window manager, as on a Linux desktop: wine leaves the frame to openbox.
+    desktop.wine_reg(["add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "Y", "/f"])
+    manager = subprocess.Popen(["openbox"], env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 20
+        while desktop.run(["wmctrl", "-m"], check_result=False) == "":
+            check(time.monotonic() < deadline and manager.poll() is None, "openbox did not start")
+            time.sleep(0.2)
+        desktop.start(program)
+        x, y, width, height = window_geometry(desktop)
+        menu = height - CLIENT_HEIGHT
+        check(width == CLIENT_WIDTH and 0 < menu < 40, "the window is %d x %d" % (width, height))
+        actions = desktop.run(["xprop", "-id", desktop.window, "_NET_WM_ALLOWED_ACTIONS"])
+        check("_NET_WM_ACTION_MAXIMIZE_HORZ" in actions, "the window manager does not offer maximise: " + actions)
+        desktop.run(["wmctrl", "-i", "-r", desktop.window, "-b", "add,maximized_vert,maximized_horz"])
+        deadline = time.monotonic() + 15
+        while window_geometry(desktop)[2] != SCREEN[0]:
+            check(time.monotonic() < deadline, "maximise did not fill the screen: %r" % (desktop.outer,))
+            time.sleep(0.3)
+        time.sleep(1.0)
+        x, y, width, height = window_geometry(desktop)
+        # The largest whole multiple of frame and buttons that fits, centred under the menu.
+        client_height = height - menu
+        scale = min(width // CLIENT_WIDTH, client_height // CLIENT_HEIGHT)
+        check(scale == 2, "a %d x %d client area gives scale %d" % (width, client_height, scale))
+        desktop.scale = scale
+        desktop.origin = (x + (width - scale * CLIENT_WIDTH) // 2, y + menu + (client_height - scale * CLIENT_HEIGHT) // 2)
+        uneven = uneven_blocks(desktop, scale)
+        check(uneven == 0, "%d frame pixels are not even %d x %d blocks when maximised" % (uneven, scale, scale))
+        check(count(desktop.pixels(LOGO), blue) > 1000, "the logo is not at its place at twice its size")
+        shot = desktop.grab()
+        desktop.run(["convert", shot, os.path.join(desktop.output, "screenshot-windows-maximised.png")])
+        # The game goes on at the new size: Enter brings the question screen.
+        desktop.click(380, 20)
+        desktop.keys("Return")
+        time.sleep(1.0)
+        check(count(desktop.pixels(ASK_BUTTON), blue) > 100, "Enter did not bring the question screen when maximised")
+
+        desktop.scale = 1
+        desktop.run(["wmctrl", "-i", "-r", desktop.window, "-b", "remove,maximized_vert,maximized_horz"])
+        deadline = time.monotonic() + 15
+        while window_geometry(desktop)[2] != CLIENT_WIDTH:
+            check(time.monotonic() < deadline, "unmaximise did not give the window its size: %r" % (desktop.outer,))
+            time.sleep(0.3)
+        time.sleep(1.0)
+        check(window_geometry(desktop)[3] == CLIENT_HEIGHT + menu, "restored to %r" % (desktop.outer,))
+        check(count(desktop.pixels(ASK_BUTTON), blue) > 100, "the question screen is not back at its size")
+        print("maximised under openbox: scale %d on %d x %d, and back to %d x %d" %
+              (scale, SCREEN[0], SCREEN[1], CLIENT_WIDTH, CLIENT_HEIGHT))
+    finally:
+        if desktop.program and desktop.program.poll() is None:
+            desktop.program.kill()
+        manager.kill()
+        manager.wait()
+
+
+SCREEN = (1280, 800)
+
 SCENARIOS = {"play": scenario_play, "language": scenario_language, "quit": scenario_quit,
-             "clicks": scenario_clicks, "dpi": scenario_dpi}
+             "clicks": scenario_clicks, "dpi": scenario_dpi, "maximise": scenario_maximise}
 
 
 def main():
@@ -582,7 +665,7 @@ def main():
             return 1
     os.makedirs(output, exist_ok=True)
     # Room for the window at twice its size.
-    size = "1600x1000" if scenario == "dpi" else "1024x768"
+    size = {"dpi": "1600x1000", "maximise": "%dx%d" % SCREEN}.get(scenario, "1024x768")
     desktop = Desktop(os.path.abspath(prefix), output, layout or "se", size)
     desktop.reader = reader
     try:

@@ -154,8 +154,8 @@ TEST_F(Win32WindowTest, WindowHasTheTitleStyleAndExactClientSize) {
     GetWindowTextW(window->handle(), title, 64);
     EXPECT_EQ(std::wstring(title), L"Fr\u00E5ga Pellvik");
     const LONG_PTR style = GetWindowLongPtrW(window->handle(), GWL_STYLE);
-    EXPECT_EQ(style & Win32MainWindow::WindowStyle, LONG_PTR(0x06CB0000));
-    EXPECT_EQ(style & WS_THICKFRAME, 0);
+    // The sizing border is what lets a window manager offer maximise.
+    EXPECT_EQ(style & Win32MainWindow::WindowStyle, LONG_PTR(0x06CF0000));
     RECT client{};
     GetClientRect(window->handle(), &client);
     EXPECT_EQ(client.right, 537);
@@ -305,13 +305,39 @@ TEST_F(Win32WindowTest, OnlyThePumpRightAfterAQuietSleepIsLeftOut) {
     window->setKeyState(nullptr);
 }
 
-TEST_F(Win32WindowTest, MaximiseTogglesFullScreenWishAndIsNeverAMaximise) {
+TEST_F(Win32WindowTest, MaximiseAsksForFullScreenAndRestoreOrMaximiseAgainGivesItUp) {
+    // Maximised at once, as a window manager that asked expects to see.
     EXPECT_EQ(send(WM_SYSCOMMAND, SC_MAXIMIZE, 0), 0);
     EXPECT_TRUE(window->fullScreenWanted);
-    EXPECT_FALSE(IsZoomed(window->handle()));
+    EXPECT_TRUE(IsZoomed(window->handle()));
     send(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_FALSE(window->fullScreenWanted);
+    window->present();
+    EXPECT_FALSE(IsZoomed(window->handle()));
+
+    send(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    window->present();
+    EXPECT_EQ(send(WM_SYSCOMMAND, SC_RESTORE, 0), 0);
+    EXPECT_FALSE(window->fullScreenWanted);
+    window->present();
+    EXPECT_FALSE(IsZoomed(window->handle()));
+    EXPECT_FALSE(window->fullScreenActive);
+    RECT client{};
+    GetClientRect(window->handle(), &client);
+    EXPECT_EQ(client.right, 537);
+    EXPECT_EQ(client.bottom, 320);
+}
+
+TEST_F(Win32WindowTest, SizingBorderKeepsTheWindowedSize) {
     send(WM_SYSCOMMAND, SC_SIZE, 0);
+    RECT outer{};
+    GetWindowRect(window->handle(), &outer);
+    MINMAXINFO limits{};
+    send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, outer.right - outer.left);
+    EXPECT_EQ(limits.ptMaxTrackSize.x, outer.right - outer.left);
+    EXPECT_EQ(limits.ptMinTrackSize.y, outer.bottom - outer.top);
+    EXPECT_EQ(limits.ptMaxTrackSize.y, outer.bottom - outer.top);
     RECT client{};
     GetClientRect(window->handle(), &client);
     EXPECT_EQ(client.right, 537);
