@@ -27,7 +27,7 @@ play_packages=(
 # Everything else the tests use, one group a line; add new test tools here.
 test_packages=(
   git zip unzip python3
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libxdamage-dev
   mingw-w64 wine wine64
   xvfb xauth xdotool x11-xkb-utils x11-utils imagemagick openbox wmctrl
   librsvg2-dev libcairo2-dev

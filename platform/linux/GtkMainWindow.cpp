@@ -224,23 +224,30 @@ void GtkMainWindow::showFrame() {
     if (quit) return;
     refreshSurface();
     if (putDirect()) return;
-    // Only the changed part of the frame's own rectangle: the buttons beside it need no
-    // repaint, and their themed drawing would cost more than the frame itself.
+    // Only the changed parts of the frame's own rectangle, and nothing when the frame is
+    // the one asked for last: the buttons beside it need no repaint, and their themed
+    // drawing would cost more than the frame itself. An expose is painted by GTK anyway.
     const FrameView view = frame.frameView();
-    FrameView::Area changed{0, 0, surfaceWidth, surfaceHeight};
-    if (view.contentSerial == paintedSerial + 1 && view.changedCount > 0) {
-        changed = view.changed[0];
-        for (int32_t i = 1; i < view.changedCount; ++i) {
-            changed.left = std::min(changed.left, view.changed[i].left);
-            changed.top = std::min(changed.top, view.changed[i].top);
-            changed.right = std::max(changed.right, view.changed[i].right);
-            changed.bottom = std::max(changed.bottom, view.changed[i].bottom);
-        }
+    if (paintAsked && view.contentSerial == paintedSerial) return;
+    cairo_region_t* region = cairo_region_create();
+    auto add = [&](const FrameView::Area& area) {
+        const cairo_rectangle_int_t shown{
+            imageX + placement.toDevice(area.left), imageY + placement.toDevice(area.top),
+            placement.toDevice(area.right - area.left), placement.toDevice(area.bottom - area.top)};
+        cairo_region_union_rectangle(region, &shown);
+    };
+    if (paintAsked && view.contentSerial == paintedSerial + 1) {
+        for (int32_t i = 0; i < std::min(view.changedCount, FrameView::MaxChangedAreas); ++i)
+            add(view.changed[i]);
+    } else {
+        add(FrameView::Area{0, 0, surfaceWidth, surfaceHeight});
     }
-    gtk_widget_queue_draw_area(
-        drawingArea, imageX + placement.toDevice(changed.left), imageY + placement.toDevice(changed.top),
-        placement.toDevice(changed.right - changed.left), placement.toDevice(changed.bottom - changed.top));
     paintedSerial = view.contentSerial;
+    paintAsked = true;
+    const bool anything = !cairo_region_is_empty(region);
+    if (anything) gtk_widget_queue_draw_region(drawingArea, region);
+    cairo_region_destroy(region);
+    if (!anything) return;
     // Paint now rather than at the next pump, which may come after the runner's sleep.
     // Called from a dialog's event handler, GTK is already dispatching: the loop that
     // runs the dialog paints the frame, and pumping here would re-enter it.
@@ -248,9 +255,8 @@ void GtkMainWindow::showFrame() {
 }
 
 bool GtkMainWindow::putDirect() {
-    // The direct put copies pixels 1:1; a scaled frame takes GTK's paint.
-    if (!surface || placement.scale != 1 || !direct.usable() || !areaWindow) return false;
-    return direct.put(areaWindow, frame.frameView(), imageX, imageY);
+    if (!surface || !direct.usable() || !areaWindow) return false;
+    return direct.put(areaWindow, frame.frameView(), imageX, imageY, placement.scale);
 }
 
 void GtkMainWindow::waitUntilExposed() {

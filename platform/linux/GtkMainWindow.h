@@ -132,8 +132,9 @@ private:
     // The drawing area's window while it is realized, kept from its signals so that a
     // present asks GTK nothing.
     GdkWindow* areaWindow = nullptr;
-    // The frame serial up to which GTK has been asked to paint.
+    // The frame serial up to which GTK has been asked to paint, once it has been asked.
     uint32_t paintedSerial = 0;
+    bool paintAsked = false;
 
     int32_t clientWidth = 0;
     int32_t clientHeight = 0;

@@ -106,6 +106,7 @@ void X11FramePresenter::release() {
     segment = nullptr;
     attached = false;
     for (bool& unread : slotUnread) unread = false;
+    holding = false;
     if (image) XDestroyImage(image);
     image = nullptr;
     havePut = false;
@@ -197,11 +198,13 @@ bool X11FramePresenter::prepare(GdkWindow* native, int32_t width, int32_t height
     return true;
 }
 
-bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x, int32_t y) {
+bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x, int32_t y, int32_t scale) {
     const int32_t width = frame.width;
     const int32_t height = frame.height;
     const uint32_t serial = frame.contentSerial;
-    if (failed || !window || !frame.pixels || width <= 0 || height <= 0) return false;
+    if (failed || !window || !frame.pixels || width <= 0 || height <= 0 || scale < 1) return false;
+    // A band is at least one row of the frame at this scale, and it must fit a slot.
+    if (int64_t(width) * scale * scale > int64_t(width) * height) return false;
     if (!gdk_window_is_viewable(window)) {
         // Nothing to show; the window's expose brings GTK's paint when it appears.
         havePut = false;
@@ -226,16 +229,13 @@ bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x
     y += placedY;
     if (!native || !prepare(native, width, height)) return false;
 
-    const bool samePlace = havePut && x == lastX && y == lastY;
+    const bool samePlace = havePut && x == lastX && y == lastY && scale == lastScale;
     if (samePlace && serial == lastSerial) return true;
-    const int slot = int(framesPut % Slots);
-    const bool confirm = slot == Slots - 1;
-    ++framesPut;
-    waitUntilRead(slot);
+    // Every frame starts a slot of its own.
+    nextSlot();
     // The areas go one after the other from the slot's start, each as wide as itself: a
     // step that changes a small area writes a small block of the segment, not rows spread
     // over a frame's worth of it.
-    size_t packed = 0;
     if (samePlace && serial == lastSerial + 1) {
         const int32_t count = std::clamp<int32_t>(frame.changedCount, 0, FrameView::MaxChangedAreas);
         FrameView::Area areas[FrameView::MaxChangedAreas];
@@ -244,50 +244,94 @@ bool X11FramePresenter::put(GdkWindow* window, const FrameView& frame, int32_t x
             areas[i] = clipped(frame.changed[i], width, height);
             pixels += size_t(areas[i].right - areas[i].left) * size_t(areas[i].bottom - areas[i].top);
         }
-        // Areas that overlap could add up to more than a frame; the whole frame fits.
+        // Areas that overlap could add up to more than a frame; the whole frame is less.
         if (pixels <= size_t(width) * size_t(height)) {
-            for (int32_t i = 0; i < count; ++i)
-                packed += putArea(frame, areas[i], slot, packed, x, y, confirm && i == count - 1);
+            for (int32_t i = 0; i < count; ++i) putArea(frame, areas[i], x, y, scale);
         } else {
-            putArea(frame, FrameView::Area{0, 0, width, height}, slot, 0, x, y, confirm);
+            putArea(frame, FrameView::Area{0, 0, width, height}, x, y, scale);
         }
     } else {
-        putArea(frame, FrameView::Area{0, 0, width, height}, slot, 0, x, y, confirm);
+        putArea(frame, FrameView::Area{0, 0, width, height}, x, y, scale);
     }
+    sendHeld(true);
     // Sent now, not at the next pump; a completion comes back by itself.
     XFlush(display);
     havePut = true;
     lastX = x;
     lastY = y;
+    lastScale = scale;
     lastSerial = serial;
     return true;
 }
 
-size_t X11FramePresenter::putArea(const FrameView& frame, const FrameView::Area& area, int slot, size_t offset,
-                                 int32_t x, int32_t y, bool confirm) {
-    const int32_t width = area.right - area.left;
-    const int32_t height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return 0;
-    const size_t slotPixels = size_t(frame.width) * size_t(image->height / Slots);
-    uint32_t* const to =
-        reinterpret_cast<uint32_t*>(image->data) + size_t(slot) * slotPixels + offset;
-    const uint32_t* from = frame.pixels + size_t(area.top) * size_t(frame.width) + size_t(area.left);
-    if (width == frame.width) {
-        std::memcpy(to, from, size_t(width) * size_t(height) * sizeof(uint32_t));
-    } else {
-        for (int32_t row = 0; row < height; ++row)
-            std::memcpy(to + size_t(row) * size_t(width), from + size_t(row) * size_t(frame.width),
-                        size_t(width) * sizeof(uint32_t));
-    }
-    // The server reads an image of the area's own size at that place of the segment.
+void X11FramePresenter::nextSlot() {
+    sendHeld(true);
+    cursorSlot = int(slotsTaken % Slots);
+    ++slotsTaken;
+    cursorOffset = 0;
+    waitUntilRead(cursorSlot);
+}
+
+void X11FramePresenter::sendHeld(bool leavingSlot) {
+    if (!holding) return;
+    holding = false;
+    // The server reads an image of the put's own size at its place in the segment.
+    const size_t slotPixels = size_t(image->width) * size_t(image->height / Slots);
     XImage block = *image;
-    block.width = width;
-    block.height = height;
-    block.bytes_per_line = width * int32_t(sizeof(uint32_t));
-    block.data = reinterpret_cast<char*>(to);
-    slotRequest[slot] = NextRequest(display);
-    slotUnread[slot] = true;
-    XShmPutImage(display, drawable, static_cast<GC>(gc), &block, 0, 0, x + area.left, y + area.top,
-                 unsigned(width), unsigned(height), confirm ? True : False);
-    return size_t(width) * size_t(height);
+    block.width = held.width;
+    block.height = held.height;
+    block.bytes_per_line = held.width * int32_t(sizeof(uint32_t));
+    block.data = reinterpret_cast<char*>(reinterpret_cast<uint32_t*>(image->data) +
+                                         size_t(held.slot) * slotPixels + held.offset);
+    slotRequest[held.slot] = NextRequest(display);
+    slotUnread[held.slot] = true;
+    const bool confirm = leavingSlot && held.slot == Slots - 1;
+    XShmPutImage(display, drawable, static_cast<GC>(gc), &block, 0, 0, held.x, held.y, unsigned(held.width),
+                 unsigned(held.height), confirm ? True : False);
+    totalPixels += uint64_t(held.width) * uint64_t(held.height);
+}
+
+void X11FramePresenter::putArea(const FrameView& frame, const FrameView::Area& area, int32_t x, int32_t y,
+                                int32_t scale) {
+    const int32_t width = area.right - area.left;
+    if (width <= 0 || area.bottom <= area.top) return;
+    const size_t slotPixels = size_t(image->width) * size_t(image->height / Slots);
+    const int32_t shownWidth = width * scale;
+    const size_t bandRowPixels = size_t(shownWidth) * size_t(scale);
+    for (int32_t top = area.top; top < area.bottom;) {
+        if (cursorOffset + bandRowPixels > slotPixels) nextSlot();
+        const auto fit = int32_t((slotPixels - cursorOffset) / bandRowPixels);
+        const int32_t rows = std::min(fit, area.bottom - top);
+        sendHeld(false);
+        uint32_t* to =
+            reinterpret_cast<uint32_t*>(image->data) + size_t(cursorSlot) * slotPixels + cursorOffset;
+        const uint32_t* from = frame.pixels + size_t(top) * size_t(frame.width) + size_t(area.left);
+        if (scale == 1) {
+            if (width == frame.width) {
+                std::memcpy(to, from, size_t(width) * size_t(rows) * sizeof(uint32_t));
+            } else {
+                for (int32_t row = 0; row < rows; ++row)
+                    std::memcpy(to + size_t(row) * size_t(width), from + size_t(row) * size_t(frame.width),
+                                size_t(width) * sizeof(uint32_t));
+            }
+        } else {
+            for (int32_t row = 0; row < rows; ++row) {
+                // Each pixel `scale` times across, then the row `scale` times down.
+                uint32_t* first = to + size_t(row) * bandRowPixels;
+                const uint32_t* source = from + size_t(row) * size_t(frame.width);
+                uint32_t* out = first;
+                for (int32_t column = 0; column < width; ++column)
+                    for (int32_t copy = 0; copy < scale; ++copy) *out++ = source[column];
+                for (int32_t copy = 1; copy < scale; ++copy)
+                    std::memcpy(first + size_t(copy) * size_t(shownWidth), first,
+                                size_t(shownWidth) * sizeof(uint32_t));
+            }
+        }
+        held = HeldPut{cursorSlot, shownWidth, rows * scale, cursorOffset, 0, 0};
+        held.x = x + area.left * scale;
+        held.y = y + top * scale;
+        holding = true;
+        cursorOffset += size_t(rows) * bandRowPixels;
+        top += rows;
+    }
 }

@@ -3,7 +3,8 @@
 private X server (Xvfb) and driven with xdotool as a user would.
 
     measure_program.py startup [--runs 10] [--first-starts] [--vs PROGRAM_B | --vs-minimal-gtk] PROGRAM...
-    measure_program.py cpu     [--seconds 30] [--rounds 1] [--vs PROGRAM_B [--vs-wineprefix DIR] | --vs-floor] PROGRAM...
+    measure_program.py cpu     [--seconds 30] [--rounds 1] [--screen question|intro|answer] [--fullscreen]
+                               [--vs PROGRAM_B [--vs-wineprefix DIR] | --vs-floor | --vs-windowed] PROGRAM...
     measure_program.py memory  [--questions 1000] PROGRAM...
 
 PROGRAM is the command that starts the program: build/linux/bin/fraga-pellvik, or
@@ -17,7 +18,10 @@ of --rounds rounds (the order of starting them alternates). --vs-minimal-gtk is 
 a minimal GTK 3 window with a 400 x 320 area (minimal_gtk_window.c, built here), timed
 the same way. --vs-floor is B = the floor of the idle figure: plain Xlib waking 25 times
 a second to put a coin-sized block of a MIT-SHM image (floor_x11_put.c, built here).
-Medians and ranges are printed. Under wine, give B a prefix of its own (--vs-wineprefix):
+--fullscreen idles A in full screen (F11, the Linux program's), on a screen of --desk-screen (1280x800 by
+default then, where the frame is shown at twice its size); --vs-windowed is B = the same
+program windowed, on a screen of the same size. The X server's CPU is reported beside
+each program's. Medians and ranges are printed. Under wine, give B a prefix of its own (--vs-wineprefix):
 in one prefix both programs share one wineserver, whose CPU is then reported for both,
 and one desktop, where only one of the two windows is in front.
 
@@ -128,14 +132,26 @@ def launch(desk, args, tag, home=None):
     return Stats(stats_path), before
 
 
-def to_question_screen(desk, stats, screen="question"):
+def to_question_screen(desk, stats, screen="question", fullscreen=False):
     window = desk.find_window(timeout=20.0)
     desk.focus()
     stats.wait_for("present", timeout=20)
     time.sleep(0.5)
-    if screen == "question":
+    if screen in ("question", "answer"):
         desk.key("Return")
     time.sleep(0.5)
+    if screen == "answer":
+        # A still screen: the answer stays shown until the next key.
+        desk.type("a")
+        desk.key("Return")
+        stats.wait_for("answer", timeout=20)
+    if fullscreen:
+        desk.key("F11")
+        wanted = tuple(int(n) for n in desk.screen.split("x"))
+        deadline = time.monotonic() + 10
+        while desk.geometry()[2:] != wanted:
+            check(time.monotonic() < deadline, f"F11 did not go full screen: {desk.geometry()}")
+            time.sleep(0.05)
     return window
 
 
@@ -228,13 +244,13 @@ class Watched:
     def __init__(self, desk, args, tag):
         self.desk, self.args = desk, args
         self.stats, _ = launch(desk, args, tag)
-        to_question_screen(desk, self.stats, args.screen)
+        to_question_screen(desk, self.stats, args.screen, args.fullscreen)
         self.pid = program_pid(desk, args)
         self.server = wineserver_pid(args) if args.wine else None
 
     def sample(self):
         return (time.monotonic_ns(), measuredesk.cpu_seconds(self.pid), measuredesk.cpu_ns(self.pid),
-                measuredesk.cpu_ns(self.server) if self.server else 0)
+                measuredesk.cpu_ns(self.server) if self.server else 0, measuredesk.cpu_ns(self.desk.xvfb.pid))
 
 
 def measure_cpu(desk, args):
@@ -254,7 +270,9 @@ def measure_cpu_side_by_side(desk, args):
     other = argparse.Namespace(**vars(args))
     other.program = args.vs
     other.wineprefix = args.vs_wineprefix
-    other_desk = Desktop()
+    if args.vs_windowed:
+        other.fullscreen = False
+    other_desk = Desktop(screen=args.desk_screen)
     rounds = {"a": [], "b": []}
     try:
         for round_number in range(args.rounds):
@@ -268,7 +286,8 @@ def measure_cpu_side_by_side(desk, args):
             after = {name: w.sample() for name, w in watched.items()}
             for name, w in watched.items():
                 result = cpu_result(w, before[name], after[name])
-                print(f"  round {round_number} {name}: {result['cpu_share_pct']} %", file=sys.stderr, flush=True)
+                print(f"  round {round_number} {name}: {result['cpu_share_pct']} % "
+                      f"(X server {result['xserver_cpu_share_pct']} %)", file=sys.stderr, flush=True)
                 rounds[name].append(result)
     finally:
         stop(other_desk)
@@ -276,7 +295,8 @@ def measure_cpu_side_by_side(desk, args):
     out = {}
     for name, results in rounds.items():
         out[name] = {key: summary([r[key] for r in results], "of_rounds")
-                     for key in ("cpu_share_pct", "wineserver_cpu_share_pct", "steps_per_s", "passes_per_s")
+                     for key in ("cpu_share_pct", "xserver_cpu_share_pct", "wineserver_cpu_share_pct",
+                                 "steps_per_s", "passes_per_s")
                      if all(r.get(key) is not None for r in results)}
         out[name]["drift_steps_min_max"] = [r["drift_steps_min_max"] for r in results]
     return out
@@ -284,8 +304,8 @@ def measure_cpu_side_by_side(desk, args):
 
 def cpu_result(watched, before, after):
     desk, stats = watched.desk, watched.stats
-    t0, cpu0, ns0, server0 = before
-    t1, cpu1, ns1, server1 = after
+    t0, cpu0, ns0, server0, x0 = before
+    t1, cpu1, ns1, server1, x1 = after
     time.sleep(1.5)  # one more stats line after the window
     lines = stats.lines()
     stop(desk)
@@ -308,6 +328,7 @@ def cpu_result(watched, before, after):
         "cpu_share_ticks_pct": round(100 * (cpu1 - cpu0) / wall, 3),
         "cpu_schedstat_s": round((ns1 - ns0) / 1e9, 4),
         "cpu_share_pct": round(100 * (ns1 - ns0) / 1e9 / wall, 3),
+        "xserver_cpu_share_pct": round(100 * (x1 - x0) / 1e9 / wall, 3),
         "steps": round(steps, 2),
         "steps_per_s": round(steps / wall, 3),
         "drift_steps_min_max": [round(min(offsets), 2), round(max(offsets), 2)] if offsets else None,
@@ -362,8 +383,13 @@ def main():
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--questions", type=int, default=1000)
     parser.add_argument("--every", type=int, default=0, help="memory: also sample every this many questions")
-    parser.add_argument("--screen", choices=["question", "intro"], default="question",
-                        help="cpu: the screen to idle on")
+    parser.add_argument("--screen", choices=["question", "intro", "answer"], default="question",
+                        help="cpu: the screen to idle on (answer: a question asked, its answer shown)")
+    parser.add_argument("--fullscreen", action="store_true", help="cpu: idle in full screen (F11)")
+    parser.add_argument("--desk-screen", help="the private X server's screen, WxH (1024x768; 1280x800 "
+                                              "with --fullscreen)")
+    parser.add_argument("--vs-windowed", action="store_true",
+                        help="cpu --fullscreen: the second program is the same one, windowed")
     parser.add_argument("--shot", help="cpu: a screenshot of the idle screen, to look at")
     parser.add_argument("--vs", help="a second program, measured side by side (see above)")
     parser.add_argument("--vs-minimal-gtk", action="store_true",
@@ -378,9 +404,13 @@ def main():
                              "(measured beside it) and its own desktop; in one prefix the two windows share "
                              "one desktop, where only one of them can be in front")
     args = parser.parse_args()
-    desk = Desktop()
+    if not args.desk_screen:
+        args.desk_screen = "1280x800" if args.fullscreen else "1024x768"
+    desk = Desktop(screen=args.desk_screen)
     if args.vs:
         args.vs = shlex.split(args.vs)
+    elif args.vs_windowed:
+        args.vs = list(args.program)
     elif args.vs_minimal_gtk:
         args.vs = minimal_gtk_window(desk)
     elif args.vs_floor:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include <X11/extensions/Xdamage.h>
 #include <glib-unix.h>
 #include <unistd.h>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "app/ButtonBar.h"
 #include "gfx/FrameImage.h"
+#include "platform/FramePlacement.h"
 #include "platform/PointerInput.h"
 #include "platform/VirtualKeys.h"
 #include "platform/linux/GtkAccessibleFrame.h"
@@ -255,107 +257,127 @@ std::vector<uint32_t> shownPixels(GdkWindow* window, int32_t x, int32_t y, int32
 
 // Frames put as their changed areas show, pixel for pixel, what the whole frames would:
 // areas of odd sizes, one pixel, whole rows, at the frame's edges and reported past
-// them, one to four of them, for three rounds of every slot of the segment. Pixels that
-// change outside the reported areas must not appear: only the areas travel.
+// them, one to four of them, for three rounds of every slot of the segment, 1:1 and
+// with each frame pixel a 2 x 2 or 3 x 3 block (where a whole frame takes several slots
+// and areas go on into the next slot in bands). Pixels that change outside the reported
+// areas must not appear: only the areas travel.
 TEST(X11FramePresenter, ChangedAreasShowAtTheirPlacesThroughEverySlot) {
     constexpr int32_t Width = 97, Height = 61, X = 3, Y = 5;
-    GtkWidget* toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(toplevel), Width + 2 * X, Height + 2 * Y);
-    gtk_widget_show(toplevel);
-    pump();
-    GdkWindow* window = gtk_widget_get_window(toplevel);
-    // The window around the frame keeps what it showed before.
-    const int32_t AllWidth = Width + 2 * X, AllHeight = Height + 2 * Y;
-    const std::vector<uint32_t> before = shownPixels(window, 0, 0, AllWidth, AllHeight);
-    ASSERT_EQ(before.size(), size_t(AllWidth) * AllHeight);
+    for (const int32_t scale : {1, 2, 3}) {
+        SCOPED_TRACE(scale);
+        const int32_t AllWidth = Width * scale + 2 * X, AllHeight = Height * scale + 2 * Y;
+        GtkWidget* toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(toplevel), AllWidth, AllHeight);
+        gtk_widget_show(toplevel);
+        pump();
+        GdkWindow* window = gtk_widget_get_window(toplevel);
+        // The window around the frame keeps what it showed before.
+        const std::vector<uint32_t> before = shownPixels(window, 0, 0, AllWidth, AllHeight);
+        ASSERT_EQ(before.size(), size_t(AllWidth) * AllHeight);
 
-    std::mt19937 random(18);
-    std::vector<uint32_t> frame(size_t(Width) * Height);
-    for (uint32_t& pixel : frame) pixel = random() | 0xFF000000u;
-    std::vector<uint32_t> shown(frame.size());
-    FrameView view;
-    view.pixels = frame.data();
-    view.width = Width;
-    view.height = Height;
-    view.contentSerial = 1;
-    X11FramePresenter presenter;
-    if (!presenter.put(window, view, X, Y)) {
-        gtk_widget_destroy(toplevel);
-        GTEST_SKIP() << "this display cannot take frames through shared memory";
-    }
-    auto expected = [&] {
-        std::vector<uint32_t> all = before;
-        for (int32_t row = 0; row < Height; ++row)
-            for (int32_t column = 0; column < Width; ++column)
-                all[size_t(row + Y) * AllWidth + size_t(column + X)] = shown[size_t(row) * Width + size_t(column)];
-        return all;
-    };
-    for (size_t i = 0; i < frame.size(); ++i) shown[i] = frame[i] & 0xFFFFFFu;
-    ASSERT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected());
-
-    auto below = [&](uint32_t bound) { return int32_t(random() % bound); };
-    for (int frameNumber = 0; frameNumber < 3 * 16; ++frameNumber) {
-        // Disjoint areas, one in each chosen quarter of the frame.
-        const int32_t splitX = 1 + below(Width - 1), splitY = 1 + below(Height - 1);
-        const FrameView::Area quarters[4] = {
-            {0, 0, splitX, splitY}, {splitX, 0, Width, splitY}, {0, splitY, splitX, Height}, {splitX, splitY, Width, Height}};
-        view.changedCount = 0;
-        const int count = 1 + below(4);
-        for (int i = 0; i < count; ++i) {
-            const FrameView::Area& q = quarters[i];
-            FrameView::Area area;
-            switch (below(4)) {
-            case 0:  // the whole quarter, which may reach the frame's edges
-                area = q;
-                break;
-            case 1:  // one pixel
-                area.left = q.left + below(uint32_t(q.right - q.left));
-                area.top = q.top + below(uint32_t(q.bottom - q.top));
-                area.right = area.left + 1;
-                area.bottom = area.top + 1;
-                break;
-            default:  // any part of it
-                area.left = q.left + below(uint32_t(q.right - q.left));
-                area.top = q.top + below(uint32_t(q.bottom - q.top));
-                area.right = area.left + 1 + below(uint32_t(q.right - area.left));
-                area.bottom = area.top + 1 + below(uint32_t(q.bottom - area.top));
-            }
-            view.changed[view.changedCount++] = area;
+        std::mt19937 random(18);
+        std::vector<uint32_t> frame(size_t(Width) * Height);
+        for (uint32_t& pixel : frame) pixel = random() | 0xFF000000u;
+        std::vector<uint32_t> shown(frame.size());
+        FrameView view;
+        view.pixels = frame.data();
+        view.width = Width;
+        view.height = Height;
+        view.contentSerial = 1;
+        X11FramePresenter presenter;
+        if (!presenter.put(window, view, X, Y, scale)) {
+            gtk_widget_destroy(toplevel);
+            GTEST_SKIP() << "this display cannot take frames through shared memory";
         }
-        if (frameNumber % 6 == 5) view.changed[0] = {0, 0, Width, 1 + below(Height / 2)};  // whole rows
-        for (int i = 0; i < view.changedCount; ++i) {
-            const FrameView::Area& a = view.changed[i];
-            for (int32_t row = a.top; row < a.bottom; ++row)
-                for (int32_t column = a.left; column < a.right; ++column) {
-                    frame[size_t(row) * Width + size_t(column)] = random() | 0xFF000000u;
-                    shown[size_t(row) * Width + size_t(column)] = frame[size_t(row) * Width + size_t(column)] & 0xFFFFFFu;
+        auto expected = [&] {
+            std::vector<uint32_t> all = before;
+            for (int32_t row = 0; row < Height * scale; ++row)
+                for (int32_t column = 0; column < Width * scale; ++column)
+                    all[size_t(row + Y) * AllWidth + size_t(column + X)] =
+                        shown[size_t(row / scale) * Width + size_t(column / scale)];
+            return all;
+        };
+        for (size_t i = 0; i < frame.size(); ++i) shown[i] = frame[i] & 0xFFFFFFu;
+        ASSERT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected());
+
+        auto below = [&](uint32_t bound) { return int32_t(random() % bound); };
+        for (int frameNumber = 0; frameNumber < 3 * 16; ++frameNumber) {
+            // Disjoint areas, one in each chosen quarter of the frame.
+            const int32_t splitX = 1 + below(Width - 1), splitY = 1 + below(Height - 1);
+            const FrameView::Area quarters[4] = {{0, 0, splitX, splitY},
+                                                 {splitX, 0, Width, splitY},
+                                                 {0, splitY, splitX, Height},
+                                                 {splitX, splitY, Width, Height}};
+            view.changedCount = 0;
+            const int count = 1 + below(4);
+            for (int i = 0; i < count; ++i) {
+                const FrameView::Area& q = quarters[i];
+                FrameView::Area area;
+                switch (below(4)) {
+                case 0:  // the whole quarter, which may reach the frame's edges
+                    area = q;
+                    break;
+                case 1:  // one pixel
+                    area.left = q.left + below(uint32_t(q.right - q.left));
+                    area.top = q.top + below(uint32_t(q.bottom - q.top));
+                    area.right = area.left + 1;
+                    area.bottom = area.top + 1;
+                    break;
+                default:  // any part of it
+                    area.left = q.left + below(uint32_t(q.right - q.left));
+                    area.top = q.top + below(uint32_t(q.bottom - q.top));
+                    area.right = area.left + 1 + below(uint32_t(q.right - area.left));
+                    area.bottom = area.top + 1 + below(uint32_t(q.bottom - area.top));
                 }
+                view.changed[view.changedCount++] = area;
+            }
+            if (frameNumber % 6 == 5) view.changed[0] = {0, 0, Width, 1 + below(Height / 2)};  // whole rows
+            for (int i = 0; i < view.changedCount; ++i) {
+                const FrameView::Area& a = view.changed[i];
+                for (int32_t row = a.top; row < a.bottom; ++row)
+                    for (int32_t column = a.left; column < a.right; ++column) {
+                        frame[size_t(row) * Width + size_t(column)] = random() | 0xFF000000u;
+                        shown[size_t(row) * Width + size_t(column)] =
+                            frame[size_t(row) * Width + size_t(column)] & 0xFFFFFFu;
+                    }
+            }
+            // Reported past the frame's edge: only the part inside is put.
+            for (int i = 0; i < view.changedCount; ++i) {
+                if (view.changed[i].right == Width) view.changed[i].right += 7;
+                if (view.changed[i].bottom == Height) view.changed[i].bottom += 3;
+            }
+            for (int i = 0; i < 5; ++i)
+                frame[size_t(below(Height)) * Width + size_t(below(Width))] ^= 0x00FFFFFFu;
+            uint64_t pixels = 0;
+            for (int i = 0; i < view.changedCount; ++i) {
+                const FrameView::Area& a = view.changed[i];
+                for (int32_t row = a.top; row < std::min(a.bottom, Height); ++row)
+                    for (int32_t column = a.left; column < std::min(a.right, Width); ++column) {
+                        shown[size_t(row) * Width + size_t(column)] =
+                            frame[size_t(row) * Width + size_t(column)] & 0xFFFFFFu;
+                        pixels += uint64_t(scale * scale);
+                    }
+            }
+            ++view.contentSerial;
+            const uint64_t putBefore = presenter.pixelsPut();
+            ASSERT_TRUE(presenter.put(window, view, X, Y, scale));
+            EXPECT_EQ(presenter.pixelsPut() - putBefore, pixels) << "frame " << frameNumber;
+            // Half the time GDK reads the completions, half the time the presenter does.
+            if (frameNumber % 2)
+                while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+            ASSERT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected()) << "frame " << frameNumber;
+            // The same frame again travels not at all.
+            ASSERT_TRUE(presenter.put(window, view, X, Y, scale));
+            EXPECT_EQ(presenter.pixelsPut() - putBefore, pixels) << "frame " << frameNumber;
         }
-        // Reported past the frame's edge: only the part inside is put.
-        for (int i = 0; i < view.changedCount; ++i) {
-            if (view.changed[i].right == Width) view.changed[i].right += 7;
-            if (view.changed[i].bottom == Height) view.changed[i].bottom += 3;
-        }
-        for (int i = 0; i < 5; ++i) frame[size_t(below(Height)) * Width + size_t(below(Width))] ^= 0x00FFFFFFu;
-        for (int i = 0; i < view.changedCount; ++i) {
-            const FrameView::Area& a = view.changed[i];
-            for (int32_t row = a.top; row < std::min(a.bottom, Height); ++row)
-                for (int32_t column = a.left; column < std::min(a.right, Width); ++column)
-                    shown[size_t(row) * Width + size_t(column)] = frame[size_t(row) * Width + size_t(column)] & 0xFFFFFFu;
-        }
-        ++view.contentSerial;
-        ASSERT_TRUE(presenter.put(window, view, X, Y));
-        // Half the time GDK reads the completions, half the time the presenter does.
-        if (frameNumber % 2) while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-        ASSERT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected()) << "frame " << frameNumber;
-    }
 
-    // A frame that follows no put of the one before goes whole.
-    view.contentSerial += 2;
-    for (size_t i = 0; i < frame.size(); ++i) shown[i] = frame[i] & 0xFFFFFFu;
-    ASSERT_TRUE(presenter.put(window, view, X, Y));
-    EXPECT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected());
-    gtk_widget_destroy(toplevel);
+        // A frame that follows no put of the one before goes whole.
+        view.contentSerial += 2;
+        for (size_t i = 0; i < frame.size(); ++i) shown[i] = frame[i] & 0xFFFFFFu;
+        ASSERT_TRUE(presenter.put(window, view, X, Y, scale));
+        EXPECT_EQ(shownPixels(window, 0, 0, AllWidth, AllHeight), expected());
+        gtk_widget_destroy(toplevel);
+    }
 }
 
 // The presenter looks up where a client-side window sits in its X window once, and
@@ -691,6 +713,119 @@ TEST_F(WindowFixture, MaximiseRequestTogglesFullScreenAndCloseLeavesIt) {
     window.close();
     EXPECT_FALSE(window.inFullScreen());
     EXPECT_TRUE(window.quitRequested());
+}
+
+// What the X server reports drawn into a window, from a connection of its own: the
+// bounds of every damaged rectangle since the last look, and how many there were.
+struct DamageWatch {
+    Display* display = nullptr;
+    Damage damage = 0;
+    int eventBase = 0;
+    int count = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+
+    explicit DamageWatch(Window window) {
+        display = XOpenDisplay(DisplayString(gdk_x11_get_default_xdisplay()));
+        int errorBase = 0;
+        if (!display || !XDamageQueryExtension(display, &eventBase, &errorBase)) return;
+        damage = XDamageCreate(display, window, XDamageReportRawRectangles);
+        XSync(display, False);
+    }
+    ~DamageWatch() {
+        if (damage) XDamageDestroy(display, damage);
+        if (display) XCloseDisplay(display);
+    }
+    // Whatever GDK has sent has been handled by the server once this returns.
+    void look() {
+        XSync(gdk_x11_get_default_xdisplay(), False);
+        XSync(display, False);
+        count = 0;
+        left = top = right = bottom = 0;
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != eventBase + XDamageNotify) continue;
+            const XRectangle& r = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+            if (count++ == 0) {
+                left = r.x, top = r.y, right = r.x + r.width, bottom = r.y + r.height;
+            } else {
+                left = std::min<int>(left, r.x), top = std::min<int>(top, r.y);
+                right = std::max<int>(right, r.x + r.width), bottom = std::max<int>(bottom, r.y + r.height);
+            }
+        }
+    }
+};
+
+// In full screen the frame is shown at a multiple; still, it is put not at all, and a
+// changed area goes alone, as blocks of the multiple at its place.
+TEST_F(WindowFixture, FullScreenPutsOnlyTheChangedAreaScaledAndNothingWhenStill) {
+    GtkWidget* toplevel = reinterpret_cast<GtkWidget*>(window.window());
+    std::mt19937 random(33);
+    uint32_t* const pixels = frame.grid.elements;
+    for (int32_t i = 0; i < FrameImage::Width * FrameImage::Height; ++i) pixels[i] = random() | 0xFF000000u;
+    frame.markContentChanged();
+    window.present();
+
+    GdkEvent* maximise = gdk_event_new(GDK_WINDOW_STATE);
+    maximise->window_state.changed_mask = GDK_WINDOW_STATE_MAXIMIZED;
+    maximise->window_state.new_window_state = GDK_WINDOW_STATE_MAXIMIZED;
+    send(maximise, toplevel);
+    window.present();
+    ASSERT_TRUE(window.inFullScreen());
+    // No window manager here to give the window the screen: it is given a screen's size.
+    gtk_window_resize(GTK_WINDOW(toplevel), 1280, 800);
+    for (int i = 0; i < 100 && gtk_widget_get_allocated_width(window.clientArea()) < 1280; ++i) pump();
+    const int32_t areaWidth = gtk_widget_get_allocated_width(window.clientArea());
+    const int32_t areaHeight = gtk_widget_get_allocated_height(window.clientArea());
+    const int32_t content = FrameImage::Width + bar.barWidth();
+    const FramePlacement at = FramePlacement::centred(
+        areaWidth, areaHeight, FrameImage::Width, FrameImage::Height, bar.barWidth(),
+        FramePlacement::fittingScale(areaWidth, areaHeight, content, FrameImage::Height));
+    ASSERT_EQ(at.scale, 2) << areaWidth << " x " << areaHeight;
+    int areaX = 0, areaY = 0;
+    gtk_widget_translate_coordinates(window.clientArea(), toplevel, 0, 0, &areaX, &areaY);
+    for (int i = 0; i < 3; ++i) window.present();
+    pump();
+
+    GdkWindow* shown = gtk_widget_get_window(toplevel);
+    DamageWatch damage(gdk_x11_window_get_xid(shown));
+    ASSERT_NE(damage.damage, 0u) << "no DAMAGE extension";
+    // What the window still has to draw after its new size (the window is larger than
+    // this screen, and the server may expose its parts late).
+    for (int quiet = 0, round = 0; quiet < 2 && round < 50; ++round) {
+        window.present();
+        pump();
+        damage.look();
+        quiet = damage.count == 0 ? quiet + 1 : 0;
+    }
+    for (int pass = 0; pass < 25; ++pass) {
+        window.present();
+        window.pumpMessages();
+    }
+    damage.look();
+    EXPECT_EQ(damage.count, 0) << "a still frame was drawn again";
+
+    const PixelRect changed{50, 60, 61, 73};
+    for (int32_t y = changed.top; y < changed.bottom; ++y)
+        for (int32_t x = changed.left; x < changed.right; ++x)
+            pixels[y * FrameImage::Width + x] = random() | 0xFF000000u;
+    frame.markContentChanged(&changed, 1);
+    window.present();
+    damage.look();
+    const int left = areaX + at.x + at.toDevice(changed.left);
+    const int top = areaY + at.y + at.toDevice(changed.top);
+    EXPECT_GT(damage.count, 0);
+    EXPECT_EQ(damage.left, left);
+    EXPECT_EQ(damage.top, top);
+    EXPECT_EQ(damage.right, left + at.toDevice(changed.width()));
+    EXPECT_EQ(damage.bottom, top + at.toDevice(changed.height()));
+    std::vector<uint32_t> expected;
+    for (int32_t y = 0; y < at.toDevice(changed.height()); ++y)
+        for (int32_t x = 0; x < at.toDevice(changed.width()); ++x)
+            expected.push_back(pixels[(changed.top + y / 2) * FrameImage::Width + changed.left + x / 2] &
+                               0xFFFFFFu);
+    EXPECT_EQ(shownPixels(shown, left, top, at.toDevice(changed.width()), at.toDevice(changed.height())),
+              expected);
 }
 
 TEST_F(WindowFixture, ClosingTheWindowSetsTheQuitFlag) {
