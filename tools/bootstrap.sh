@@ -20,7 +20,7 @@ cd "$root"
 # Building and running the Linux program. Keep this list short: a new player waits for it.
 play_packages=(
   build-essential cmake pkg-config
-  libgtk-3-dev libxext-dev libcurl4-openssl-dev
+  libgtk-3-dev libxext-dev libcurl4-openssl-dev libpulse-dev
 )
 
 # Everything else the tests use, one group a line; add new test tools here.
@@ -32,6 +32,7 @@ test_packages=(
   librsvg2-dev libcairo2-dev
   clang libclang-rt-14-dev
   libsdl2-dev libpixman-1-dev
+  pulseaudio pulseaudio-utils
   desktop-file-utils appstream
   lintian msitools wixl debootstrap
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi

@@ -455,7 +455,7 @@ def scenario_quit(desktop, program):
     # is also polled by the game as a start request, which replaces the quit command.
     desktop.keys("Return")
     time.sleep(1.0)
-    desktop.keys("F10", "Down", "Down", "Down", "Return")
+    desktop.keys("F10", "Down", "Down", "Down", "Down", "Return")
     check(desktop.wait_exit(10), "the program did not end after the quit item")
     stored = desktop.setting("time")
     check(stored is not None and stored[0] == "REG_DWORD", "time after quitting: %r" % (stored,))
