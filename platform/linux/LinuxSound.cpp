@@ -73,6 +73,11 @@ bool LinuxSound::streaming() const {
     return streamOpen;
 }
 
+bool LinuxSound::silenced() const {
+    std::lock_guard<std::mutex> held(lock);
+    return unavailable;
+}
+
 void LinuxSound::release() {
     {
         std::lock_guard<std::mutex> held(lock);
@@ -136,7 +141,7 @@ void LinuxSound::run() {
             if (!stream) {
                 unavailable = true;
                 voices.clear();
-                sayOnce("no sound server answers", library->errorText ? library->errorText(error) : nullptr);
+                sayOnce("the sound server does not answer", library->errorText ? library->errorText(error) : nullptr);
                 continue;
             }
             streamRate = rate;

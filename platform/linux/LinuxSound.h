@@ -35,6 +35,8 @@ public:
 
     // The stream is open (a sound plays or is draining); for the tests of idleness.
     bool streaming() const;
+    // The library or the server failed: silent for the rest of the run.
+    bool silenced() const;
 
 private:
     struct Voice {
