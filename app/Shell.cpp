@@ -11,6 +11,7 @@
 #include "platform/Foreground.h"
 #include "platform/KeyState.h"
 #include "platform/MainWindow.h"
+#include "platform/MenuAccess.h"
 #include "platform/Services.h"
 #include "platform/VirtualKeys.h"
 #include "settings/BuiltInSettings.h"
@@ -81,6 +82,11 @@ void Shell::startUp() {
     objects.context.stringTable.attachWindow(&window);
     objects.context.stringTable.setButtonBar(&bar);
     loadLanguage(objects.settings.readInt("language"));
+    uint8_t stored[sizeof(uint32_t)] = {};
+    soundOn = !objects.settings.readBinary(SoundSetting, stored, sizeof stored) ||
+              (stored[0] | stored[1] | stored[2] | stored[3]) != 0;
+    objects.context.soundDevice.setEnabled(soundOn);
+    showSoundCheck();
 
     answerGame = std::make_unique<AnswerGame>(&objects.context,
                                               hasSeed ? std::optional<unsigned>(seed) : std::nullopt);
@@ -133,6 +139,23 @@ void Shell::chooseLanguage(uint32_t language) {
     loadLanguage(language);
 }
 
+void Shell::switchSound(bool on) {
+    soundOn = on;
+    objects.settings.writeInt(SoundSetting, on ? 1 : 0);
+    objects.context.soundDevice.setEnabled(on);
+    showSoundCheck();
+}
+
+void Shell::showSoundCheck() {
+    MenuAccess* menu = mainWindowOwned ? mainWindowOwned->menu() : nullptr;
+    if (!menu) return;
+    for (int top = 0; top < menu->topCount(); ++top) {
+        for (int sub = 0; sub < menu->subCount(top); ++sub) {
+            if (menu->id(top, sub) == CommandSound) menu->setChecked(top, sub, soundOn);
+        }
+    }
+}
+
 bool Shell::runPass() {
     MainWindow& window = *mainWindowOwned;
     // The game pumps the window's messages once per pass, after its sleep.
@@ -176,6 +199,9 @@ void Shell::carryOut(uint16_t command) {
     case CommandNorwegian:
         chooseLanguage(LanguageNorwegian);
         break;
+    case CommandSound:
+        switchSound(!soundOn);
+        break;
     default:
         service->handleServiceCommand(command);
         break;
@@ -186,6 +212,7 @@ void Shell::afterCommandChecks() {
     service->runChecks();
     if (!required(services().foreground).mainWindowIsForeground()) {
         answerGame->swallowKeys = true;
+        objects.context.soundDevice.stopAll();
     }
     // Holding F1 repeats the new question every pass.
     if (required(services().keys).asyncKeyState(vk::F1) != 0) {

@@ -34,6 +34,9 @@ public:
     static constexpr uint16_t CommandSwedish = 40026;
     static constexpr uint16_t CommandDanish = 40036;
     static constexpr uint16_t CommandNorwegian = 40037;
+    static constexpr uint16_t CommandSound = 40040;
+    // The setting of the sound switch: 1 on, 0 off; on when absent.
+    static constexpr const char* SoundSetting = "sound";
 
     // Makes the platform's main window on the frame it shows and the pointer record it
     // writes; both outlive the window.
@@ -64,6 +67,8 @@ private:
     void layOutButtons();
     void loadLanguage(uint32_t language);
     void chooseLanguage(uint32_t language);
+    void switchSound(bool on);
+    void showSoundCheck();
     void afterCommandChecks();
     void attachServiceShell();
 
@@ -76,6 +81,7 @@ private:
     std::unique_ptr<AnswerGame> answerGame;
     AccessibleFeed accessibleFeed;
     uint32_t storedTime = 0;
+    bool soundOn = true;
     bool hasSeed = false;
     unsigned seed = 0;
 };

@@ -113,6 +113,8 @@ void AnswerGame::loadLaterPictures() {
     coinFrames.load("mynt.ani", laterPalette);
     yesFrames.load("yes.ani", laterPalette);
     noFrames.load("no.ani", laterPalette);
+    // The sounds come with the later pictures: nothing plays before the first frame.
+    context->soundDevice.loadSounds();
     archive().unmount();
 }
 
@@ -308,6 +310,7 @@ void AnswerGame::updateIntro() {
     if (startRequested) {
         startRequested = false;
         idle = false;
+        context->soundDevice.play(SoundDevice::Tick);
         prepareQuestion();
         requestScene(&question);
         swallowKeys = true;
@@ -338,6 +341,7 @@ void AnswerGame::requestStart() {
 void AnswerGame::updateQuestion() {
     if (!required(services().foreground).mainWindowIsForeground()) {
         swallowKeys = true;
+        context->soundDevice.stopAll();
         return;
     }
     const KeyboardDevice& keyboard = context->keyboard;
@@ -377,16 +381,20 @@ void AnswerGame::updateQuestion() {
 
     const bool askClick = mouse.primaryDown && inside(x, 360, 393) && inside(y, 233, 267);
     if (keyboard.secondaryPressed || askClick) {
+        // One tick per press: holding the button down does not repeat it.
+        if (keyboard.secondaryPressed || !askClickBefore) context->soundDevice.play(SoundDevice::Tick);
         if (questionLength() > 0 && !answerSprite->visible && !spinning) {
             spinning = true;
             caret->setBlinking(false);
             caret->visible = false;
+            context->soundDevice.play(SoundDevice::Whirr);
         }
         askButton->showFrame(1);
         askButtonHold = AskButtonHoldSteps;
     } else if (askButtonHold == 0) {
         askButton->showFrame(0);
     }
+    askClickBefore = askClick;
 
     const int32_t stopFrame = answerIsYes ? CoinYesFrame : CoinNoFrame;
     if (spinning && coin->currentFrame() == stopFrame) {
@@ -395,6 +403,8 @@ void AnswerGame::updateQuestion() {
         answerSprite->showFrame(0);
         answerSprite->visible = true;
         answerSprite->setAnimating(true);
+        context->soundDevice.stop(SoundDevice::Whirr);
+        context->soundDevice.play(answerIsYes ? SoundDevice::YesChime : SoundDevice::NoTone);
     }
 
     if (answerSprite->currentFrame() == AnswerLastFrame && !answerShown) {

@@ -66,6 +66,7 @@ public:
     Sprite* askButton = nullptr;
     TextObject* answerText = nullptr;
     int32_t askButtonHold = 0;
+    bool askClickBefore = false;  // the ask button was held down in the last question step
     Sprite* coin = nullptr;
     Sprite* answerSprite = nullptr;
     bool answerIsYes = true;

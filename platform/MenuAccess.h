@@ -15,6 +15,8 @@ public:
     virtual uint32_t id(int top, int sub) = 0;
     // Replaces the item's text; the identifier and any submenu stay.
     virtual void setText(int top, int sub, const char* text) = 0;
+    // Shows or clears the check mark of a checkable item (the sound switch).
+    virtual void setChecked(int top, int sub, bool checked) = 0;
     // Redraws the menu bar after texts changed (DrawMenuBar).
     virtual void redraw() = 0;
 };

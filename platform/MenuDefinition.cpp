@@ -5,6 +5,7 @@ const std::vector<MenuTopDefinition>& mainMenuDefinition() {
         {{"[mnu_game]", 0, false},
          {{"[mnu_game_new]", 40001, false},
           {"[mnu_game_start]", 40028, false},
+          {"[mnu_game_sound]", 40040, false, true},
           {"[mnu_game_quit]", 40024, false}}},
         {{"[mnu_inet]", 0, false}, {{"[mnu_inet_send]", 40031, false}, {"[mnu_inet_client]", 40009, false}}},
         {{"[mnu_lang]", 0, false},

@@ -9,6 +9,7 @@ struct MenuItemDefinition {
     const char* text;
     uint16_t id;  // command id; 0 for a popup
     bool disabled;
+    bool checkable = false;  // shows a check mark, set by MenuAccess::setChecked
 };
 
 struct MenuTopDefinition {

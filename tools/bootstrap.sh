@@ -21,7 +21,7 @@ cd "$root"
 # `file` is for CPack, so the README's Debian package steps work after "play" too.
 play_packages=(
   build-essential cmake pkg-config file
-  libgtk-3-dev libxext-dev libcurl4-openssl-dev
+  libgtk-3-dev libxext-dev libcurl4-openssl-dev libpulse-dev
 )
 
 # Everything else the tests use, one group a line; add new test tools here.
@@ -33,6 +33,7 @@ test_packages=(
   librsvg2-dev libcairo2-dev
   clang libclang-rt-14-dev
   libsdl2-dev libpixman-1-dev
+  pulseaudio pulseaudio-utils
   desktop-file-utils appstream
   lintian msitools wixl debootstrap debhelper
   at-spi2-core dbus-daemon dbus-bin python3-pyatspi

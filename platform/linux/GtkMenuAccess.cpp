@@ -16,11 +16,11 @@ GtkMenuAccess::GtkMenuAccess(const std::vector<MenuTopDefinition>& definition, C
         Top top;
         top.opensSubmenu = !topDefinition.submenu.empty();
         const MenuItemDefinition& item = topDefinition.item;
-        top.entry = {newItem(item.text, item.id, item.disabled, top.opensSubmenu), item.id};
+        top.entry = {newItem(item, top.opensSubmenu), item.id};
         if (top.opensSubmenu) {
             GtkWidget* menu = gtk_menu_new();
             for (const MenuItemDefinition& subItem : topDefinition.submenu) {
-                GtkWidget* widget = newItem(subItem.text, subItem.id, subItem.disabled, false);
+                GtkWidget* widget = newItem(subItem, false);
                 gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
                 top.submenu.push_back({widget, subItem.id});
             }
@@ -31,8 +31,12 @@ GtkMenuAccess::GtkMenuAccess(const std::vector<MenuTopDefinition>& definition, C
     }
 }
 
-GtkWidget* GtkMenuAccess::newItem(const char* text, uint16_t id, bool disabled, bool opensSubmenu) {
-    GtkWidget* item = gtk_menu_item_new_with_label(textcodec::toUtf8(text).c_str());
+GtkWidget* GtkMenuAccess::newItem(const MenuItemDefinition& definition, bool opensSubmenu) {
+    const std::string label = textcodec::toUtf8(definition.text);
+    GtkWidget* item = definition.checkable ? gtk_check_menu_item_new_with_label(label.c_str())
+                                           : gtk_menu_item_new_with_label(label.c_str());
+    const uint16_t id = definition.id;
+    const bool disabled = definition.disabled;
     g_object_set_data(G_OBJECT(item), IdKey, GUINT_TO_POINTER(id));
     gtk_widget_set_sensitive(item, !disabled);
     if (!opensSubmenu) g_signal_connect(item, "activate", G_CALLBACK(&GtkMenuAccess::activated), this);
@@ -68,6 +72,21 @@ void GtkMenuAccess::setText(int top, int sub, const char* newText) {
     // gtk_menu_item_set_label keeps the item, so its id and its submenu stay.
     if (const Entry* entry = entryAt(top, sub))
         gtk_menu_item_set_label(GTK_MENU_ITEM(entry->item), textcodec::toUtf8(newText).c_str());
+}
+
+void GtkMenuAccess::setChecked(int top, int sub, bool checked) {
+    const Entry* entry = entryAt(top, sub);
+    if (!entry || !GTK_IS_CHECK_MENU_ITEM(entry->item)) return;
+    // Setting the state activates the item; that is not the player's choice.
+    g_signal_handlers_block_by_func(entry->item, reinterpret_cast<void*>(&GtkMenuAccess::activated), this);
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry->item), checked ? TRUE : FALSE);
+    g_signal_handlers_unblock_by_func(entry->item, reinterpret_cast<void*>(&GtkMenuAccess::activated), this);
+}
+
+bool GtkMenuAccess::isChecked(int top, int sub) const {
+    const Entry* entry = entryAt(top, sub);
+    return entry && GTK_IS_CHECK_MENU_ITEM(entry->item) &&
+           gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(entry->item));
 }
 
 void GtkMenuAccess::redraw() { gtk_widget_queue_draw(bar); }

@@ -4,6 +4,7 @@
 
 #include "platform/MenuAccess.h"
 
+struct MenuItemDefinition;
 struct MenuTopDefinition;
 typedef struct _GtkWidget GtkWidget;
 
@@ -27,7 +28,9 @@ public:
     std::string text(int top, int sub) override;
     uint32_t id(int top, int sub) override;
     void setText(int top, int sub, const char* text) override;
+    void setChecked(int top, int sub, bool checked) override;
     void redraw() override;
+    bool isChecked(int top, int sub) const;
 
 private:
     struct Entry {
@@ -40,7 +43,7 @@ private:
         std::vector<Entry> submenu;
     };
 
-    GtkWidget* newItem(const char* text, uint16_t id, bool disabled, bool opensSubmenu);
+    GtkWidget* newItem(const MenuItemDefinition& definition, bool opensSubmenu);
     const Entry* entryAt(int top, int sub) const;
     static void activated(GtkWidget* item, void* self);
 

@@ -36,6 +36,10 @@ uint32_t ScriptedMenu::id(int top, int sub) {
     return item ? item->id : 0;
 }
 
+void ScriptedMenu::setChecked(int top, int sub, bool checked) {
+    if (Item* item = at(top, sub)) item->checked = checked;
+}
+
 void ScriptedMenu::setText(int top, int sub, const char* text) {
     if (Item* item = at(top, sub)) item->text = text ? text : "";
 }

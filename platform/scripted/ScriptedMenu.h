@@ -15,6 +15,7 @@ public:
         std::string text;
         uint32_t id = 0;
         bool disabled = false;
+        bool checked = false;
     };
     struct Top {
         Item item;
@@ -30,6 +31,7 @@ public:
     std::string text(int top, int sub) override;
     uint32_t id(int top, int sub) override;
     void setText(int top, int sub, const char* text) override;
+    void setChecked(int top, int sub, bool checked) override;
     void redraw() override { ++redraws; }
 
     // The item carrying the command id, or null; top-level items with a popup carry none.

@@ -19,6 +19,20 @@ EM_JS(void, pellvikPageMenuText, (int top, int sub, const char* text), {
     PellvikPage.setMenuText(top, sub, UTF8ToString(text));
 });
 
+EM_JS(void, pellvikPageMenuChecked, (int top, int sub, int checked), {
+    PellvikPage.setMenuChecked(top, sub, checked != 0);
+});
+
+EM_JS(void, pellvikPageSoundKeep, (int id, const int16_t* samples, int count, int sampleRate), {
+    PellvikSound.keep(id, HEAP16.subarray(samples >> 1, (samples >> 1) + count), sampleRate);
+});
+
+EM_JS(void, pellvikPageSoundPlay, (int id), { PellvikSound.play(id); });
+
+EM_JS(void, pellvikPageSoundStop, (int id), { PellvikSound.stop(id); });
+
+EM_JS(void, pellvikPageSoundStopAll, (), { PellvikSound.stopAll(); });
+
 EM_JS(void, pellvikPageButton,
       (int handle, const char* caption, int x, int y, int width, int height, int multiLine), {
     PellvikPage.createButton(handle, UTF8ToString(caption), x, y, width, height, multiLine != 0);

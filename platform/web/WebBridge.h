@@ -12,6 +12,12 @@ double pellvikPageNow();
 void pellvikPageCreate(const char* titleUtf8, int frameWidth, int frameHeight, int barWidth);
 void pellvikPageMenu(const char* menuJson);
 void pellvikPageMenuText(int top, int sub, const char* textUtf8);
+void pellvikPageMenuChecked(int top, int sub, int checked);
+// The game's sounds (pellvik-sound.js): a clip's samples, handed over once; then by id.
+void pellvikPageSoundKeep(int id, const int16_t* samples, int count, int sampleRate);
+void pellvikPageSoundPlay(int id);
+void pellvikPageSoundStop(int id);
+void pellvikPageSoundStopAll();
 void pellvikPageButton(int handle, const char* captionUtf8, int x, int y, int width, int height,
                        int multiLine);
 void pellvikPageButtonCaption(int handle, const char* captionUtf8);

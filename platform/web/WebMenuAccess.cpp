@@ -23,7 +23,7 @@ WebMenuAccess::WebMenuAccess(const std::vector<MenuTopDefinition>& definition) {
         made.item = {top.item.text, top.item.id, top.item.disabled};
         made.hasPopup = !top.submenu.empty();
         for (const MenuItemDefinition& item : top.submenu)
-            made.submenu.push_back({item.text, item.id, item.disabled});
+            made.submenu.push_back({item.text, item.id, item.disabled, item.checkable, false});
         tops.push_back(made);
     }
 }
@@ -39,7 +39,8 @@ void WebMenuAccess::build() {
             const Item& item = top.submenu[s];
             if (s) json += ",";
             json += "{\"text\":" + jsonText(item.text) + ",\"id\":" + std::to_string(item.id) +
-                    ",\"disabled\":" + (item.disabled ? "true" : "false") + "}";
+                    ",\"disabled\":" + (item.disabled ? "true" : "false") +
+                    ",\"checkable\":" + (item.checkable ? "true" : "false") + "}";
         }
         json += "]}";
     }
@@ -73,6 +74,13 @@ void WebMenuAccess::setText(int top, int sub, const char* text) {
     if (!item) return;
     item->text = text ? text : "";
     pellvikPageMenuText(top, sub, cp1252::toUtf8(item->text.c_str()).c_str());
+}
+
+void WebMenuAccess::setChecked(int top, int sub, bool checked) {
+    Item* item = at(top, sub);
+    if (!item || item->checked == checked) return;
+    item->checked = checked;
+    pellvikPageMenuChecked(top, sub, checked ? 1 : 0);
 }
 
 bool WebMenuAccess::offers(uint32_t commandId) const {

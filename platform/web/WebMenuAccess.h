@@ -21,6 +21,7 @@ public:
     std::string text(int top, int sub) override;
     uint32_t id(int top, int sub) override;
     void setText(int top, int sub, const char* text) override;
+    void setChecked(int top, int sub, bool checked) override;
     void redraw() override {}
 
     // Whether an enabled item carries the command id (top-level popups carry none).
@@ -31,6 +32,8 @@ private:
         std::string text;
         uint32_t id = 0;
         bool disabled = false;
+        bool checkable = false;
+        bool checked = false;
     };
     struct Top {
         Item item;

@@ -179,3 +179,16 @@ bool WebIdentityStore::writeId(const uint8_t id[IdSize]) {
     for (int i = 0; i < IdSize; ++i) std::snprintf(text + 2 * i, 3, "%02x", unsigned(id[i]));
     return pellvikPageStorageSet(ItemName, text) != 0;
 }
+
+void WebSound::play(const SoundClip& clip) {
+    if (clip.id < 0 || clip.id >= MaxClips || clip.samples == nullptr || clip.count <= 0) return;
+    if (!handedOver[clip.id]) {
+        pellvikPageSoundKeep(clip.id, clip.samples, clip.count, clip.sampleRate);
+        handedOver[clip.id] = true;
+    }
+    pellvikPageSoundPlay(clip.id);
+}
+
+void WebSound::stop(int32_t id) { pellvikPageSoundStop(id); }
+
+void WebSound::stopAll() { pellvikPageSoundStopAll(); }

@@ -55,12 +55,20 @@ public:
     static constexpr uint32_t ProcessorPentium = 586;
 };
 
-// The page plays no sound.
+// Web Audio in the page: the clips are handed over at their first play and kept there;
+// the page's audio context starts with the first key or tap, as browsers require.
 class WebSound : public SoundSystem {
 public:
     uint32_t probeSupportFlags() override { return 0; }
-    bool open(WindowId) override { return false; }
-    void release() override {}
+    bool open(WindowId) override { return true; }
+    void release() override { stopAll(); }
+    void play(const SoundClip& clip) override;
+    void stop(int32_t id) override;
+    void stopAll() override;
+
+private:
+    static constexpr int32_t MaxClips = 8;
+    bool handedOver[MaxClips] = {};
 };
 
 // Settings as localStorage items named like the values ("language", "time",

@@ -65,6 +65,19 @@ void Win32Menu::setText(int top, int sub, const char* text) {
     ModifyMenuW(owner, where, flags, newId, wide.c_str());
 }
 
+void Win32Menu::setChecked(int top, int sub, bool checked) {
+    HMENU owner = holder(menu, top, sub);
+    if (!owner) return;
+    CheckMenuItem(owner, UINT(position(top, sub)), MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+bool Win32Menu::isChecked(int top, int sub) {
+    HMENU owner = holder(menu, top, sub);
+    if (!owner) return false;
+    UINT state = GetMenuState(owner, UINT(position(top, sub)), MF_BYPOSITION);
+    return state != UINT(-1) && (state & MF_CHECKED) != 0;
+}
+
 void Win32Menu::redraw() {
     if (window) DrawMenuBar(reinterpret_cast<HWND>(window));
 }

@@ -18,8 +18,10 @@ public:
     std::string text(int top, int sub) override;
     uint32_t id(int top, int sub) override;
     void setText(int top, int sub, const char* text) override;
+    void setChecked(int top, int sub, bool checked) override;
     void redraw() override;
 
+    bool isChecked(int top, int sub);
     // Whether the item is greyed or disabled (for the tests and the caller's checks).
     bool isDisabled(int top, int sub);
     void* handle() const { return menu; }

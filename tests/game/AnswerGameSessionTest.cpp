@@ -2,6 +2,7 @@
 // scripted keys and mouse, the real shell. Every test counts game steps exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "gfx/Image.h"
 #include "gfx/Palette.h"
 #include "platform/VirtualKeys.h"
+#include "platform/scripted/ScriptedMenu.h"
 #include "platform/scripted/ScriptedMainWindow.h"
 #include "tools/replay/ScriptedSession.h"
 
@@ -384,12 +386,13 @@ TEST_F(AnswerGameSession, KeysPressedWhileTheAnswerPlaysAreDiscardedAndTheNextKe
     EXPECT_EQ("a", question());
     EXPECT_TRUE(game().answerShown);
 
-    Sprite* oldCoin = game().coin;
+    // The answered question's coin is hidden; a new question brings a visible one (the
+    // new sprite may well take the freed one's address, so that is not compared).
+    ASSERT_FALSE(game().coin->visible);
     typeKey('D');
     EXPECT_EQ("d", question());
     EXPECT_FALSE(game().answerShown);
     EXPECT_EQ("", firstRow(*game().answerText));
-    EXPECT_NE(oldCoin, game().coin);
     EXPECT_TRUE(game().coin->visible);
     EXPECT_FALSE(game().answerSprite->visible);
     EXPECT_TRUE(game().caret->blinking);
@@ -988,6 +991,122 @@ TEST_F(AnswerGameSession, ALanguageChosenOnTheIntroRetellsItsText) {
     window().chooseMenu(Shell::CommandSwedish);
     steps(2);
     EXPECT_EQ(spokenLanguages[0].disclaimer, session->platform.accessible.description);
+}
+
+// The sounds the scripted system was asked for: a play as the sound's number, a stop
+// as ScriptedSoundSystem::StopBase minus it.
+constexpr int32_t Tick = SoundDevice::Tick;
+constexpr int32_t Whirr = SoundDevice::Whirr;
+constexpr int32_t StopWhirr = ScriptedSoundSystem::StopBase - SoundDevice::Whirr;
+
+bool nothingPlayed(const std::vector<int32_t>& events) {
+    return std::none_of(events.begin(), events.end(), [](int32_t e) { return e >= 0; });
+}
+
+TEST_F(AnswerGameSession, TheIntroStartTicksAndAQuestionWhirrsUntilTheCoinStopsAndItsAnswerSounds) {
+    bool sawYes = false;
+    bool sawNo = false;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        start(seed);
+        std::vector<int32_t>& events = session->platform.sound.events;
+        reachQuestion();
+        EXPECT_EQ(std::vector<int32_t>{Tick}, events) << "the intro's Enter";
+        typeKey('A');
+        steps(static_cast<int>(seed * 2));
+        events.clear();
+        ask();
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ((std::vector<int32_t>{Tick, Whirr}), std::vector<int32_t>(events.begin(), events.begin() + 2))
+            << "the asking step";
+        const bool yes = game().answerIsYes;
+        (yes ? sawYes : sawNo) = true;
+        const int32_t stop = yes ? AnswerGame::CoinYesFrame : AnswerGame::CoinNoFrame;
+        const int32_t coinSteps = ((stop - game().coin->currentFrame()) % 25 + 25) % 25;
+        const int32_t answerSound = yes ? SoundDevice::YesChime : SoundDevice::NoTone;
+        // The coin stops in the asking step when it already shows its stop frame.
+        int32_t taken = 0;
+        while (events.size() == 2 && taken < 30) {
+            step();
+            ++taken;
+        }
+        EXPECT_EQ((std::vector<int32_t>{Tick, Whirr, StopWhirr, answerSound}), events);
+        EXPECT_EQ(coinSteps, taken) << "the answer sounds in the coin's stop step";
+        EXPECT_TRUE(game().answerSprite->visible);
+        waitForAnswer();
+        steps(10);
+        EXPECT_EQ(4u, events.size()) << "nothing more once the answer is shown";
+        session.reset();
+    }
+    EXPECT_TRUE(sawYes);
+    EXPECT_TRUE(sawNo);
+}
+
+TEST_F(AnswerGameSession, TheAskButtonTicksOncePerPressEvenWithAnEmptyQuestion) {
+    start();
+    reachQuestion();
+    std::vector<int32_t>& events = session->platform.sound.events;
+    events.clear();
+    window().mouseMoveInFrame(377, 250);
+    window().mouseDown(ScriptedMainWindow::Button::Left);
+    steps(8);
+    window().mouseUp(ScriptedMainWindow::Button::Left);
+    steps(2);
+    ask();
+    EXPECT_EQ((std::vector<int32_t>{Tick, Tick}), events);
+}
+
+TEST_F(AnswerGameSession, TheSoundSwitchSilencesTheGameIsCheckedInTheMenuAndIsKeptAfterARestart) {
+    start(2);
+    const ScriptedMenu::Item* item = window().menuBar()->findCommand(Shell::CommandSound);
+    ASSERT_NE(nullptr, item);
+    EXPECT_TRUE(item->checked) << "on by default";
+    EXPECT_EQ(lookUp("[mnu_game_sound]"), item->text);
+    session->shell->carryOut(Shell::CommandSound);
+    EXPECT_FALSE(item->checked);
+    reachQuestion();
+    typeKey('A');
+    ask();
+    waitForAnswer();
+    EXPECT_TRUE(nothingPlayed(session->platform.sound.events));
+
+    // The next start finds the switch off, and on again once switched.
+    const auto kept = session->settings.keys;
+    session.reset();
+    session = std::make_unique<ScriptedSession>(2);
+    session->settings.keys = kept;
+    session->startUp();
+    item = window().menuBar()->findCommand(Shell::CommandSound);
+    ASSERT_NE(nullptr, item);
+    EXPECT_FALSE(item->checked);
+    reachQuestion();
+    typeKey('A');
+    ask();
+    waitForAnswer();
+    EXPECT_TRUE(nothingPlayed(session->platform.sound.events));
+    session->shell->carryOut(Shell::CommandSound);
+    EXPECT_TRUE(item->checked);
+    steps(2);
+    typeKey('B');
+    session->platform.sound.events.clear();
+    ask();
+    ASSERT_GE(session->platform.sound.events.size(), 2u);
+    EXPECT_EQ(Whirr, session->platform.sound.events[1]);
+}
+
+TEST_F(AnswerGameSession, NoSoundStartsWithTheWindowInTheBackgroundAndWhatPlaysStops) {
+    start(3);
+    reachQuestion();
+    typeKey('A');
+    std::vector<int32_t>& events = session->platform.sound.events;
+    events.clear();
+    ask();
+    ASSERT_EQ((std::vector<int32_t>{Tick, Whirr}), events);
+    window().setForeground(false);
+    const int stopsBefore = session->platform.sound.stopAlls;
+    steps(40);
+    EXPECT_GT(session->platform.sound.stopAlls, stopsBefore);
+    EXPECT_EQ((std::vector<int32_t>{Tick, Whirr}), events) << "a sound started in the background";
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_F(MenuTranslation, IdentifiersAndSubmenusSurviveManySwitches) {
             EXPECT_EQ(table.find(before[top].sub[sub].text.c_str()), menu.items[top].sub[sub].text);
         }
     }
-    EXPECT_EQ(static_cast<size_t>(12), table.menuTextsSaved().size());
+    EXPECT_EQ(static_cast<size_t>(13), table.menuTextsSaved().size());
 }
 
 TEST_F(MenuTranslation, ClearPutsTheKeysBack) {
@@ -145,7 +145,7 @@ TEST(MenuAttach, WithoutMenuOrBarLoadOnlyFillsTheTable) {
     table.attachWindow(nullptr);
     table.setButtonBar(nullptr);
     table.load(builtInTable(LanguageDanish));
-    EXPECT_EQ(30, table.entryCount());
+    EXPECT_EQ(31, table.entryCount());
     EXPECT_TRUE(table.menuTextsSaved().empty());
     EXPECT_FALSE(table.areButtonsTranslated());
 }

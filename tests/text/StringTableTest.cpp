@@ -97,6 +97,7 @@ TEST(StringTableParse, RepeatedLookupsFollowTheTable) {
 const std::vector<std::string> TableKeys = {"[mnu_game]",
                                             "[mnu_game_new]",
                                             "[mnu_game_start]",
+                                            "[mnu_game_sound]",
                                             "[mnu_game_quit]",
                                             "[mnu_inet]",
                                             "[mnu_inet_send]",
@@ -129,8 +130,8 @@ TEST(BuiltInTables, EveryLanguageHasTheThirtyKeysInOrder) {
     for (int language : {LanguageSwedish, LanguageDanish, LanguageNorwegian}) {
         StringTable table;
         table.load(builtInTable(language));
-        ASSERT_EQ(30, table.entryCount()) << language;
-        for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(31, table.entryCount()) << language;
+        for (int i = 0; i < 31; ++i) {
             EXPECT_EQ(TableKeys[static_cast<size_t>(i)], table.keyAt(i)) << language;
             EXPECT_EQ(std::string::npos, table.textAt(i).find('@')) << "placeholder left";
         }
@@ -232,8 +233,8 @@ TEST(BuiltInTables, LoadingTwiceGivesTheSameEntries) {
     std::vector<std::string> first;
     for (int i = 0; i < table.entryCount(); ++i) first.push_back(table.textAt(i));
     table.load(builtInTable(LanguageNorwegian));
-    ASSERT_EQ(30, table.entryCount());
-    for (int i = 0; i < 30; ++i) EXPECT_EQ(first[static_cast<size_t>(i)], table.textAt(i));
+    ASSERT_EQ(31, table.entryCount());
+    for (int i = 0; i < 31; ++i) EXPECT_EQ(first[static_cast<size_t>(i)], table.textAt(i));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ public:
         at(top, sub).text = text;
         ++writes;
     }
+    void setChecked(int, int, bool) override {}
     void redraw() override { ++redraws; }
 
     Item& at(int top, int sub) {

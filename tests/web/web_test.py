@@ -443,6 +443,51 @@ class GoldenFrames(PageTest):
         self.replay("no")
 
 
+class SoundInThePage(PageTest):
+    """The page's sounds as the page's test hook reports them: which the program started,
+    in order, and the switch in the game menu honoured and kept with the settings. The
+    golden scripts run unchanged, so the sounds change no frame."""
+
+    TICK, WHIRR, YES, NO = 3, 0, 1, 2
+    replay = GoldenFrames.replay
+
+    def plays(self):
+        return self.driver.execute_script(
+            "return PellvikSound.test.events().filter(e => e.action === 'play').map(e => e.id)")
+
+    def sound_item(self):
+        return self.driver.find_element(By.CSS_SELECTOR, "#menubar [data-command='40040']")
+
+    def switch_sound(self):
+        self.driver.find_element(By.CSS_SELECTOR, "#menubar .menu:nth-child(1) .menu-head").click()
+        self.sound_item().click()
+        # On the virtual clock the command is carried out in the next pass.
+        self.run_until(self.driver.execute_script("return PellvikPage.test.elapsed()") + 80)
+
+    def test_the_intro_ticks_the_question_whirrs_and_the_answer_sounds(self):
+        for script, answer in (("yes", self.YES), ("no", self.NO)):
+            with self.subTest(script):
+                self.replay(script)
+                # The intro's Enter, then the ask (Enter or the button) with the whirr,
+                # then the answer's sound at the coin stop.
+                self.assertEqual(self.plays(), [self.TICK, self.TICK, self.WHIRR, answer])
+                self.assertNotEqual(self.driver.execute_script("return PellvikSound.test.state()"), "none",
+                                    "no audio context after the first key")
+                self.assertEqual(self.sound_item().get_attribute("aria-checked"), "true")
+
+    def test_the_sound_switch_silences_the_page_and_is_kept_after_a_reload(self):
+        self.open("?clock=virtual&seed=2")
+        self.switch_sound()
+        self.assertEqual(self.sound_item().get_attribute("aria-checked"), "false")
+        self.assertEqual(self.driver.execute_script("return localStorage.getItem('sound')"), "dword:00000000")
+        self.replay("yes")
+        self.assertEqual(self.plays(), [])
+        self.assertEqual(self.sound_item().get_attribute("aria-checked"), "false", "not kept after a reload")
+        self.switch_sound()
+        self.assertEqual(self.sound_item().get_attribute("aria-checked"), "true")
+        self.assertEqual(self.driver.execute_script("return localStorage.getItem('sound')"), "dword:00000001")
+
+
 class PlayerSession(PageTest):
     """The page on the real clock, as a player meets it."""
 

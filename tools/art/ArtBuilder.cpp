@@ -8,7 +8,9 @@
 #include "PaletteBuilder.h"
 #include "Quantiser.h"
 #include "RiffPaletteWriter.h"
+#include "SoundSynth.h"
 #include "SvgDocument.h"
+#include "WaveWriter.h"
 #include "ZipWriter.h"
 
 #include <array>
@@ -26,7 +28,8 @@ const Rgb kBlack{0, 0, 0};
 constexpr int kBlackIndex = 251;
 // Archive order as the game's loader expects it.
 const char* const kArchiveOrder[] = {"monster.ani", "kelvlogo.ani", "palette.pal", "mynt.ani", "no.ani",
-                                     "yes.ani",     "stdfont.ani",  "ok.ani",      "ok2.pal"};
+                                     "yes.ani",     "stdfont.ani",  "ok.ani",      "ok2.pal",
+                                     "whirr.wav",   "yes.wav",      "no.wav",      "tick.wav"};
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr int kSmallIconSize = 24;
 
@@ -188,6 +191,10 @@ bool ArtBuilder::build(std::string* error) {
     }
     files["palette.pal"] = RiffPaletteWriter::write(gamePalette);
     files["ok2.pal"] = RiffPaletteWriter::write(buttonPalette);
+    files["whirr.wav"] = WaveWriter::write(SoundSynth::whirr(), SoundSynth::SampleRate);
+    files["yes.wav"] = WaveWriter::write(SoundSynth::yesChime(), SoundSynth::SampleRate);
+    files["no.wav"] = WaveWriter::write(SoundSynth::noTone(), SoundSynth::SampleRate);
+    files["tick.wav"] = WaveWriter::write(SoundSynth::tick(), SoundSynth::SampleRate);
 
     ZipWriter zip;
     for (const char* name : kArchiveOrder) {

@@ -2,7 +2,7 @@
 #include <string>
 
 // Builds the game's data files from the sources in the assets folder: the animations,
-// the two palettes, the archive that holds them, and the program icons.
+// the two palettes, the four sounds, the archive that holds them, and the program icons.
 class ArtBuilder {
 public:
     ArtBuilder(std::string assetsDir, std::string outDir)

@@ -216,6 +216,10 @@ var PellvikPage = (function () {
           const entry = el("button", { class: "menu-item", type: "button", role: "menuitem",
                                        "data-command": String(item.id) }, item.text);
           if (item.disabled) entry.disabled = true;
+          if (item.checkable) {
+            entry.setAttribute("role", "menuitemcheckbox");
+            entry.setAttribute("aria-checked", "false");
+          }
           entry.addEventListener("click", function () {
             closeMenus();
             call("pellvikMenu", ["number"], [item.id]);
@@ -255,6 +259,12 @@ var PellvikPage = (function () {
     const row = menuItems[top];
     const item = row && row[sub + 1];
     if (item) item.textContent = text;
+  }
+
+  function setMenuChecked(top, sub, checked) {
+    const row = menuItems[top];
+    const item = row && row[sub + 1];
+    if (item) item.setAttribute("aria-checked", checked ? "true" : "false");
   }
 
   function createButton(handle, caption, x, y, w, h, multiLine) {
@@ -619,7 +629,7 @@ var PellvikPage = (function () {
   function firstFrameTime() { return firstFrameAt; }
 
   return {
-    start: start, create: create, buildMenu: buildMenu, setMenuText: setMenuText,
+    start: start, create: create, buildMenu: buildMenu, setMenuText: setMenuText, setMenuChecked: setMenuChecked,
     createButton: createButton, setButtonCaption: setButtonCaption, moveButton: moveButton,
     putFrame: putFrame, isForeground: isForeground, openUrl: openUrl,
     storageGet: storageGet, storageSet: storageSet, random: random,

@@ -494,8 +494,9 @@ TEST_F(WindowFixture, MenuBarFollowsTheDefinition) {
     MenuAccess* menu = window.menu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->topCount(), 4);
-    const int subs[] = {3, 2, 3, -1};
-    const uint32_t ids[4][3] = {{40001, 40028, 40024}, {40031, 40009, 0}, {40026, 40036, 40037}, {0, 0, 0}};
+    const int subs[] = {4, 2, 3, -1};
+    const uint32_t ids[4][4] = {
+        {40001, 40028, 40040, 40024}, {40031, 40009, 0, 0}, {40026, 40036, 40037, 0}, {0, 0, 0, 0}};
     for (int top = 0; top < 4; ++top) {
         EXPECT_EQ(menu->subCount(top), subs[top]) << top;
         for (int sub = 0; sub < subs[top]; ++sub)
@@ -518,10 +519,10 @@ TEST_F(WindowFixture, MenuBarFollowsTheDefinition) {
 TEST_F(WindowFixture, MenuTextsChangeInLatin1AndKeepIdsAndSubmenus) {
     auto* menu = static_cast<GtkMenuAccess*>(window.menu());
     menu->setText(0, -1, "Sp\xF8rgsm\xE5l_1");
-    menu->setText(0, 2, "Avsluta");
+    menu->setText(0, 3, "Avsluta");
     EXPECT_EQ(menu->text(0, -1), "Sp\xF8rgsm\xE5l_1");
-    EXPECT_EQ(menu->id(0, 2), 40024u);
-    EXPECT_EQ(menu->subCount(0), 3);
+    EXPECT_EQ(menu->id(0, 3), 40024u);
+    EXPECT_EQ(menu->subCount(0), 4);
 
     GList* items = gtk_container_get_children(GTK_CONTAINER(menu->menuBar()));
     auto* top = GTK_MENU_ITEM(g_list_nth_data(items, 0));
@@ -529,6 +530,23 @@ TEST_F(WindowFixture, MenuTextsChangeInLatin1AndKeepIdsAndSubmenus) {
     EXPECT_STREQ(gtk_menu_item_get_label(top), "Sp\xC3\xB8rgsm\xC3\xA5l_1");
     EXPECT_FALSE(gtk_menu_item_get_use_underline(top));  // the underscore is shown as is
     EXPECT_NE(gtk_menu_item_get_submenu(top), nullptr);
+}
+
+// The sound switch is a check item: its mark follows setChecked, through any new text,
+// and setting it is not taken for the player's choice.
+TEST_F(WindowFixture, TheSoundItemShowsItsCheckMarkWithoutIssuingTheCommand) {
+    auto* menu = static_cast<GtkMenuAccess*>(window.menu());
+    ASSERT_EQ(menu->id(0, 2), 40040u);
+    EXPECT_FALSE(menu->isChecked(0, 2));
+    menu->setChecked(0, 2, true);
+    menu->setText(0, 2, "Ljud");
+    EXPECT_TRUE(menu->isChecked(0, 2));
+    menu->setChecked(0, 2, false);
+    EXPECT_FALSE(menu->isChecked(0, 2));
+    pump();
+    EXPECT_FALSE(window.hasPendingCommand());
+    menu->setChecked(0, 1, true);  // not a check item: nothing happens
+    EXPECT_FALSE(menu->isChecked(0, 1));
 }
 
 TEST_F(WindowFixture, StringTableTranslatesMenuAndButtonsAndSwitchesLanguage) {

@@ -223,7 +223,7 @@ def main(program, docs):
         print("Danish chosen from the menu")
 
         # Quit from the game menu: the play time is stored.
-        desktop.key("F10", "Down", "Down", "Down", "Return")
+        desktop.key("F10", "Down", "Down", "Down", "Down", "Return")
         code = desktop.wait_for_exit()
         check(code == 0, f"exit code {code}")
         stored = setting(settings_file(home), "time")
@@ -238,7 +238,7 @@ def main(program, docs):
         game.wait_for_text(160, 283, "Tryck Enter")
         game.expect_line(220, 54, "Dette er ikke et", "the restarted game's disclaimer")
         print("the restarted game is in Danish")
-        desktop.key("F10", "Down", "Down", "Down", "Return")
+        desktop.key("F10", "Down", "Down", "Down", "Down", "Return")
         check(desktop.wait_for_exit() == 0, "second run did not end cleanly")
 
     return run.code

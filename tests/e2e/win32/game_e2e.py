@@ -11,7 +11,9 @@ quit menu item and the stored "time"), clicks (taps that last no time on the log
 the ask button), dpi (a desktop at 192 dpi: the window, frame and buttons at twice
 their size, clicks mapped back; needs a prefix of its own), maximise (under openbox:
 maximise offered, the frame and buttons at the largest whole multiple, and back),
-typing-LAYOUT (xdotool
+sound (the sounds recorded from a private PulseAudio server that wine's winepulse
+plays into: a whirr until the coin stops, then the answer's sound, silence around
+them; the menu's sound switch, stored and kept over a restart), typing-LAYOUT (xdotool
 type on the X layout LAYOUT: se, dk, no, us or de; ROUNDS rounds in a row, 20 unless
 given). Screenshots of the window go to OUTPUT_DIR. With READER.exe (a program that
 reads the window through the accessibility API from another process), play also
@@ -457,7 +459,7 @@ def scenario_quit(desktop, program):
     # is also polled by the game as a start request, which replaces the quit command.
     desktop.keys("Return")
     time.sleep(1.0)
-    desktop.keys("F10", "Down", "Down", "Down", "Return")
+    desktop.keys("F10", "Down", "Down", "Down", "Down", "Return")
     check(desktop.wait_exit(10), "the program did not end after the quit item")
     stored = desktop.setting("time")
     check(stored is not None and stored[0] == "REG_DWORD", "time after quitting: %r" % (stored,))
@@ -528,6 +530,86 @@ def scenario_clicks(desktop, program):
     finally:
         desktop.wine_reg(["delete", "HKCU\\Software\\Wine\\WineBrowser", "/v", "Browsers", "/f"],
                          check_result=False)
+
+
+def scenario_sound(desktop, program):
+    """The sounds through DirectSound, winepulse and a private PulseAudio server. The
+    coin stop is seen on the screen (the answer's colours appear in its step), which
+    the polling sees up to about 0.35 s late; the windows allow for that."""
+    import pulse_sink
+
+    def ask(pulse, letter):
+        desktop.keys(letter)
+        time.sleep(1.0)
+        pulse.start_recording()
+        time.sleep(0.6)
+        asked = time.monotonic()
+        desktop.run(["xdotool", "key", "Return"])
+        answer = wait_for_answer(desktop, "Enter")
+        seen = time.monotonic()
+        time.sleep(1.8)
+        return pulse.stop_recording(), asked, seen, answer
+
+    def silent(recording, t0, t1, what):
+        loud = recording.rms(t0, t1)
+        check(loud < 30, "%s: sound (RMS %.0f)" % (what, loud))
+
+    try:
+        with pulse_sink.PulseSink() as pulse:
+            desktop.env.update(pulse.env)
+            desktop.forget_settings()
+            desktop.start(program)
+            desktop.click(380, 20)
+            desktop.keys("Return")
+            time.sleep(1.0)
+            whirrs = 0
+            for round, letter in enumerate("abcdef"):
+                recording, asked, seen, answer = ask(pulse, letter)
+                silent(recording, asked - 0.5, asked, "before asking")
+                onset = recording.first_sound(asked, seen + 0.1, 100)
+                check(onset is not None, "no sound after asking")
+                if seen - 0.4 - (asked + 0.25) > 0.15:
+                    whirr = recording.rms(asked + 0.25, seen - 0.4)
+                    check(whirr > 300, "no whirr while the coin spins (RMS %.0f)" % whirr)
+                    whirrs += 1
+                start, end = seen + 0.05, seen + 0.25
+                loud = recording.rms(start, end)
+                check(loud > 300, "no answer sound (RMS %.0f)" % loud)
+                high = recording.strength(start, end, 1046.5) + recording.strength(start, end, 1568.0)
+                low = max(recording.strength(start, end, f) for f in range(195, 225, 5))
+                if answer == "yes":
+                    check(high > 2 * low, "yes without its chime (high %.0f, low %.0f)" % (high, low))
+                else:
+                    check(low > 2 * high, "no without its low tone (high %.0f, low %.0f)" % (high, low))
+                silent(recording, seen + 1.1, seen + 1.7, "after the answer's sound")
+                print("question %d: sound %.0f ms after the key, whirr, then the %s sound"
+                      % (round + 1, 1000 * (onset - asked), answer))
+                if whirrs >= 1 and round >= 1:
+                    break
+            check(whirrs >= 1, "the coin always stopped too soon to hear the whirr alone")
+
+            desktop.keys("F10", "Down", "Down", "Down", "Return")
+            time.sleep(0.5)
+            check(desktop.setting("sound") == ("REG_DWORD", "0x0"), "sound setting %r" % (desktop.setting("sound"),))
+            recording, asked, seen, _ = ask(pulse, "g")
+            silent(recording, asked - 0.5, seen + 1.7, "switched off")
+            print("switched off from the menu: silent, and stored")
+            desktop.keys("F10", "Down", "Down", "Down", "Down", "Return")
+            check(desktop.wait_exit(10), "the program did not end")
+            # The ended program's audio client lets go of the server in the background.
+            time.sleep(1.0)
+
+            desktop.start(program)
+            desktop.click(380, 20)
+            desktop.keys("Return")
+            time.sleep(1.0)
+            recording, asked, seen, _ = ask(pulse, "h")
+            silent(recording, asked - 0.5, seen + 1.7, "after a restart")
+            print("still silent after a restart")
+            desktop.keys("F10", "Down", "Down", "Down", "Down", "Return")
+            check(desktop.wait_exit(10), "the restarted program did not end")
+    except pulse_sink.Failure as failure:
+        raise Failure(str(failure))
 
 
 def scenario_typing(desktop, program, layout, rounds):
@@ -641,7 +723,8 @@ def scenario_maximise(desktop, program):
 SCREEN = (1280, 800)
 
 SCENARIOS = {"play": scenario_play, "language": scenario_language, "quit": scenario_quit,
-             "clicks": scenario_clicks, "dpi": scenario_dpi, "maximise": scenario_maximise}
+             "clicks": scenario_clicks, "dpi": scenario_dpi, "maximise": scenario_maximise,
+             "sound": scenario_sound}
 
 
 def main():
