@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxHttpClient.h"
 
-#include "online/UrlCanonical.h"
+#include "platform/UrlCanonical.h"
 #include "platform/linux/CurlLibrary.h"
 
 #include <chrono>
