@@ -56,7 +56,6 @@ public:
     AnswerGame* game() { return answerGame.get(); }
     MainWindow* window() { return mainWindowOwned.get(); }
     ButtonBar& buttonBar() { return bar; }
-    ServiceShell* serviceShell() { return service.get(); }
     uint32_t storedPlayTime() const { return storedTime; }
 
 private:
