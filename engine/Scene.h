@@ -78,5 +78,7 @@ private:
     // tests each sprite of a group against the sprites of every group the collision
     // matrix pairs it with. Objects filed as kind 1 that are not Sprites are passed over.
     void collide();
+    // Every list of the scene passes ObjectList::linksAreSound; for debug checks.
+    bool listsAreSound() const;
     void collideWithGroup(Sprite* sprite, int32_t group);
 };

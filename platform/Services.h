@@ -1,7 +1,8 @@
 #pragma once
-#include <cassert>
 #include <functional>
 #include <memory>
+
+#include "platform/DebugAssert.h"
 
 class Clock;
 class KeyState;
@@ -74,6 +75,6 @@ void installServices(Backend& backend) {
 // caught in debug builds, never skipped in silence.
 template <class Service>
 Service& required(Service* service) {
-    assert(service != nullptr && "the platform backend installs every required service");
+    PELLVIK_ASSERT(service != nullptr && "the platform backend installs every required service");
     return *service;
 }
