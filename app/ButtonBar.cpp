@@ -43,8 +43,6 @@ void BarButton::createWindow(WindowId parent, NativeButtons& nativeButtons) {
                                          lines ? NativeButtons::Lines::Multi : NativeButtons::Lines::Single);
 }
 
-void BarButton::moveWindowBy(int32_t dx, int32_t dy) { placeWindow(dx, dy, 1, 0); }
-
 void BarButton::placeWindow(int32_t x, int32_t y, int32_t scale, int32_t bottom) {
     if (buttonWindow == 0 || natives == nullptr) return;
     if (scale < 1) scale = 1;

@@ -19,12 +19,10 @@ public:
     // Captions longer than 49 characters show "caption to long".
     void setCaption(const char* text);
     const char* currentCaption() const { return caption; }
-    void setCommand(int32_t id) { command = id; }
     int32_t commandId() const { return command; }
     WindowId windowHandle() const { return buttonWindow; }
     void setSize(int32_t w, int32_t h);
     void createWindow(WindowId parent, NativeButtons& natives);
-    void moveWindowBy(int32_t dx, int32_t dy);
     // Puts the window at (x, y) + scale x (px, py), scale x its size (cut at `bottom`
     // when that is above 0), and its text at that scale.
     void placeWindow(int32_t x, int32_t y, int32_t scale, int32_t bottom);

@@ -54,8 +54,10 @@ public:
     ServiceShell(const ServiceShell&) = delete;
     ServiceShell& operator=(const ServiceShell&) = delete;
 
-    // Start-up steps 4 to 7: identity, cleared account with the best record bound into
-    // it, game id 31, next page 1, the stored "lastLogin" as user name, best record 0.
+    // Called once at start-up, after the settings key is open and before the window
+    // exists: reads the computer identity, clears the account and binds the best-record
+    // counter into it, sets game id 31 and next page 1, takes the stored "lastLogin" as
+    // the user name and sets the best record to 0.
     // Takes the service settings from builtInSettings() (already overridden from the
     // store) and the store's "ReportPort"; tests may change `settings` afterwards.
     void startUp();

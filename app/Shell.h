@@ -59,7 +59,6 @@ public:
     AnswerGame* game() { return answerGame.get(); }
     MainWindow* window() { return mainWindowOwned.get(); }
     ButtonBar& buttonBar() { return bar; }
-    ServiceShell* serviceShell() { return service.get(); }
     uint32_t storedPlayTime() const { return storedTime; }
 
 private:

@@ -171,3 +171,17 @@ void ObjectList::drawAll() {
     for (DisplayObject* object = first(); object; object = next())
         if (!object->dead) object->draw();
 }
+
+bool ObjectList::linksAreSound() const {
+    if (!head || !tail || head->prev) return false;
+    bool cursorFound = cursor == nullptr;
+    int32_t nodes = 0;
+    for (const Node* node = head; node != tail; node = node->next) {
+        if (!node->next || node->next->prev != node) return false;
+        if (node == head) continue;
+        if (!node->item || node->item->listRefs <= 0) return false;
+        cursorFound = cursorFound || node == cursor;
+        ++nodes;
+    }
+    return nodes == count && cursorFound;
+}

@@ -50,6 +50,11 @@ public:
     // Lets go of every object (deleting those no other list holds); cursor null.
     void clear();
 
+    // The links run both ways between the sentinels, `count` nodes hold an object each,
+    // and the cursor is null or on one of them (a saved cursor may be stale until it is
+    // restored). Walks the whole list: for debug checks.
+    bool linksAreSound() const;
+
     void saveCursor() { savedCursor = cursor; }
     void restoreCursor() { cursor = savedCursor; }
 

@@ -3,6 +3,7 @@
 #include "engine/DisplayObject.h"
 #include "engine/Sprite.h"
 #include "gfx/FrameImage.h"
+#include "platform/DebugAssert.h"
 
 namespace {
 constexpr uint32_t GroupBits = 0xFFFFu;
@@ -64,6 +65,15 @@ void Scene::update() {
     displayList.updateAll();
     collide();
     displayList.expireAll();
+    PELLVIK_ASSERT(listsAreSound());
+}
+
+bool Scene::listsAreSound() const {
+    if (!displayList.linksAreSound() || !pending.linksAreSound() || !members.linksAreSound()) return false;
+    for (const auto& row : kindGroupTable)
+        for (const ObjectList& list : row)
+            if (!list.linksAreSound()) return false;
+    return true;
 }
 
 void Scene::render() {

@@ -74,8 +74,11 @@ private:
     int32_t findCover(const PixelRect& area, FrameImage& frame);
     static bool fitsTable(const DisplayObject* object);
     void join(DisplayObject* object);
-    // Step 8 of update: the sprite row of the table against the matrix. Objects filed
-    // as kind 1 that are not Sprites are passed over.
+    // Called by update after every object has moved and before the expired ones go:
+    // tests each sprite of a group against the sprites of every group the collision
+    // matrix pairs it with. Objects filed as kind 1 that are not Sprites are passed over.
     void collide();
+    // Every list of the scene passes ObjectList::linksAreSound; for debug checks.
+    bool listsAreSound() const;
     void collideWithGroup(Sprite* sprite, int32_t group);
 };

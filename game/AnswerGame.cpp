@@ -40,6 +40,13 @@ constexpr int32_t AskButtonHoldSteps = 5;
 constexpr int32_t CoinFrameCount = 25;
 constexpr int32_t MsPerClockSecond = 40;
 
+// The question's entry box on the question screen: its frame is drawn on the backdrop,
+// and a click inside the frame after an answer starts a new question.
+struct ScreenBox {
+    int32_t x, y, width, height;
+};
+constexpr ScreenBox QuestionBox{5, 240, 350, 20};
+
 constexpr int FirstScannedKey = 8;
 constexpr int LastScannedKey = 255;
 
@@ -89,7 +96,8 @@ void AnswerGame::loadAssets() {
     // The coin and the answers, most of the pictures, are shown only on the question
     // screen: they are decoded after the first frame (finishLoading), through the palette
     // they would have been decoded through now.
-    if (const FrameImage* frame = frameImage()) std::copy_n(frame->framePalette, Palette::EntryCount, laterPalette);
+    if (const FrameImage* frame = frameImage())
+        std::copy_n(frame->framePalette, Palette::EntryCount, laterPalette);
     font.load("stdfont.ani");
 
     // The ask button takes its colours from the question screen's own palette.
@@ -170,8 +178,8 @@ void AnswerGame::buildIntro() {
 void AnswerGame::buildQuestion() {
     questionBackdropImage = std::make_unique<Image>(400, 350);
     questionBackdropImage->fill(White);
-    // The entry box: x 5 to 354, y 240 to 259.
-    questionBackdropImage->drawRect(5, 240, 350, 20, InkBlack);
+    questionBackdropImage->drawRect(QuestionBox.x, QuestionBox.y, QuestionBox.width, QuestionBox.height,
+                                    InkBlack);
     auto* backdrop = new Backdrop(questionBackdropImage.get());
     backdrop->setXY(0, 0);
     question.addMember(backdrop);
@@ -366,7 +374,8 @@ void AnswerGame::updateQuestion() {
         appendCharacter(' ');
     }
 
-    if (answerShown && mouse.primaryPressed && inside(x, 5, 355) && inside(y, 240, 260)) {
+    if (answerShown && mouse.primaryPressed && inside(x, QuestionBox.x, QuestionBox.x + QuestionBox.width) &&
+        inside(y, QuestionBox.y, QuestionBox.y + QuestionBox.height)) {
         prepareQuestion();
     }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include "gfx/DataFile.h"
 #include "gfx/Image.h"
+#include "platform/DebugAssert.h"
 
 namespace {
 constexpr const char* AnimationSuffix = ".ani";
@@ -93,6 +94,7 @@ void Animation::select(int32_t index) {
     if (!frames) return;
     int32_t chosen = int32_t(uint16_t(index));
     if (chosen >= frameCount) chosen = 0;
+    PELLVIK_ASSERT(chosen >= 0 && chosen < frameCount && frames[chosen]);
     currentIndex = chosen;
     current = frames[chosen];
 }

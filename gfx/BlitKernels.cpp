@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/DebugAssert.h"
+
 #if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #define PELLVIK_KERNELS_X86 1
 #include <immintrin.h>
@@ -451,7 +453,11 @@ void markChunks(const PixelRun* run, int32_t width, int32_t height, uint16_t* ch
     const int32_t perRow = (width + 7) >> 3;
     for (int32_t y = 0; y < height; ++y, chunks += perRow) {
         for (int32_t c = 0; c < perRow; ++c) chunks[c] = 0;
-        for (int32_t x = 0; x < width; x += int32_t(run->length), ++run) {
+        int32_t x = 0;
+        for (; x < width; x += int32_t(run->length), ++run) {
+            // Every run holds a pixel at least and its row's runs end at the row's end:
+            // the drawing paths step through the table on that.
+            PELLVIK_ASSERT(run->length > 0 && x + int32_t(run->length) <= width);
             if (run->pixelClass == RunClear) continue;
             const uint32_t shift = run->pixelClass == RunOpaque ? 0 : 8;
             // A chunk at a time: the run's columns within each chunk it touches.
@@ -463,6 +469,7 @@ void markChunks(const PixelRun* run, int32_t width, int32_t height, uint16_t* ch
                 chunks[i >> 3] = uint16_t(chunks[i >> 3] | bits << shift);
             }
         }
+        PELLVIK_ASSERT(x == width);
     }
 }
 

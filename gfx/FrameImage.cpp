@@ -1,6 +1,7 @@
 #include "gfx/FrameImage.h"
 #include <cstring>
 #include "gfx/Palette.h"
+#include "platform/DebugAssert.h"
 
 namespace {
 FrameImage* registeredFrame = nullptr;
@@ -51,6 +52,9 @@ void FrameImage::markContentChanged(const PixelRect* areas, int32_t count) {
         changed[0] = bounds;
         changedCount = bounds.empty() ? 0 : 1;
     }
+    PELLVIK_ASSERT(changedCount >= 0 && changedCount <= MaxChangedAreas);
+    for (int32_t i = 0; i < changedCount; ++i)
+        PELLVIK_ASSERT(!changed[i].empty() && changed[i].intersection(whole) == changed[i]);
     ++serial;
 }
 

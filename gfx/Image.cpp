@@ -5,6 +5,7 @@
 #include <new>
 #include "gfx/BlitKernels.h"
 #include "gfx/FrameImage.h"
+#include "platform/DebugAssert.h"
 
 namespace {
 constexpr int32_t DefaultSize = 16;
@@ -128,6 +129,10 @@ bool Image::blit(const Image& source, int32_t x, int32_t y) {
     const int32_t columns = clip.endColumn - clip.firstColumn;
     const int32_t rows = clip.endRow - clip.firstRow;
     if (columns <= 0 || rows <= 0) return false;
+    // The clip keeps every written pixel inside this image and its draw clip.
+    PELLVIK_ASSERT(x + clip.firstColumn >= left && x + clip.endColumn <= right);
+    PELLVIK_ASSERT(y + clip.firstRow >= top && y + clip.endRow <= bottom);
+    PELLVIK_ASSERT(left >= 0 && top >= 0 && right <= grid.width && bottom <= grid.height);
     touch();
     clip.sourceOffset = clip.firstRow * source.grid.width + clip.firstColumn;
     clip.destOffset = (y + clip.firstRow) * grid.width + x + clip.firstColumn;
@@ -142,6 +147,8 @@ bool Image::blit(const Image& source, int32_t x, int32_t y) {
     if (source.hasTransparency && source.runTable && (clippedLeft || clippedRight || clippedTop) &&
         cutsOnlyClearPixels(source, x, y, left, top, right, bottom)) {
         const int32_t paintedRows = source.paintedBounds().bottom;
+        // The runs walk whole rows from the top: all of them must lie in this image.
+        PELLVIK_ASSERT(x >= 0 && y >= 0 && x + sw <= grid.width && y + paintedRows <= grid.height);
         blitKernels::runRect(grid.elements + int64_t(y) * grid.width + x, grid.width, source.grid.elements,
                              source.grid.width, source.runTable, source.runChunks, paintedRows);
     } else if (!source.hasTransparency)
@@ -342,6 +349,8 @@ void Image::buildRunTable() {
         }
         *run++ = PixelRun{kind, uint32_t(width - start)};
     }
+    // One run at least per row, and the rows' runs fill exactly the table counted above.
+    PELLVIK_ASSERT(run - runTable == count && count >= grid.height);
     runCount = count;
     blitKernels::markChunks(runTable, width, grid.height, runChunks);
 }

@@ -29,7 +29,6 @@ public:
     // Returns the error number.
     int32_t recordLastResponse(ServiceAccount& account);
 
-    bool isBound() const { return bound; }
     HttpClient* client() const { return http; }
     HttpHandle connection() const { return connectionHandle; }
 

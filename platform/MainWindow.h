@@ -45,7 +45,6 @@ public:
     void postCommand(uint16_t id) { pendingCommand = id; }
     bool hasPendingCommand() const { return pendingCommand != 0; }
     bool quitRequested() const { return quit; }
-    ButtonColumn* buttonColumn() const { return bar; }
 
 protected:
     // What the backends do with the column; all harmless without one.

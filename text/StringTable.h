@@ -55,7 +55,6 @@ public:
     const std::string& keyAt(int index) const { return entries[static_cast<size_t>(index)].key; }
     const std::string& textAt(int index) const { return entries[static_cast<size_t>(index)].text; }
     bool areButtonsTranslated() const { return buttonsTranslated; }
-    bool isClosing() const { return closing; }
     const std::vector<std::string>& menuTextsSaved() const { return savedMenuTexts; }
     const std::vector<std::string>& buttonKeysSaved() const { return savedButtonKeys; }
 

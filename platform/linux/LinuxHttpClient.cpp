@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxHttpClient.h"
 
-#include "online/UrlCanonical.h"
+#include "platform/UrlCanonical.h"
 #include "platform/linux/CurlLibrary.h"
 
 #include <chrono>
@@ -106,7 +106,7 @@ bool LinuxHttpClient::loadLibrary() {
     return curlReady;
 }
 
-bool LinuxHttpClient::hasFunction(const char* name) { return curlReady && missingFunctions.count(name) == 0; }
+bool LinuxHttpClient::hasFunction(const char*) { return curlReady; }
 
 LinuxHttpClient::Node* LinuxHttpClient::find(HttpHandle handle, Kind kind) {
     auto it = nodes.find(handle);

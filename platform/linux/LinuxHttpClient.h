@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,9 +51,6 @@ public:
     // stays; trailing white space is removed.
     static std::string canonicalize(const char* url);
 
-    // Test hook: make one function of the library absent.
-    void simulateMissingFunction(const std::string& name) { missingFunctions.insert(name); }
-
 private:
     enum class Kind { Session, Connection, Request };
     struct Node {
@@ -78,7 +74,6 @@ private:
     std::vector<std::string> libraryNames;
     std::shared_ptr<const CurlLibrary> curl;  // loaded by loadLibrary
     bool curlReady = false;
-    std::set<std::string> missingFunctions;
     std::map<HttpHandle, Node> nodes;
     HttpHandle nextHandle = 1;
     uint32_t lastError = 0;

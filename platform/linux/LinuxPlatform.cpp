@@ -5,22 +5,8 @@
 #include "platform/linux/LinuxSettingsFile.h"
 
 LinuxPlatform::LinuxPlatform() : previous(services()) {
-    Services& table = services();
-    table.clock = &clock;
-    table.keys = &keys;
-    table.foreground = &foreground;
-    table.resources = &resources;
-    table.browser = &browser;
-    table.messageBoxes = &messageBoxes;
-    table.guids = &guids;
-    table.system = &system;
-    table.buttons = &buttons;
-    table.sound = &sound;
-    table.dialogs = &dialogs;
-    table.http = &http;
-    table.identity = &identity;
-    table.accessible = &accessible;
-    table.newSettingsBackend = [] { return std::make_unique<LinuxSettingsFile>(); };
+    installServices(*this);
+    services().newSettingsBackend = [] { return std::make_unique<LinuxSettingsFile>(); };
 }
 
 LinuxPlatform::~LinuxPlatform() { services() = previous; }

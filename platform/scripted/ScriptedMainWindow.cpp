@@ -37,11 +37,6 @@ void ScriptedMainWindow::create() {
 
 void ScriptedMainWindow::present() {
     if (!created) return;
-    const int32_t paletteChanges = source.frameView().paletteChanges;
-    if (paletteChanges != paletteCountSeen) {
-        paletteCountSeen = paletteChanges;
-        ++rebuildCount;
-    }
     if (!quit) paint();
 }
 
@@ -62,7 +57,6 @@ void ScriptedMainWindow::paint() {
 }
 
 void ScriptedMainWindow::pumpMessages() {
-    ++pumps;
     std::vector<std::function<void()>> waiting;
     waiting.swap(events);
     for (std::function<void()>& event : waiting) event();

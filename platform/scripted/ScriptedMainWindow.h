@@ -68,18 +68,14 @@ public:
     void queue(std::function<void()> event) { events.push_back(std::move(event)); }
 
     int32_t presentedFrames() const { return presentCount; }
-    int32_t surfaceRebuilds() const { return rebuildCount; }
-    int32_t pumpCount() const { return pumps; }
     // The frame image as it was at the latest present that painted; empty before.
     const std::vector<uint32_t>& latestFrame() const { return frame; }
     int32_t latestWidth() const { return frameWidth; }
     int32_t latestHeight() const { return frameHeight; }
-    bool isCreated() const { return created; }
     int iconResource() const { return icon; }
     int32_t clientWidth() const { return clientW; }
     int32_t clientHeight() const { return clientH; }
     int32_t imageOriginX() const { return imageX; }
-    int32_t imageOriginY() const { return imageY; }
 
 private:
     void paint();
@@ -96,10 +92,7 @@ private:
     int32_t clientH = 0;
     int32_t imageX = 0;
     int32_t imageY = 0;
-    int32_t paletteCountSeen = 0;
     int32_t presentCount = 0;
-    int32_t rebuildCount = 0;
-    int32_t pumps = 0;
     int icon = 0;
     bool created = false;
 };

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/scripted/ScriptedEmbedded.h"
+#include "assets/EmbeddedResources.h"
 
 namespace {
 bool serve(const std::vector<uint8_t>& bytes, const uint8_t** data, int32_t* size) {

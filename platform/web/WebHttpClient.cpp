@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "online/UrlCanonical.h"
+#include "platform/UrlCanonical.h"
 #include "platform/web/WebBridge.h"
 
 namespace {

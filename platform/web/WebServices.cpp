@@ -8,12 +8,6 @@
 
 namespace {
 
-bool serve(const EmbeddedResource& resource, const uint8_t** data, int32_t* size) {
-    if (data) *data = resource.data;
-    if (size) *size = resource.size;
-    return true;
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -36,22 +30,11 @@ bool readItem(const char* name, std::string* text) {
 bool WebForeground::mainWindowIsForeground() { return pellvikPageForeground() != 0; }
 
 bool WebResources::findNamed(const char* name, const uint8_t** data, int32_t* size) {
-    if (!name) return false;
-    int32_t count = 0;
-    const EmbeddedResource* table = embeddedResources(&count);
-    for (int32_t i = 0; i < count; ++i) {
-        if (sameResourceName(table[i].name, name)) return serve(table[i], data, size);
-    }
-    return false;
+    return findEmbeddedNamed(name, data, size);
 }
 
 bool WebResources::findNumbered(int id, const uint8_t** data, int32_t* size) {
-    int32_t count = 0;
-    const EmbeddedResource* table = embeddedResources(&count);
-    for (int32_t i = 0; i < count; ++i) {
-        if (table[i].id == id) return serve(table[i], data, size);
-    }
-    return false;
+    return findEmbeddedNumbered(id, data, size);
 }
 
 bool WebBrowser::openUrl(const char* url) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "engine/ObjectList.h"
+#include "platform/DebugAssert.h"
 #include "tests/engine/EngineFixtures.h"
 
 namespace {
@@ -194,3 +195,36 @@ TEST(ObjectListTest, DrawAllSkipsDeadObjectsAndUpdateAllMovesEach) {
 }
 
 }  // namespace
+
+// The debug check of the scene lists: sound through every change, and each kind of break
+// seen.
+TEST(ObjectListTest, LinkCheckHoldsThroughChangesAndSeesEachBreak) {
+    int deletions = 0;
+    ObjectList list;
+    EXPECT_TRUE(list.linksAreSound());
+    for (int i = 0; i < 4; ++i) list.insertByDepth(new ProbeObject(float(i), &deletions));
+    list.first();
+    list.next();
+    list.removeCurrent();
+    EXPECT_TRUE(list.linksAreSound());
+
+    ++list.count;
+    EXPECT_FALSE(list.linksAreSound()) << "a count the nodes do not make";
+    --list.count;
+    ObjectList::Node* second = list.head->next->next;
+    ObjectList::Node* back = second->prev;
+    second->prev = list.head;
+    EXPECT_FALSE(list.linksAreSound()) << "a link that runs one way only";
+    second->prev = back;
+    ObjectList::Node stray;
+    list.cursor = &stray;
+    EXPECT_FALSE(list.linksAreSound()) << "a cursor outside the list";
+    list.cursor = nullptr;
+    EXPECT_TRUE(list.linksAreSound());
+}
+
+#ifndef NDEBUG
+TEST(ObjectListTest, BrokenInvariantStopsADebugBuild) {
+    EXPECT_DEATH(PELLVIK_ASSERT(1 + 1 == 3), "invariant broken: 1 \\+ 1 == 3");
+}
+#endif

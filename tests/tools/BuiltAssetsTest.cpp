@@ -192,4 +192,29 @@ TEST(EmbeddedResources, HoldTheArchiveAndTheIcon) {
     EXPECT_EQ(std::memcmp(icon->data, "\x89PNG", 4), 0);
 }
 
+// The one lookup every backend serves the table through.
+TEST(EmbeddedResources, LookupFindsByNumberAndByNameInAnyCase) {
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    ASSERT_TRUE(findEmbeddedNumbered(272, &data, &size));
+    EXPECT_EQ(data, findResource(272)->data);
+    EXPECT_EQ(size, findResource(272)->size);
+    ASSERT_TRUE(findEmbeddedNamed("PELLVIK.png", &data, &size));
+    EXPECT_EQ(data, findResource(341)->data);
+    EXPECT_TRUE(findEmbeddedNamed("pellvik.png", nullptr, nullptr));
+
+    data = nullptr;
+    size = -1;
+    struct Miss {
+        const char* name;
+        int id;
+    };
+    for (const Miss& miss : {Miss{nullptr, 999}, Miss{"", 0}, Miss{"pellvik.pn", -1}}) {
+        EXPECT_FALSE(findEmbeddedNamed(miss.name, &data, &size)) << (miss.name ? miss.name : "null");
+        EXPECT_FALSE(findEmbeddedNumbered(miss.id, &data, &size)) << miss.id;
+    }
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, -1);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "online/UrlCanonical.h"
+#include "platform/UrlCanonical.h"
 
 #include <cstring>
 

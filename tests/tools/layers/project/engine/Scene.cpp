@@ -1,0 +1,2 @@
+#include "engine/Scene.h"
+int scene() { return image(); }

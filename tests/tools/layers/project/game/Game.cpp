@@ -1,0 +1,2 @@
+#include "game/Game.h"
+int game() { return scene(); }

@@ -1,0 +1,2 @@
+#include "gfx/Image.h"
+int image() { return seam(); }

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/Seam.h"
+int image();

@@ -1,0 +1,3 @@
+// Planted: a POSIX header in the core.
+#include <poll.h>
+int wait() { return 4; }

@@ -1,0 +1,2 @@
+#include "platform/Seam.h"
+int seam() { return 1; }

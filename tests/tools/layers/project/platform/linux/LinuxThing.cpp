@@ -1,0 +1,2 @@
+#include "platform/linux/LinuxThing.h"
+int linuxThing() { return 2; }

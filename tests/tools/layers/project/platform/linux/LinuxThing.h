@@ -1,0 +1,3 @@
+#pragma once
+#include <poll.h>
+int linuxThing();
