@@ -80,7 +80,7 @@ void WebKeyInput::pressShift() {
     shiftReleaseHeld = false;
     if (shiftHeld) return;
     shiftHeld = true;
-    keys.namedKey(ShiftKey, "Shift_L", LinuxKeyState::Edge::Press);
+    keys.namedKey(ShiftKey, "Shift_L", KeyTable::Edge::Press);
 }
 
 void WebKeyInput::releaseShift() {
@@ -88,7 +88,7 @@ void WebKeyInput::releaseShift() {
     shiftedPressUnread = false;
     if (!shiftHeld) return;
     shiftHeld = false;
-    keys.namedKey(ShiftKey, "Shift_L", LinuxKeyState::Edge::Release);
+    keys.namedKey(ShiftKey, "Shift_L", KeyTable::Edge::Release);
 }
 
 void WebKeyInput::noteShiftedPress() {
@@ -117,7 +117,7 @@ void WebKeyInput::settle() {
 }
 
 bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bool shift) {
-    const auto tableEdge = edge == Edge::Press ? LinuxKeyState::Edge::Press : LinuxKeyState::Edge::Release;
+    const auto tableEdge = edge == Edge::Press ? KeyTable::Edge::Press : KeyTable::Edge::Release;
     const char* name = namedKey(domKey);
     if (name && std::strcmp(name, "Shift_L") == 0) {
         if (edge == Edge::Press) {
@@ -171,8 +171,8 @@ void WebKeyInput::feed(char32_t character) {
     if (character == Backspace || character == LineBreak) {
         releaseShift();
         const char* name = character == Backspace ? "BackSpace" : "Return";
-        keys.namedKey(TypedKeys, name, LinuxKeyState::Edge::Press);
-        keys.namedKey(TypedKeys, name, LinuxKeyState::Edge::Release);
+        keys.namedKey(TypedKeys, name, KeyTable::Edge::Press);
+        keys.namedKey(TypedKeys, name, KeyTable::Edge::Release);
         return;
     }
     // A capital goes in as its letter with Shift; any other character by itself, as the
@@ -184,8 +184,8 @@ void WebKeyInput::feed(char32_t character) {
     else
         releaseShift();
     const uint32_t key = TypedKeys + 1 + uint32_t(plain & 0xFFFF);
-    if (keys.characterKey(key, plain, character, LinuxKeyState::Edge::Press)) {
-        keys.characterKey(key, plain, 0, LinuxKeyState::Edge::Release);
+    if (keys.characterKey(key, plain, character, KeyTable::Edge::Press)) {
+        keys.characterKey(key, plain, 0, KeyTable::Edge::Release);
         if (needsShift) {
             noteShiftedPress();
             // The Shift of the on-screen keyboard goes up after its character's scan.

@@ -3,14 +3,14 @@
 #include <deque>
 
 #include "platform/KeyState.h"
-#include "platform/linux/LinuxKeyState.h"
+#include "platform/KeyTable.h"
 
 // The key table as the program reads it. It counts the reads of Shift: the question
 // entry reads Shift once in every key scan, so a new count means a scan has taken the
 // characters pressed before it.
 class WebKeyState : public KeyState {
 public:
-    explicit WebKeyState(LinuxKeyState& table) : keys(table) {}
+    explicit WebKeyState(KeyTable& table) : keys(table) {}
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override { return keys.unshiftedChar(virtualKey); }
     uint32_t typedChar(int virtualKey) override { return keys.typedChar(virtualKey); }
@@ -19,7 +19,7 @@ public:
     uint32_t scans() const { return shiftReads; }
 
 private:
-    LinuxKeyState& keys;
+    KeyTable& keys;
     uint32_t shiftReads = 0;
 };
 
@@ -37,7 +37,7 @@ class WebKeyInput {
 public:
     enum class Edge { Press, Release };
 
-    WebKeyInput(LinuxKeyState& table, const WebKeyState& reader) : keys(table), reads(reader) {}
+    WebKeyInput(KeyTable& table, const WebKeyState& reader) : keys(table), reads(reader) {}
 
     // `physicalKey` names the key for the life of the page (from the DOM `code`);
     // `domKey` is the DOM `key`; `shift` whether Shift was held. False when the key does
@@ -59,7 +59,7 @@ private:
     void noteShiftedPress();
     void feed(char32_t character);
 
-    LinuxKeyState& keys;
+    KeyTable& keys;
     const WebKeyState& reads;
     bool shiftHeld = false;
     bool shiftReleaseHeld = false;

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Services.h"
-#include "platform/linux/LinuxKeyState.h"
+#include "platform/KeyTable.h"
 #include "platform/web/WebAccessibleFrame.h"
 #include "platform/web/WebClock.h"
 #include "platform/web/WebDialogHost.h"
@@ -20,7 +20,7 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     WebClock clock;
-    LinuxKeyState keyTable;
+    KeyTable keyTable;
     WebKeyState keys{keyTable};
     WebKeyInput keyInput{keyTable, keys};
     WebForeground foreground;
