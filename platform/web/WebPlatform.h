@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/InputEvents.h"
 #include "platform/Services.h"
 #include "platform/KeyTable.h"
 #include "platform/web/WebAccessibleFrame.h"
@@ -20,9 +21,9 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     WebClock clock;
-    KeyTable keyTable;
-    WebKeyState keys{keyTable};
-    WebKeyInput keyInput{keyTable, keys};
+    InputEvents input;  // before the key table, which writes to it
+    KeyTable keys{&input};
+    WebKeyInput keyInput{keys, input};
     WebForeground foreground;
     WebResources resources;
     WebBrowser browser;
