@@ -10,7 +10,7 @@ class AnswerGame;
 class FrameSource;
 class MainWindow;
 class ServiceShell;
-struct PointerInput;
+class InputEvents;
 struct ProcessObjects;
 
 // The program's spine, shared by every platform: the start-up sequence, the main loop
@@ -38,9 +38,9 @@ public:
     // The setting of the sound switch: 1 on, 0 off; on when absent.
     static constexpr const char* SoundSetting = "sound";
 
-    // Makes the platform's main window on the frame it shows and the pointer record it
+    // Makes the platform's main window on the frame it shows and the input events it
     // writes; both outlive the window.
-    using WindowFactory = std::function<std::unique_ptr<MainWindow>(FrameSource& frame, PointerInput& pointer,
+    using WindowFactory = std::function<std::unique_ptr<MainWindow>(FrameSource& frame, InputEvents& input,
                                                                     const char* className)>;
     Shell(ProcessObjects& objects, WindowFactory makeWindow);
     ~Shell();

@@ -6,6 +6,7 @@
 
 class Clock;
 class KeyState;
+class InputEvents;
 class Foreground;
 class Resources;
 class Browser;
@@ -26,6 +27,8 @@ class AccessibleFrame;
 struct Services {
     Clock* clock = nullptr;
     KeyState* keys = nullptr;
+    // The input as the backend's windows wrote it, event by event (required).
+    InputEvents* input = nullptr;
     Foreground* foreground = nullptr;
     Resources* resources = nullptr;
     Browser* browser = nullptr;
@@ -56,6 +59,7 @@ void installServices(Backend& backend) {
     Services& table = services();
     if constexpr (requires { backend.clock; }) table.clock = &backend.clock;
     if constexpr (requires { backend.keys; }) table.keys = &backend.keys;
+    if constexpr (requires { backend.input; }) table.input = &backend.input;
     if constexpr (requires { backend.foreground; }) table.foreground = &backend.foreground;
     if constexpr (requires { backend.resources; }) table.resources = &backend.resources;
     if constexpr (requires { backend.browser; }) table.browser = &backend.browser;
