@@ -13,7 +13,7 @@ if(stale)
 endif()
 
 file(READ ${PAGE}/index.html page)
-set(list "\"./\", \"index.html\"")
+set(list "\"index.html\"")
 set(all "")
 foreach(name IN LISTS hashed)
   file(SHA256 ${SITE}/${name} sum)

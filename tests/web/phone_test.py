@@ -25,7 +25,7 @@ if web_test.HAVE_SELENIUM:
 # (name, CSS width, CSS height, device pixel ratio, a phone)
 SCREENS = [("320x568", 320, 568, 2, True), ("390x844", 390, 844, 3, True),
            ("412x915", 412, 915, 2.625, True), ("768x1024", 768, 1024, 2, True),
-           ("1280x800", 1280, 800, 1, False)]
+           ("1280x800", 1280, 800, 1, False), ("844x390", 844, 390, 3, True)]
 TOUCH_TARGET = 44
 LANGUAGES = [(0, "sv"), (1, "da"), (2, "nb")]
 
@@ -134,8 +134,7 @@ class Phone(web_test.PageTest):
                 self.check_controls(lang + " with the menu open")
 
     def test_dialog_scales_with_the_frame_and_fits_the_screen(self):
-        # (screen, the least zoom the dialog should have)
-        for name, width, height, dpr, mobile in (SCREENS[1], SCREENS[4]):
+        for name, width, height, dpr, mobile in (SCREENS[1], SCREENS[4], SCREENS[5]):
             with self.subTest(screen=name):
                 self.emulate(width, height, dpr, mobile)
                 self.open()
