@@ -227,6 +227,17 @@ class Phone(web_test.PageTest):
         _, _, golden = read_png_rgb(os.path.join(GOLDEN, "intro.png"))
         self.wait_for_canvas(golden)
 
+    def test_the_full_screen_control_enters_and_leaves_full_screen(self):
+        self.emulate(390, 844, 3, True)
+        self.open()
+        button = self.driver.find_element(By.ID, "fullscreen")
+        for inside, label in ((True, "Lämna helskärm"), (False, "Helskärm")):
+            with self.subTest(inside=inside):
+                button.click()
+                self.wait_for("return !!document.fullscreenElement === %s" % ("true" if inside else "false"))
+                self.wait_for("return document.getElementById('fullscreen').getAttribute('aria-label') === '%s'"
+                              % label)
+
     def test_the_page_language_follows_the_menu(self):
         self.emulate(1280, 800, 1, False)
         self.open()

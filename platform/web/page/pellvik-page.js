@@ -192,7 +192,14 @@ var PellvikPage = (function () {
       side.style.width = (below ? Math.max(0, viewW - 2 * Gap) : SideWidth) + "px";
       const w = viewW - 2 * Gap - (below ? 0 : SideWidth + Gap);
       const h = viewH - topHeight - 2 * Gap - (below ? side.offsetHeight + Gap : 0);
-      return devicePixelsPerFramePixel(Math.max(0.01, Math.min(w / frameWidth, h / frameHeight)), dpr);
+      const fitting = function (width) {
+        return devicePixelsPerFramePixel(Math.max(0.01, Math.min(width / frameWidth, h / frameHeight)), dpr);
+      };
+      // The margins beside the frame go where without them a whole multiple fits (a
+      // screen of 400 to 415 px at one device pixel).
+      const k = fitting(w);
+      const edgeToEdge = fitting(w + 2 * Gap);
+      return k % 1 !== 0 && edgeToEdge % 1 === 0 ? edgeToEdge : k;
     };
     const beside = arrange(false);
     const underneath = arrange(true);

@@ -79,6 +79,7 @@ var PellvikPhone = (function () {
     const label = document.fullscreenElement ? words.leaveFullScreen : words.fullScreen;
     button.setAttribute("aria-label", label);
     button.title = label;
+    button.querySelector(".label").textContent = label;
     button.setAttribute("aria-pressed", document.fullscreenElement ? "true" : "false");
   }
 

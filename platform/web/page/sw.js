@@ -9,7 +9,9 @@ const FILES = [@FILES@];
 const CACHE = "pellvik-" + VERSION;
 
 self.addEventListener("install", function (event) {
-  event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); }));
+  // Past the browser's HTTP cache, which may still hold the page of the version before.
+  const fresh = FILES.map(function (name) { return new Request(name, { cache: "reload" }); });
+  event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(fresh); }));
 });
 
 // A new version takes over only once no page of the old one is open (no skipWaiting), so a
