@@ -54,6 +54,18 @@ return out;
 """
 
 
+DIALOG_CONTROLS_SCRIPT = """
+const out = [];
+for (const e of document.querySelectorAll('#dialog button, #dialog input, #dialog textarea')) {
+  const r = e.getBoundingClientRect();
+  out.push({what: e.dataset.control || e.className, w: r.width, h: r.height,
+            control: e.tagName !== 'TEXTAREA',
+            textOut: e.scrollHeight > e.clientHeight + 1 || e.scrollWidth > e.clientWidth + 1});
+}
+return out;
+"""
+
+
 class Phone(web_test.PageTest):
     """Pages on emulated screens (DevTools device metrics with touch)."""
 
@@ -147,10 +159,37 @@ class Phone(web_test.PageTest):
                 self.assertGreaterEqual(r[1], 0)
                 self.assertLessEqual(r[2], width)
                 self.assertLessEqual(r[3], height)
-                # As large as the frame's scale where the screen has room.
-                self.assertGreaterEqual(r[4], min(1.0, r[5]) - 0.01)
+                small = self.driver.execute_script("return document.body.classList.contains('small')")
+                if small:
+                    # Its controls at touch size, their texts whole.
+                    time.sleep(0.2)
+                    for c in self.driver.execute_script(DIALOG_CONTROLS_SCRIPT):
+                        if c["control"]:
+                            self.assertGreaterEqual(min(c["w"], c["h"]), TOUCH_TARGET - 0.01, c)
+                        self.assertFalse(c["textOut"], c)
+                else:
+                    # As large as the frame's scale where the screen has room.
+                    self.assertGreaterEqual(r[4], min(1.0, r[5]) - 0.01)
                 if name == "390x844":
                     self.screenshot("screenshot-web-%s-send-dialog.png" % name)
+                    # The question after sending: a message box of the same size.
+                    self.driver.execute_script("window.open = function () { return null; };")
+                    fields = self.driver.find_elements(By.CSS_SELECTOR, "#dialog input")
+                    fields[0].send_keys("anna@exempel.se")
+                    fields[1].send_keys("bo@exempel.se")
+                    self.driver.find_element(By.CSS_SELECTOR, "#dialog [data-control='1']").click()
+                    self.wait_for("return document.getElementById('message').open")
+                    box = self.driver.execute_script(
+                        "const r = document.getElementById('message').getBoundingClientRect();"
+                        "return [r.left, r.right, r.bottom].concat([...document.querySelectorAll('#message button')]"
+                        ".map(b => Math.min(b.getBoundingClientRect().width, b.getBoundingClientRect().height)))")
+                    self.assertGreaterEqual(box[0], 0)
+                    self.assertLessEqual(box[1], width)
+                    self.assertLessEqual(box[2], height)
+                    self.assertGreaterEqual(min(box[3:]), TOUCH_TARGET - 0.01)
+                    self.screenshot("screenshot-web-%s-send-question.png" % name)
+                    self.driver.find_element(By.CSS_SELECTOR, "#message [data-answer='3']").click()
+                    self.wait_for("return !document.getElementById('dialog').open")
 
     def wait_for_canvas(self, golden, timeout=8):
         end = time.time() + timeout

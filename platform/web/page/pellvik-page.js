@@ -492,7 +492,8 @@ var PellvikPage = (function () {
         resolve(answer);
       };
       choices.forEach(function (choice, i) {
-        const b = el("button", { type: "button", "data-answer": String(choice[1]) }, choice[0]);
+        const b = el("button", { type: "button", "data-answer": String(choice[1]) },
+                     PellvikPhone.answerText(choice[1]) || choice[0]);
         b.addEventListener("click", function () { finish(choice[1]); });
         row.appendChild(b);
         if (i === 0) setTimeout(function () { b.focus(); }, 0);

@@ -10,11 +10,14 @@ var PellvikPhone = (function () {
   // the program's language numbers); everything else comes from the program's table.
   const Languages = [
     { lang: "sv", menu: "Meny", fullScreen: "Helskärm", leaveFullScreen: "Lämna helskärm",
-      thanks: "Tack för att du frågade Pellvik.", again: "Spela igen" },
+      thanks: "Tack för att du frågade Pellvik.", again: "Spela igen",
+      answers: ["OK", "Avbryt", "Ja", "Nej"] },
     { lang: "da", menu: "Menu", fullScreen: "Fuld skærm", leaveFullScreen: "Forlad fuld skærm",
-      thanks: "Tak fordi du spurgte Pellvik.", again: "Spil igen" },
+      thanks: "Tak fordi du spurgte Pellvik.", again: "Spil igen",
+      answers: ["OK", "Annuller", "Ja", "Nej"] },
     { lang: "nb", menu: "Meny", fullScreen: "Fullskjerm", leaveFullScreen: "Avslutt fullskjerm",
-      thanks: "Takk for at du spurte Pellvik.", again: "Spill igjen" },
+      thanks: "Takk for at du spurte Pellvik.", again: "Spill igjen",
+      answers: ["OK", "Avbryt", "Ja", "Nei"] },
   ];
   let words = Languages[0];
   let frameScale = 1;
@@ -37,6 +40,10 @@ var PellvikPhone = (function () {
     byId("play-again").textContent = words.again;
     showFullScreenState();
   }
+
+  // The caption of a message box's button by its answer (0 OK, 1 Cancel, 2 Yes, 3 No), in
+  // the page's language, as a desktop shows the system's buttons in its own.
+  function answerText(answer) { return words.answers[answer]; }
 
   // The program writes a setting: the language follows at once.
   function stored(name, value) {
@@ -146,15 +153,38 @@ var PellvikPhone = (function () {
   }
 
   function fitDialog(dialog) {
+    const small = document.body.classList.contains("small");
+    dialog.classList.toggle("flow", small && dialog.id === "dialog");
+    if (small) {
+      if (dialog.id === "dialog") flowDialog(dialog);
+      dialog.style.zoom = "1";
+      return;
+    }
     dialog.style.zoom = "1";
     const w = dialog.offsetWidth;
     const h = dialog.offsetHeight;
     if (!w || !h) return;
     const room = Math.min((document.documentElement.clientWidth - 2 * DialogMargin) / w,
                           (window.innerHeight - 2 * DialogMargin) / h);
-    // A small screen gives its dialog all the room it has.
-    const wanted = document.body.classList.contains("small") ? room : Math.max(1, frameScale);
-    dialog.style.zoom = String(Math.max(0.5, Math.min(wanted, room)));
+    dialog.style.zoom = String(Math.max(0.5, Math.min(Math.max(1, frameScale), room)));
+  }
+
+  // On a small screen a dialog's controls flow in reading order (top to bottom, then left
+  // to right, as the template places them) at touch size instead of keeping their desktop
+  // places; a group box shows as the heading of the field inside it.
+  function flowDialog(dialog) {
+    const placed = Array.from(dialog.querySelectorAll(".body > *"));
+    placed.sort(function (a, b) {
+      return (parseFloat(a.style.top) - parseFloat(b.style.top)) || (parseFloat(a.style.left) - parseFloat(b.style.left));
+    });
+    placed.forEach(function (c, i) { c.style.order = String(i); });
+    // The texts come after the dialog opens: their heights once they are in.
+    setTimeout(function () {
+      for (const t of dialog.querySelectorAll(".body > textarea")) {
+        t.style.setProperty("height", "auto", "important");
+        t.style.setProperty("height", (t.scrollHeight + 2) + "px", "important");
+      }
+    }, 0);
   }
 
   // ---- After Quit ----
@@ -193,5 +223,6 @@ var PellvikPhone = (function () {
 
   document.addEventListener("DOMContentLoaded", start);
 
-  return { laidOut: laidOut, stored: stored, answerShown: answerShown, fitDialog: fitDialog, ended: ended };
+  return { laidOut: laidOut, stored: stored, answerShown: answerShown, fitDialog: fitDialog, ended: ended,
+           answerText: answerText };
 })();
