@@ -210,7 +210,9 @@ var PellvikPage = (function () {
     const cssH = Math.round(frameHeight * k) / dpr;
     canvas.style.width = cssW + "px";
     canvas.style.height = cssH + "px";
-    if (below) side.style.width = cssW + "px";
+    // Below, the buttons are as wide as the frame where it is wider than the room they
+    // were measured in; never narrower, so they are never taller than measured.
+    if (below) side.style.width = Math.max(cssW, viewW - 2 * Gap) + "px";
     client.style.setProperty("--scale", String(scale));
     client.style.gap = Gap + "px";
     // A little above the middle of the room left, with the frame's corner on a whole
