@@ -97,7 +97,6 @@ case "$mode" in
     cmake --preset web
     cmake --build --preset web -j"$jobs"
     [ "${PELLVIK_BOOTSTRAP_NO_START:-}" = 1 ] && exit 0
-    echo "Fråga Pellvik is served at http://127.0.0.1:$port/ (Ctrl+C stops it)"
-    exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+    exec /usr/bin/python3 tools/serve-web.py "$port" build/web/site
     ;;
 esac

@@ -63,6 +63,8 @@ EMSCRIPTEN_KEEPALIVE int pellvikFrame() {
     if (game) program->stepsTaken += game->stepCount - before;
     if (!more) {
         program->running = false;
+        // The shell destroys the window: the page's later events must not reach it.
+        program->window = nullptr;
         program->shell.shutDown();
         return 0;
     }

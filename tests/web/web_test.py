@@ -692,14 +692,14 @@ class TouchScreen(PageTest):
         self.open("?seed=1")
         layout = self.driver.execute_script(
             "return [document.getElementById('client').classList.contains('below'),"
-            " PellvikPage.test.scale() * devicePixelRatio]")
+            " document.getElementById('frame').getBoundingClientRect().width / innerWidth]")
         self.assertTrue(layout[0], "the buttons should go below the frame on a narrow screen")
         below = self.driver.execute_script(
             "const f = document.getElementById('frame').getBoundingClientRect();"
             "return [...document.querySelectorAll('#client button.bar')].slice(0, 2).map(b => {"
             " const r = b.getBoundingClientRect(); return r.top >= f.bottom && r.height > 0; })")
         self.assertEqual(below, [True, True])
-        self.assertEqual(layout[1], int(layout[1]), "the frame should scale by a whole multiple")
+        self.assertGreaterEqual(layout[1], 0.9, "the frame should fill the narrow screen's width")
         self.tap(210, 290)  # the intro's "press Enter" line starts, as a click there does
         self.wait_for_question_screen()
         self.tap(200, 210)  # the entry line: the field for the on-screen keyboard takes focus

@@ -28,8 +28,8 @@ import web_test  # noqa: E402  (the served folder, the browser options, the keyb
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-PAGE_FILES = ["index.html", "pellvik.css", "pellvik-page.js", "pellvik.js", "pellvik.wasm",
-              "manifest.webmanifest", "icon-32.png"]
+PAGE_FILES = ["index.html", "pellvik.css", "pellvik-page.js", "pellvik-phone.js", "pellvik.js", "pellvik.wasm",
+              "manifest.webmanifest", "icon-32.png", "sw.js"]
 TICKS = os.sysconf("SC_CLK_TCK")
 
 # The reference page: a coin-sized block of the canvas changes at every step.

@@ -8,6 +8,11 @@ var Module = {
   // The program starts when the page says so (after the page's elements exist).
   noInitialRun: true,
   onRuntimeInitialized: function () { PellvikPage.start(); },
+  // The program's file carries its content hash in its name (see the page's head).
+  locateFile: function (path, prefix) {
+    const meta = document.querySelector("meta[name='pellvik-wasm']");
+    return prefix + (path === "pellvik.wasm" && meta ? meta.content : path);
+  },
 };
 
 var PellvikPage = (function () {
@@ -24,6 +29,7 @@ var PellvikPage = (function () {
   let context2d = null;
   let imageData = null;
   let running = false;
+  let ended = false;          // the program has quit and shut down
   let inPass = false;        // a pass runs or waits for a dialog: no new one starts
   let firstFrameAt = 0;       // performance.now() of the first frame put on the canvas
   let scale = 1;              // CSS pixels per frame pixel
@@ -50,6 +56,8 @@ var PellvikPage = (function () {
   // Events of that time are kept and handed over, in order, once the wait is over.
   const deferred = [];
   function call(name, types, args) {
+    // After Quit the program is shut down: nothing more goes in.
+    if (ended) return 0;
     if (inPass) {
       deferred.push([name, types, args]);
       return 0;
@@ -114,7 +122,12 @@ var PellvikPage = (function () {
     }
     Promise.resolve(result).then(function (more) {
       passDone();
-      if (!more) { running = false; document.body.classList.add("pellvik-ended"); return; }
+      if (!more) {
+        running = false;
+        ended = true;
+        PellvikPhone.ended();
+        return;
+      }
       schedule();
     });
   }
@@ -143,61 +156,76 @@ var PellvikPage = (function () {
     }
   }
 
-  // Whole multiples of device pixels: the largest k for which the window fits, with the
-  // buttons beside the frame, or below it when that lets the frame grow larger.
+  // The frame as large as the screen allows at a whole multiple of device pixels. Where
+  // that leaves less than WholeMultipleShare of the largest size that fits (a phone, whose
+  // width is no multiple of 400 device pixels), the frame takes the largest size that
+  // fits, still drawn nearest neighbour. The buttons go beside the frame or below it,
+  // whichever lets the frame grow larger: below on a portrait phone, beside on a wide one.
+  const WholeMultipleShare = 0.8;
+  // A screen narrower or lower than this (CSS px) folds the menu away behind one control.
+  const SmallWidth = 600;
+  const SmallHeight = 480;
+  const Gap = 8;              // CSS px around the frame and between it and the buttons
+  const SideWidth = 220;      // CSS px of the button column beside the frame
+
+  // Device pixels per frame pixel for a fit of `fit` CSS px per frame pixel.
+  function devicePixelsPerFramePixel(fit, dpr) {
+    const exact = fit * dpr;
+    const whole = Math.floor(exact);
+    if (whole >= 1 && whole >= WholeMultipleShare * exact) return whole;
+    // Whole device pixels across the frame, so its edges stay sharp.
+    return Math.max(1, Math.floor(frameWidth * exact)) / frameWidth;
+  }
+
   function layOut() {
     if (!canvas) return;
     const dpr = window.devicePixelRatio || 1;
-    const menuHeight = document.getElementById("menubar").offsetHeight;
-    const availableW = document.documentElement.clientWidth * dpr;
-    const availableH = (window.innerHeight - menuHeight) * dpr;
-    const besideHeight = frameHeight;
-    const belowHeight = frameHeight + belowExtent();
-    const fits = function (w, h) {
-      return Math.floor(Math.min(availableW / w, availableH / h));
-    };
-    const beside = fits(frameWidth + barWidth, besideHeight);
-    const underneath = fits(frameWidth, belowHeight);
-    const below = underneath > beside;
-    const k = Math.max(1, below ? underneath : beside);
-    scale = k / dpr;
+    const viewW = document.documentElement.clientWidth;
+    const viewH = window.innerHeight;
+    document.body.classList.toggle("small", viewW < SmallWidth || viewH < SmallHeight);
     const client = document.getElementById("client");
-    client.classList.toggle("below", below);
+    const side = document.getElementById("side");
+    const stage = document.getElementById("stage");
+    const topHeight = document.getElementById("top").offsetHeight;
+    const arrange = function (below) {
+      client.classList.toggle("below", below);
+      side.style.width = (below ? Math.max(0, viewW - 2 * Gap) : SideWidth) + "px";
+      const w = viewW - 2 * Gap - (below ? 0 : SideWidth + Gap);
+      const h = viewH - topHeight - 2 * Gap - (below ? side.offsetHeight + Gap : 0);
+      const fitting = function (width) {
+        return devicePixelsPerFramePixel(Math.max(0.01, Math.min(width / frameWidth, h / frameHeight)), dpr);
+      };
+      // The margins beside the frame go where without them a whole multiple fits (a
+      // screen of 400 to 415 px at one device pixel).
+      const k = fitting(w);
+      const edgeToEdge = fitting(w + 2 * Gap);
+      return k % 1 !== 0 && edgeToEdge % 1 === 0 ? edgeToEdge : k;
+    };
+    const beside = arrange(false);
+    const underneath = arrange(true);
+    const below = underneath > beside || (underneath === beside && viewH > viewW);
+    const k = arrange(below);
+    scale = k / dpr;
+    const cssW = Math.round(frameWidth * k) / dpr;
+    const cssH = Math.round(frameHeight * k) / dpr;
+    canvas.style.width = cssW + "px";
+    canvas.style.height = cssH + "px";
+    // Below, the buttons are as wide as the frame where it is wider than the room they
+    // were measured in; never narrower, so they are never taller than measured.
+    if (below) side.style.width = Math.max(cssW, viewW - 2 * Gap) + "px";
     client.style.setProperty("--scale", String(scale));
-    client.style.width = ((below ? frameWidth : frameWidth + barWidth) * scale) + "px";
-    client.style.height = ((below ? belowHeight : besideHeight) * scale) + "px";
-    canvas.style.width = (frameWidth * scale) + "px";
-    canvas.style.height = (frameHeight * scale) + "px";
-    // The frame's corner on a whole device pixel, or nearest-neighbour scaling would give
-    // columns and rows of uneven width.
-    const clientWidthCss = (below ? frameWidth : frameWidth + barWidth) * scale;
-    const left = Math.floor((document.documentElement.clientWidth - clientWidthCss) * dpr / 2) / dpr;
-    client.style.marginLeft = Math.max(0, left) + "px";
-    client.style.marginTop = "0px";
-    const top = client.getBoundingClientRect().top * dpr;
-    client.style.marginTop = ((Math.ceil(top - 1e-6) - top) / dpr) + "px";
-    for (const [, b] of buttons) placeButton(b);
+    client.style.gap = Gap + "px";
+    // A little above the middle of the room left, with the frame's corner on a whole
+    // device pixel, or nearest-neighbour scaling would give columns and rows of uneven width.
+    const usedH = below ? cssH + Gap + side.offsetHeight : Math.max(cssH, side.offsetHeight);
+    client.style.paddingTop = Math.max(Gap, Math.floor((viewH - topHeight - usedH) / 3)) + "px";
+    stage.style.left = "0px";
+    stage.style.top = "0px";
+    const r = stage.getBoundingClientRect();
+    stage.style.left = ((Math.ceil(r.left * dpr - 1e-6) - r.left * dpr) / dpr) + "px";
+    stage.style.top = ((Math.ceil(r.top * dpr - 1e-6) - r.top * dpr) / dpr) + "px";
     placeTypingField();
-  }
-
-  // Below the frame the column keeps its own layout; only its buttons that start within
-  // the first two buttons' height are shown whole, the filler is cut as beside the frame.
-  function belowExtent() {
-    let extent = 0;
-    for (const [, b] of buttons) {
-      if (b.y - 2 < 90) extent = Math.max(extent, Math.min(b.y - 2 + b.h, 90));
-    }
-    return extent;
-  }
-
-  function placeButton(b) {
-    const below = document.getElementById("client").classList.contains("below");
-    const x = below ? b.x - (frameWidth + 2) : b.x;
-    const y = below ? frameHeight + b.y - 2 : b.y;
-    b.element.style.left = (x * scale) + "px";
-    b.element.style.top = (y * scale) + "px";
-    b.element.style.width = (b.w * scale) + "px";
-    b.element.style.height = (b.h * scale) + "px";
+    PellvikPhone.laidOut(scale);
   }
 
   function buildMenu(tops) {
@@ -208,6 +236,8 @@ var PellvikPage = (function () {
       const head = el("button", { class: "menu-head", type: "button", role: "menuitem",
                                   "aria-haspopup": top.items.length ? "true" : "false" }, top.text);
       if (top.disabled) head.disabled = true;
+      // A blank, disabled item only spaces the desktop menu bar: nothing to show or name.
+      if (top.disabled && !top.text.trim()) holder.hidden = true;
       holder.appendChild(head);
       const row = [head];
       if (top.items.length) {
@@ -270,25 +300,34 @@ var PellvikPage = (function () {
   function createButton(handle, caption, x, y, w, h, multiLine) {
     const element = el("button", { type: "button", class: multiLine ? "bar multi" : "bar" });
     element.textContent = caption;
+    // The column's blank filler issues nothing: it is no control to reach or to name.
+    if (caption === "") {
+      element.classList.add("filler");
+      element.tabIndex = -1;
+      element.setAttribute("aria-hidden", "true");
+    }
     element.addEventListener("click", function () {
       call("pellvikButton", ["number"], [handle]);
       canvas.focus();
     });
-    document.getElementById("client").appendChild(element);
+    document.getElementById("side").appendChild(element);
     buttons.set(handle, { element: element, x: x, y: y, w: w, h: h });
     layOut();
   }
 
   function setButtonCaption(handle, caption) {
     const b = buttons.get(handle);
-    if (b) b.element.textContent = caption;
+    if (!b) return;
+    b.element.textContent = caption;
+    b.element.classList.toggle("filler", caption === "");
+    layOut();
   }
 
   function moveButton(handle, x, y, w, h) {
     const b = buttons.get(handle);
     if (!b) return;
+    // The column's order stays; its place is the page's layout (layOut).
     b.x = x; b.y = y; b.w = w; b.h = h;
-    placeButton(b);
   }
 
   // The whole frame's bytes; only the rectangle (x, y, w, h) changed since the last put.
@@ -323,6 +362,7 @@ var PellvikPage = (function () {
   }
 
   function storageSet(name, value) {
+    PellvikPhone.stored(name, value);
     try { localStorage.setItem(name, value); return true; } catch (e) { return false; }
   }
 
@@ -406,6 +446,7 @@ var PellvikPage = (function () {
     dialog.onkeyup = function (e) { e.stopPropagation(); };
     dialog.oncancel = function (e) { e.preventDefault(); };
     if (!dialog.open) dialog.showModal();
+    PellvikPhone.fitDialog(dialog);
   }
 
   function setDialogCaption(text) {
@@ -463,7 +504,8 @@ var PellvikPage = (function () {
         resolve(answer);
       };
       choices.forEach(function (choice, i) {
-        const b = el("button", { type: "button", "data-answer": String(choice[1]) }, choice[0]);
+        const b = el("button", { type: "button", "data-answer": String(choice[1]) },
+                     PellvikPhone.answerText(choice[1]) || choice[0]);
         b.addEventListener("click", function () { finish(choice[1]); });
         row.appendChild(b);
         if (i === 0) setTimeout(function () { b.focus(); }, 0);
@@ -475,6 +517,7 @@ var PellvikPage = (function () {
       box.onkeydown = function (e) { e.stopPropagation(); };
       box.onkeyup = function (e) { e.stopPropagation(); };
       box.showModal();
+      PellvikPhone.fitDialog(box);
     });
   }
 
@@ -659,9 +702,24 @@ var PellvikPage = (function () {
 
   function composing() { return typing && typing.dataset.composing === "1"; }
 
-  function accessibleAnswer(word) { document.getElementById("answer").textContent = word; }
+  function accessibleAnswer(word) {
+    document.getElementById("answer").textContent = word;
+    if (word) PellvikPhone.answerShown();
+  }
 
   function firstFrameTime() { return firstFrameAt; }
+
+  // A press of the frame at (x, y) in frame pixels, held for a few steps, as a tap there.
+  // Only on the question screen (while its entry is offered); false elsewhere.
+  const PressHoldMs = 120;
+  function pressOnQuestionScreen(x, y) {
+    if (!running || !typing || typing.disabled) return false;
+    call("pellvikPointer", ["number", "number", "number", "number"], [1, 0, x, y]);
+    setTimeout(function () {
+      call("pellvikPointer", ["number", "number", "number", "number"], [2, 0, x, y]);
+    }, PressHoldMs);
+    return true;
+  }
 
   return {
     start: start, create: create, buildMenu: buildMenu, setMenuText: setMenuText, setMenuChecked: setMenuChecked,
@@ -673,7 +731,8 @@ var PellvikPage = (function () {
     nextDialogButton: nextDialogButton, closeDialog: closeDialog, messageBox: messageBox,
     fetchOnce: fetchOnce, accessibleScreen: accessibleScreen,
     accessibleQuestion: accessibleQuestion, accessibleAnswer: accessibleAnswer, lastBody: function () { return body; },
-    firstFrameTime: firstFrameTime, lastOpened: null,
+    firstFrameTime: firstFrameTime, lastOpened: null, pressOnQuestionScreen: pressOnQuestionScreen,
+    layOut: layOut,
     // For the tests in the browser: the virtual clock and what the page shows.
     test: {
       runUntil: function (ms) {
@@ -687,6 +746,8 @@ var PellvikPage = (function () {
       stepsTaken: function () { return query("pellvikStepsTaken"); },
       framesPut: function () { return query("pellvikFramesPut"); },
       scale: function () { return scale; },
+      putsOnCanvas: function () { return puts; },
+      ended: function () { return ended; },
       started: function () { return running; },
       // Runs in place of a pass: no pass may start while the program waits for the answer.
       request: function (host, port, path, deadlineMs) {
