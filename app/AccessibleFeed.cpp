@@ -50,6 +50,12 @@ void AccessibleFeed::update(const AnswerGame& game, const StringTable& table, co
 
     if (now == Screen::Intro) {
         readText(*game.disclaimerText, scratch);
+        // The blinking prompt says how to start; read after the disclaimer, whether it
+        // is shown in this step or not.
+        if (!scratch.empty()) {
+            scratch.push_back(' ');
+            scratch.append(table.find("[press_enter]"));
+        }
     } else if (now == Screen::Question) {
         readText(*game.worldText, scratch);
     } else {

@@ -7,7 +7,7 @@ class StringTable;
 class TextObject;
 
 // Tells the platform's accessible frame what the game view shows, in words: the
-// screen's name and the text on it, the question as typed (real letters, not the
+// screen's name and the text on it (on the intro the disclaimer, then the prompt), the question as typed (real letters, not the
 // font's stand-ins) and the answer word once it appears. The shell calls update after
 // the steps of every pass; only changes since the last call reach the frame, so a
 // pass that changes nothing costs a few comparisons. A screen is told once its text is

@@ -16,3 +16,39 @@ const std::vector<MenuTopDefinition>& mainMenuDefinition() {
     };
     return menu;
 }
+
+namespace {
+
+// ASCII letters and digits, and CP1252's letters from À on (not × and ÷).
+bool opensMenu(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+}  // namespace
+
+std::string menuTextWithMnemonic(const std::string& text, char mark) {
+    std::string out;
+    bool marked = false;
+    for (char c : text) {
+        if (c == mark) {
+            out += mark;
+        } else if (!marked && opensMenu(static_cast<unsigned char>(c))) {
+            out += mark;
+            marked = true;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string menuTextWithoutMnemonic(const std::string& text, char mark) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == mark && i + 1 < text.size()) {
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}

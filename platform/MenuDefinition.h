@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The main window's menu (resource 128) as data, for the backends that build their menu
@@ -18,3 +19,11 @@ struct MenuTopDefinition {
 };
 
 const std::vector<MenuTopDefinition>& mainMenuDefinition();
+
+// Each top-level item opens with Alt and its first letter or digit, in whatever language
+// the menu shows. `mark` is the toolkit's mnemonic prefix ('&' on Windows and the page,
+// '_' in GTK); a mark already in the text is doubled so that it shows as itself. A text
+// without a letter or digit (the blank item) gets no mnemonic. CP1252 text.
+std::string menuTextWithMnemonic(const std::string& text, char mark);
+// The text as it was before menuTextWithMnemonic marked it.
+std::string menuTextWithoutMnemonic(const std::string& text, char mark);

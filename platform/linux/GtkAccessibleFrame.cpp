@@ -10,6 +10,9 @@ namespace {
 // Every object of the tree finds its frame under this key; the frame clears it when
 // it goes, and the objects then answer as if empty.
 constexpr const char* FrameKey = "pellvik-accessible-frame";
+// GTK reports a widget's focus on the object under this key of its accessible, when
+// there is one, instead of on the accessible itself.
+constexpr const char* GtkFocusObjectKey = "gail-focus-object";
 
 GtkAccessibleFrame* frameOf(gpointer object) {
     return static_cast<GtkAccessibleFrame*>(g_object_get_data(G_OBJECT(object), FrameKey));
@@ -70,9 +73,13 @@ void pellvik_frame_area_init(PellvikFrameArea*) {}
 // The drawing area's accessible: named and described by the screen.
 void frameInitialize(AtkObject* object, gpointer widget) {
     ATK_OBJECT_CLASS(pellvik_frame_accessible_parent_class)->initialize(object, widget);
-    // GTK leaves a drawing area's role unknown, which screen readers skip.
-    atk_object_set_role(object, ATK_ROLE_DRAWING_AREA);
-    if (GtkAccessibleFrame* frame = frameOf(widget)) {
+    // GTK leaves a drawing area's role unknown, which screen readers skip. Until the
+    // view has its first text it is a redundant object, on which GTK reports no focus: the
+    // first text brings the focus event, and the reader presents the view once, with it.
+    GtkAccessibleFrame* frame = frameOf(widget);
+    atk_object_set_role(object, frame && frame->descriptionText().empty() ? ATK_ROLE_REDUNDANT_OBJECT
+                                                                          : ATK_ROLE_DRAWING_AREA);
+    if (frame) {
         frame->accessibleMade(object);
     }
 }
@@ -105,13 +112,53 @@ AtkObject* frameChild(AtkObject* object, gint index) {
                                               : nullptr;
     return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
+// The reader's focus is the entry while there is one, and the game view otherwise; the
+// view has none until it has its text, so a reader presents it once, with the text.
+AtkStateSet* frameStates(AtkObject* object) {
+    AtkStateSet* states = ATK_OBJECT_CLASS(pellvik_frame_accessible_parent_class)->ref_state_set(object);
+    GtkAccessibleFrame* frame = frameOf(object);
+    if (frame && (frame->hasEntry() || frame->descriptionText().empty())) {
+        atk_state_set_remove_state(states, ATK_STATE_FOCUSED);
+    }
+    return states;
+}
+// GTK reports a focus that arrives twice: through this handler and, once idle, on the
+// widget's focus object (which the frame points at the entry). Only the second is kept;
+// a focus that leaves is reported here alone.
+void frameFocusEvent(AtkObject* object, gboolean in) {
+    if (GtkAccessibleFrame* frame = frameOf(object)) {
+        frame->focusChanged(in);
+    } else if (!in) {
+        atk_object_notify_state_change(object, ATK_STATE_FOCUSED, FALSE);
+    }
+}
+// Whatever reported it, the reader now knows where the focus is.
+void onStateChange(AtkObject* object, const gchar* state, gboolean value, gpointer) {
+    if (GtkAccessibleFrame* frame = frameOf(object)) {
+        if (g_strcmp0(state, "focused") == 0 && value) {
+            frame->focusTold();
+        }
+    }
+}
+// GTK's own report of the drawing area's focus goes the same way as the focus event.
+void frameWidgetChanged(GObject* widget, GParamSpec* property) {
+    GtkAccessibleFrame* frame = frameOf(widget);
+    if (frame && g_strcmp0(property->name, "has-focus") == 0) {
+        frame->focusChanged(gtk_widget_has_focus(GTK_WIDGET(widget)));
+        return;
+    }
+    GTK_WIDGET_ACCESSIBLE_CLASS(pellvik_frame_accessible_parent_class)->notify_gtk(widget, property);
+}
 void pellvik_frame_accessible_class_init(PellvikFrameAccessibleClass* klass) {
+    GTK_WIDGET_ACCESSIBLE_CLASS(klass)->notify_gtk = frameWidgetChanged;
     AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
     atk->initialize = frameInitialize;
     atk->get_name = frameName;
     atk->get_description = frameDescription;
     atk->get_n_children = frameChildCount;
     atk->ref_child = frameChild;
+    atk->ref_state_set = frameStates;
+    atk->focus_event = frameFocusEvent;
 }
 void pellvik_frame_accessible_init(PellvikFrameAccessible*) {}
 
@@ -287,13 +334,16 @@ AtkObject* GtkAccessibleFrame::newChild(unsigned long type, int role) {
     atk_object_set_role(child, static_cast<AtkRole>(role));
     atk_object_set_parent(child, frameAccessible);
     g_object_set_data(G_OBJECT(child), FrameKey, this);
+    g_signal_connect(child, "state-change", G_CALLBACK(onStateChange), nullptr);
     return child;
 }
 
 void GtkAccessibleFrame::accessibleMade(AtkObject* object) {
     releaseAccessibles();
     frameAccessible = object;
+    readerFocus = false;
     g_object_set_data(G_OBJECT(object), FrameKey, this);
+    g_signal_connect(object, "state-change", G_CALLBACK(onStateChange), nullptr);
     g_object_weak_ref(G_OBJECT(object), onAccessibleFinalized, this);
 }
 
@@ -306,6 +356,7 @@ void GtkAccessibleFrame::childrenAsked() {
 
 void GtkAccessibleFrame::accessibleGone() {
     frameAccessible = nullptr;
+    readerFocus = false;
     dropAccessibles();
 }
 
@@ -324,6 +375,7 @@ void GtkAccessibleFrame::describeScreen(const char* newName, const char* newDesc
     std::string descriptionUtf8 = textcodec::toUtf8(newDescription);
     const bool nameChanged = nameUtf8 != name;
     const bool descriptionChanged = descriptionUtf8 != description;
+    const bool firstText = description.empty() && !descriptionUtf8.empty();
     const bool entryNow = newEntry == Entry::Present;
     const bool entryChanged = entryNow != entry;
     name.swap(nameUtf8);
@@ -332,14 +384,25 @@ void GtkAccessibleFrame::describeScreen(const char* newName, const char* newDesc
     if (!frameAccessible) {
         return;
     }
-    if (nameChanged) {
+    const bool focused = area && gtk_widget_has_focus(area);
+    // When the reader's focus moves (the first text, or the entry coming or going), the
+    // focus event presents the text; a change event as well would have it said twice.
+    const bool focusMoves = focused && (entryChanged || (firstText && !readerFocus));
+    if (firstText) {
+        atk_object_set_role(frameAccessible, ATK_ROLE_DRAWING_AREA);
+    }
+    // The entry must exist for GTK to put its focus there.
+    if (entry) {
+        childrenAsked();
+    }
+    if (nameChanged && !focusMoves) {
         g_object_notify(G_OBJECT(frameAccessible), "accessible-name");
     }
-    if (descriptionChanged) {
-        g_object_notify(G_OBJECT(frameAccessible), "accessible-description");
-        // GTK makes the frame's accessible without a screen reader; the children only
-        // exist once someone asked for them (or an answer was announced).
-        if (entry && !entryChanged && questionAccessible) {
+    if (descriptionChanged && !focusMoves) {
+        // On the question screen the text is the entry's label, and the entry has the focus.
+        if (!entry) {
+            g_object_notify(G_OBJECT(frameAccessible), "accessible-description");
+        } else if (questionAccessible && !entryChanged) {
             g_object_notify(G_OBJECT(questionAccessible), "accessible-name");
         }
     }
@@ -347,17 +410,40 @@ void GtkAccessibleFrame::describeScreen(const char* newName, const char* newDesc
     if (!questionAccessible) {
         return;
     }
+    // Where GTK itself reports the drawing area's focus (a menu or a dialog closed).
+    g_object_set_data(G_OBJECT(frameAccessible), GtkFocusObjectKey, entry ? questionAccessible : nullptr);
     if (entryChanged && entry) {
         g_signal_emit_by_name(frameAccessible, "children-changed::add", QuestionIndex, questionAccessible);
         g_signal_emit_by_name(frameAccessible, "children-changed::add", AnswerIndex, answerAccessible);
-        if (area && gtk_widget_has_focus(area)) {
-            atk_object_notify_state_change(questionAccessible, ATK_STATE_FOCUSED, TRUE);
-        }
     } else if (entryChanged) {
         g_signal_emit_by_name(frameAccessible, "children-changed::remove", AnswerIndex, answerAccessible);
         g_signal_emit_by_name(frameAccessible, "children-changed::remove", QuestionIndex, questionAccessible);
     }
+    if (focusMoves) {
+        readerFocus = true;
+        atk_object_notify_state_change(focusObject(), ATK_STATE_FOCUSED, TRUE);
+    }
 }
+
+AtkObject* GtkAccessibleFrame::focusObject() {
+    if (entry) {
+        childrenAsked();
+        if (questionAccessible) {
+            return questionAccessible;
+        }
+    }
+    return frameAccessible;
+}
+
+void GtkAccessibleFrame::focusChanged(bool in) {
+    if (!frameAccessible || in || !readerFocus) {
+        return;
+    }
+    readerFocus = false;
+    atk_object_notify_state_change(focusObject(), ATK_STATE_FOCUSED, FALSE);
+}
+
+void GtkAccessibleFrame::focusTold() { readerFocus = true; }
 
 void GtkAccessibleFrame::setQuestion(const char* text) {
     std::string old = std::move(question);

@@ -15,7 +15,9 @@ typedef struct _AtkObject AtkObject;
 // The tree: the drawing area is named after the screen and described by the text on
 // it; on the question screen it has two children, an editable single-line entry whose
 // text is the question (labelled by the screen's instruction) and a notification (a
-// polite live region) that holds the answer word and is shown once per answer.
+// polite live region) that holds the answer word and is shown once per answer. While
+// the drawing area has the keyboard focus, the entry has the reader's focus on the
+// question screen and the view has it elsewhere; each text reaches the reader once.
 //
 // Owned by the Linux platform, which outlives the window. All calls on GTK's thread.
 class GtkAccessibleFrame : public AccessibleFrame {
@@ -49,12 +51,19 @@ public:
     // Something asked the drawing area's accessible about its children: they are made
     // now, not before.
     void childrenAsked();
+    // The keyboard focus entered or left the drawing area (GTK tells its accessible).
+    void focusChanged(bool in);
+    // The reader was told that the view or its entry has the focus.
+    void focusTold();
 
 private:
     void releaseArea();
     void releaseAccessibles();
     void dropAccessibles();
     AtkObject* newChild(unsigned long type, int role);
+    // What has the reader's focus while the drawing area has the keyboard's: the entry
+    // on the question screen, the view itself otherwise.
+    AtkObject* focusObject();
 
     std::string name;
     std::string description;
@@ -67,4 +76,6 @@ private:
     AtkObject* frameAccessible = nullptr;
     AtkObject* questionAccessible = nullptr;
     AtkObject* answerAccessible = nullptr;
+    // The reader was told that the focus is in the view (or its entry).
+    bool readerFocus = false;
 };

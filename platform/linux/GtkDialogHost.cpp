@@ -210,6 +210,29 @@ GtkWidget* build(const Template& layout, GtkWidget* window) {
     return fixed;
 }
 
+// Each edit field is named by the group box drawn around it (the template has no label
+// of its own for it), and the box is its label for screen readers.
+void labelFields(const Template& layout, GtkWidget* window) {
+    for (const Control& field : layout.controls) {
+        if (field.kind != Kind::Edit && field.kind != Kind::PasswordEdit) continue;
+        for (const Control& group : layout.controls) {
+            if (group.kind != Kind::GroupBox || field.x < group.x || field.y < group.y ||
+                field.x + field.w > group.x + group.w || field.y + field.h > group.y + group.h)
+                continue;
+            GtkWidget* box = controlWidget(window, group.id);
+            GtkWidget* edit = controlWidget(window, field.id);
+            if (!box || !edit) break;
+            AtkObject* boxAccessible = gtk_widget_get_accessible(box);
+            AtkObject* editAccessible = gtk_widget_get_accessible(edit);
+            const char* label = gtk_frame_get_label(GTK_FRAME(box));
+            atk_object_set_name(editAccessible, label ? label : "");
+            atk_object_add_relationship(editAccessible, ATK_RELATION_LABELLED_BY, boxAccessible);
+            atk_object_add_relationship(boxAccessible, ATK_RELATION_LABEL_FOR, editAccessible);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void GtkDialogHost::runModal(int resourceId, WindowId owner, DialogLogic& logic) {
@@ -241,6 +264,10 @@ void GtkDialogHost::runModal(int resourceId, WindowId owner, DialogLogic& logic)
     g_signal_connect(window, "draw", G_CALLBACK(onDraw), nullptr);
 
     logic.opened(view);
+    // A modal dialog, not a plain frame, for screen readers; its fields named once their
+    // texts are in.
+    atk_object_set_role(gtk_widget_get_accessible(window), ATK_ROLE_DIALOG);
+    labelFields(*layout, window);
     if (!view.closed) {
         gtk_widget_show_all(window);
         if (afterShow) {

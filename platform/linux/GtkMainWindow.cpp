@@ -436,9 +436,20 @@ int GtkMainWindow::onKey(GtkWidget*, GdkEvent* event, void* self) {
         if (event->type == GDK_KEY_PRESS) w->toggleFullScreenRequest();
         return TRUE;
     }
+    if (event->type == GDK_KEY_PRESS && w->keyForWidgets(&event->key)) return TRUE;
+    if (event->type == GDK_KEY_PRESS && w->drawingArea &&
+        gtk_window_get_focus(GTK_WINDOW(w->toplevel)) != w->drawingArea)
+        return FALSE;
     w->keys.handle(&event->key);
-    // Let GTK go on (F10 opens the menu bar); nothing in the window takes keys itself.
+    // Let GTK go on (F10 opens the menu bar, Tab moves the focus to the buttons).
     return FALSE;
+}
+
+bool GtkMainWindow::keyForWidgets(const GdkEventKey* event) {
+    // Alt and a top-level menu's letter opens that menu, and the game never sees the key.
+    const GdkModifierType modifier = gtk_window_get_mnemonic_modifier(GTK_WINDOW(toplevel));
+    if ((event->state & modifier) != modifier) return false;
+    return gtk_window_mnemonic_activate(GTK_WINDOW(toplevel), event->keyval, modifier);
 }
 
 int GtkMainWindow::onFocusOut(GtkWidget*, GdkEvent*, void* self) {

@@ -17,6 +17,7 @@ class GtkNativeButtons;
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _cairo cairo_t;
+typedef struct _GdkEventKey GdkEventKey;
 typedef struct _cairo_surface cairo_surface_t;
 typedef union _GdkEvent GdkEvent;
 
@@ -88,6 +89,8 @@ private:
     void toggleFullScreenRequest();
     void leaveFullScreen();
     void keysLost();
+    // A key press the window's widgets take instead of the game (a menu's Alt letter).
+    bool keyForWidgets(const GdkEventKey* event);
 
     static int onDraw(GtkWidget*, cairo_t* cr, void* self);
     static void onAllocate(GtkWidget*, void* allocation, void* self);

@@ -7,7 +7,25 @@
 
 namespace {
 constexpr const char* IdKey = "pellvik-command";
+// GTK's mnemonic prefix.
+constexpr char Mnemonic = '_';
+
+// A top-level item opens with Alt and its first letter: the label marks it.
+void setTopLabel(GtkWidget* item, const char* latin1) {
+    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(item), TRUE);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(item),
+                            textcodec::toUtf8(menuTextWithMnemonic(latin1, Mnemonic).c_str()).c_str());
 }
+
+// An item with nothing to say (the blank one at the end of the bar) is no item for a
+// screen reader.
+void hideIfBlank(GtkWidget* item, const char* latin1) {
+    const std::string text = latin1;
+    if (text.find_first_not_of(' ') == std::string::npos) {
+        atk_object_set_role(gtk_widget_get_accessible(item), ATK_ROLE_REDUNDANT_OBJECT);
+    }
+}
+}  // namespace
 
 GtkMenuAccess::GtkMenuAccess(const std::vector<MenuTopDefinition>& definition, CommandHandler handler)
     : onCommand(std::move(handler)) {
@@ -17,6 +35,8 @@ GtkMenuAccess::GtkMenuAccess(const std::vector<MenuTopDefinition>& definition, C
         top.opensSubmenu = !topDefinition.submenu.empty();
         const MenuItemDefinition& item = topDefinition.item;
         top.entry = {newItem(item, top.opensSubmenu), item.id};
+        setTopLabel(top.entry.item, item.text);
+        hideIfBlank(top.entry.item, item.text);
         if (top.opensSubmenu) {
             GtkWidget* menu = gtk_menu_new();
             for (const MenuItemDefinition& subItem : topDefinition.submenu) {
@@ -60,7 +80,8 @@ int GtkMenuAccess::subCount(int top) {
 std::string GtkMenuAccess::text(int top, int sub) {
     const Entry* entry = entryAt(top, sub);
     if (!entry) return {};
-    return textcodec::fromUtf8(gtk_menu_item_get_label(GTK_MENU_ITEM(entry->item)));
+    const std::string shown = textcodec::fromUtf8(gtk_menu_item_get_label(GTK_MENU_ITEM(entry->item)));
+    return sub < 0 ? menuTextWithoutMnemonic(shown, Mnemonic) : shown;
 }
 
 uint32_t GtkMenuAccess::id(int top, int sub) {
@@ -70,7 +91,12 @@ uint32_t GtkMenuAccess::id(int top, int sub) {
 
 void GtkMenuAccess::setText(int top, int sub, const char* newText) {
     // gtk_menu_item_set_label keeps the item, so its id and its submenu stay.
-    if (const Entry* entry = entryAt(top, sub))
+    const Entry* entry = entryAt(top, sub);
+    if (!entry) return;
+    if (!newText) newText = "";
+    if (sub < 0)
+        setTopLabel(entry->item, newText);
+    else
         gtk_menu_item_set_label(GTK_MENU_ITEM(entry->item), textcodec::toUtf8(newText).c_str());
 }
 

@@ -62,8 +62,19 @@ WindowId GtkNativeButtons::createButton(WindowId parent, const char* caption, in
     GtkWidget* button = gtk_button_new();
     gtk_container_add(GTK_CONTAINER(button), label);
     gtk_style_context_add_class(gtk_widget_get_style_context(button), "pellvik-bar");
-    gtk_widget_set_can_focus(button, FALSE);
+    // In the Tab order after the game view; Enter or Space presses the focused button. A
+    // click leaves the keyboard where it was. A button without a caption (the filler) says
+    // nothing, so it is neither in the Tab order nor an object for screen readers.
+    const bool blank = !caption || !*caption;
+    gtk_widget_set_can_focus(button, !blank);
     gtk_widget_set_focus_on_click(button, FALSE);
+    AtkObject* accessible = gtk_widget_get_accessible(button);
+    if (blank) atk_object_set_role(accessible, ATK_ROLE_REDUNDANT_OBJECT);
+    // GTK reports a focus twice (here and once idle); a reader hears the button once.
+    g_signal_connect(accessible, "focus-event", G_CALLBACK(+[](AtkObject* object, gboolean in, gpointer) {
+                         if (in) g_signal_stop_emission_by_name(object, "focus-event");
+                     }),
+                     nullptr);
     gtk_widget_set_size_request(button, width, height);
     g_object_set_data(G_OBJECT(button), ParentKey, reinterpret_cast<void*>(parent));
     g_signal_connect(button, "clicked", G_CALLBACK(&GtkNativeButtons::clicked), this);

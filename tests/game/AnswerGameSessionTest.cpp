@@ -902,6 +902,10 @@ struct SpokenLanguage {
 
 void PrintTo(const SpokenLanguage& language, std::ostream* out) { *out << language.name; }
 
+// The intro's text read to the player: the disclaimer, then the prompt (the same in
+// every language).
+std::string introText(const SpokenLanguage& language) { return std::string(language.disclaimer) + " Tryck Enter"; }
+
 const SpokenLanguage spokenLanguages[] = {
     {"Swedish", Shell::CommandSwedish,
      "OBS! Detta är inte ett pålitligt beslutsstödssystem och bör därför endast användas för "
@@ -945,7 +949,7 @@ TEST_P(SpokenScreens, NameTextQuestionAndOneAnnouncementPerAnswer) {
     window().chooseMenu(language.command);
     reachIntro();
     EXPECT_EQ("Fråga Pellvik", spoken().name);
-    EXPECT_EQ(language.disclaimer, spoken().description);
+    EXPECT_EQ(introText(language), spoken().description);
     EXPECT_FALSE(spoken().hasEntry);
 
     keys().tap(vk::Return);
@@ -989,7 +993,7 @@ TEST_P(SpokenScreens, NameTextQuestionAndOneAnnouncementPerAnswer) {
     // Back to the intro: its text again, no entry, no question.
     window().chooseMenu(Shell::CommandNewQuestion);
     steps(3);
-    EXPECT_EQ(language.disclaimer, spoken().description);
+    EXPECT_EQ(introText(language), spoken().description);
     EXPECT_FALSE(spoken().hasEntry);
     EXPECT_EQ("", spoken().question);
     // A screen is told with its text, never before it is printed.
@@ -1015,10 +1019,10 @@ TEST_F(AnswerGameSession, ALanguageChosenOnTheIntroRetellsItsText) {
     reachIntro();
     window().chooseMenu(Shell::CommandDanish);
     steps(2);
-    EXPECT_EQ(spokenLanguages[1].disclaimer, session->platform.accessible.description);
+    EXPECT_EQ(introText(spokenLanguages[1]), session->platform.accessible.description);
     window().chooseMenu(Shell::CommandSwedish);
     steps(2);
-    EXPECT_EQ(spokenLanguages[0].disclaimer, session->platform.accessible.description);
+    EXPECT_EQ(introText(spokenLanguages[0]), session->platform.accessible.description);
 }
 
 // The sounds the scripted system was asked for: a play as the sound's number, a stop

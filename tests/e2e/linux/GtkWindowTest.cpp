@@ -455,7 +455,7 @@ TEST_F(WindowFixture, TheForegroundFollowsTheWindowsFocus) {
     EXPECT_FALSE(foreground.mainWindowIsForeground());
 }
 
-TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus) {
+TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndOnlyCaptionedOnesAreInTheTabOrder) {
     struct Place {
         int x, y, w, h;
     };
@@ -473,7 +473,12 @@ TEST_F(WindowFixture, ButtonsSitAtTheirPixelPlacesAndNeverTakeFocus) {
         EXPECT_EQ(a.y - clientY, places[i].y) << i;
         EXPECT_EQ(a.width, places[i].w) << i;
         EXPECT_EQ(a.height, places[i].h) << i;
-        EXPECT_FALSE(gtk_widget_get_can_focus(widgets[i])) << i;
+        // The filler says nothing: no Tab stop, and no object a screen reader presents.
+        const bool filler = i == 2;
+        EXPECT_EQ(!filler, bool(gtk_widget_get_can_focus(widgets[i]))) << i;
+        EXPECT_FALSE(gtk_widget_get_focus_on_click(widgets[i])) << i;
+        EXPECT_EQ(filler, atk_object_get_role(gtk_widget_get_accessible(widgets[i])) == ATK_ROLE_REDUNDANT_OBJECT)
+            << i;
     }
 }
 
@@ -526,8 +531,9 @@ TEST_F(WindowFixture, MenuTextsChangeInLatin1AndKeepIdsAndSubmenus) {
     GList* items = gtk_container_get_children(GTK_CONTAINER(menu->menuBar()));
     auto* top = GTK_MENU_ITEM(g_list_nth_data(items, 0));
     g_list_free(items);
-    EXPECT_STREQ(gtk_menu_item_get_label(top), "Sp\xC3\xB8rgsm\xC3\xA5l_1");
-    EXPECT_FALSE(gtk_menu_item_get_use_underline(top));  // the underscore is shown as is
+    // Alt and the first letter open it; the underscore of the text is shown as is.
+    EXPECT_STREQ(gtk_menu_item_get_label(top), "_Sp\xC3\xB8rgsm\xC3\xA5l__1");
+    EXPECT_TRUE(gtk_menu_item_get_use_underline(top));
     EXPECT_NE(gtk_menu_item_get_submenu(top), nullptr);
 }
 
@@ -960,9 +966,10 @@ TEST_F(WindowFixture, EnterAnswersYesOrOk) {
     }
 }
 
-// The game view's children are made when something asks for them or an answer must be
-// shown (GTK itself makes the view's own object for the focused widget); what the frame
-// was told before that is there once they exist, in UTF-8.
+// The game view's children are made when something asks for them, an answer must be
+// shown or the entry must take GTK's focus reports (GTK itself makes the view's own
+// object for the focused widget); what the frame was told before that is there once
+// they exist, in UTF-8.
 struct AccessibleWindowFixture : WindowFixture {
     GtkAccessibleFrame accessible;
 
@@ -973,10 +980,13 @@ struct AccessibleWindowFixture : WindowFixture {
 };
 
 TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold) {
+    accessible.describeScreen("Fr\xE5ga Pellvik", "OBS!", AccessibleFrame::Entry::Absent);
+    pump();
+    EXPECT_EQ(nullptr, accessible.questionObject()) << "children made before anything asked for them";
+    gtk_widget_grab_focus(buttons()[0]);
     accessible.describeScreen("Fr\xE5ga Pellvik", "Skriv in din fr\xE5ga", AccessibleFrame::Entry::Present);
     accessible.setQuestion("\xE5r det s\xF8tt?");
     pump();
-    EXPECT_EQ(nullptr, accessible.questionObject()) << "children made before anything asked for them";
     // The first answer needs its notification to show.
     accessible.announceAnswer("Nej");
 
@@ -998,6 +1008,18 @@ TEST_F(AccessibleWindowFixture, BuildsNothingUntilAskedThenReadsWhatItWasTold) {
     AtkStateSet* states = atk_object_ref_state_set(word);
     EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_SHOWING));
     g_object_unref(states);
+
+    // The keyboard back in the game view puts the reader on the entry, not the view.
+    gtk_widget_grab_focus(window.clientArea());
+    pump();
+    if (gtk_widget_has_focus(window.clientArea())) {
+        states = atk_object_ref_state_set(entry);
+        EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_FOCUSED));
+        g_object_unref(states);
+        states = atk_object_ref_state_set(view);
+        EXPECT_FALSE(atk_state_set_contains_state(states, ATK_STATE_FOCUSED));
+        g_object_unref(states);
+    }
 
     // A later question and a cleared answer reach the objects that now exist; leaving the
     // question screen takes the children away.
