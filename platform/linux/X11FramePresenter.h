@@ -102,8 +102,8 @@ private:
     int cursorSlot = 0;
     size_t cursorOffset = 0;
     uint32_t slotsTaken = 0;
-    // The last put of a frame is sent once it is known whether it is the last one from
-    // its slot.
+    // The latest put is held back until it is known whether it is the last one from its
+    // slot, which decides whether it asks for the completion.
     struct HeldPut {
         int slot = 0;
         int32_t width = 0;
