@@ -43,6 +43,7 @@ which spins all the time, stops on the answer, a yes or no animation plays
 and the answer word is shown. In Swedish, Danish and Norwegian.")
 # The library dependencies come from the program itself. libcurl is loaded only when the
 # game service is first used, so no link names it: the online features recommend it.
+# The same goes for libpulse0 (its simple API), loaded at the first sound.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcurl4, libpulse0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

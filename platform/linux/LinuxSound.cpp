@@ -158,10 +158,17 @@ void LinuxSound::run() {
         if (more) library->write(stream, chunk.data(), chunk.size() * BytesPerSample, &error);
         held.lock();
         if (voices.empty() && !quitting) {
-            // The last sound has been handed over: let it play out, then close the
-            // stream, unless another sound starts first.
+            // The last sound has been handed over: let it play out (or drop the rest
+            // of a stopped one), then close the stream, unless another sound starts
+            // first.
+            const bool dropRest = flushWanted;
+            flushWanted = false;
             held.unlock();
-            library->drain(stream, &error);
+            if (dropRest) {
+                library->flush(stream, &error);
+            } else {
+                library->drain(stream, &error);
+            }
             held.lock();
             if (voices.empty()) {
                 library->disconnect(stream);

@@ -48,8 +48,11 @@ for soname in $(objdump -p "$work/unpacked/usr/games/fraga-pellvik" | awk '/NEED
   grep -qxF "$owner" "$work/depends" || fail "$soname ($owner) is not in Depends: $depends"
 done
 
-# The game service's library is loaded at run time: a dependency no link shows.
-grep -qw libcurl4 <<<"$(dpkg-deb -f "$deb" Depends Recommends)" || fail "neither Depends nor Recommends names libcurl4"
+# The game service's library and the sound library are loaded at run time: dependencies
+# no link shows.
+for library in libcurl4 libpulse0; do
+  grep -qw "$library" <<<"$(dpkg-deb -f "$deb" Depends Recommends)" || fail "neither Depends nor Recommends names $library"
+done
 
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian reports errors"; }
 

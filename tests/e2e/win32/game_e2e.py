@@ -594,10 +594,11 @@ def scenario_sound(desktop, program):
             recording, asked, seen, _ = ask(pulse, "g")
             silent(recording, asked - 0.5, seen + 1.7, "switched off")
             print("switched off from the menu: silent, and stored")
-            desktop.keys("F10", "Down", "Down", "Down", "Down", "Return")
+            # Closed with Alt+F4, not the quit item: an Enter that ends the program is
+            # released after its window is gone, and wine then keeps it held for the
+            # next start, which waits for its release.
+            desktop.keys("alt+F4")
             check(desktop.wait_exit(10), "the program did not end")
-            # The ended program's audio client lets go of the server in the background.
-            time.sleep(1.0)
 
             desktop.start(program)
             desktop.click(380, 20)
@@ -606,7 +607,7 @@ def scenario_sound(desktop, program):
             recording, asked, seen, _ = ask(pulse, "h")
             silent(recording, asked - 0.5, seen + 1.7, "after a restart")
             print("still silent after a restart")
-            desktop.keys("F10", "Down", "Down", "Down", "Down", "Return")
+            desktop.keys("alt+F4")
             check(desktop.wait_exit(10), "the restarted program did not end")
     except pulse_sink.Failure as failure:
         raise Failure(str(failure))

@@ -47,11 +47,26 @@ TEST_F(Win32MenuTest, ReplacedTextsKeepIdsSubmenusAndState) {
     menu.setText(3, -1, " ");
     EXPECT_EQ(menu.text(0, -1), "Fråga");
     EXPECT_EQ(GetSubMenu(menuHandle, 0), gamePopup);
-    EXPECT_EQ(menu.subCount(0), 3);
+    EXPECT_EQ(menu.subCount(0), 4);
     EXPECT_EQ(menu.text(0, 1), "Starta");
     EXPECT_EQ(menu.id(0, 1), 40028u);
     EXPECT_EQ(menu.id(3, -1), 65535u);
     EXPECT_TRUE(menu.isDisabled(3, -1));
+}
+
+// The sound switch's check mark: set and cleared by position, and kept when the string
+// table replaces the item's text.
+TEST_F(Win32MenuTest, TheSoundItemsCheckMarkSurvivesANewText) {
+    Win32Menu menu(menuHandle, 0);
+    ASSERT_EQ(menu.id(0, 2), 40040u);
+    EXPECT_TRUE(menu.isChecked(0, 2)) << "the resource has it checked, as sound is on by default";
+    menu.setChecked(0, 2, false);
+    EXPECT_FALSE(menu.isChecked(0, 2));
+    menu.setChecked(0, 2, true);
+    menu.setText(0, 2, "Ljud");
+    EXPECT_TRUE(menu.isChecked(0, 2));
+    EXPECT_EQ(menu.id(0, 2), 40040u);
+    EXPECT_FALSE(menu.isChecked(0, 1));
 }
 
 TEST_F(Win32MenuTest, TextsReachTheMenuAsUtf16) {
