@@ -180,10 +180,10 @@ class Build:
             if skip:
                 skip = False
                 continue
-            if word in ("-o", "-c", "-MF", "-MT", "-MQ"):
+            if word in ("-o", "-MF", "-MT", "-MQ"):
                 skip = True
                 continue
-            if word in ("-MD", "-MMD", "-Werror") or word == entry["file"]:
+            if word in ("-c", "-MD", "-MMD", "-Werror") or word == entry["file"]:
                 continue
             out.append(word)
         return out
