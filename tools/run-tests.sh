@@ -45,7 +45,7 @@ ctest --test-dir build/fuzz -j"$jobs" --output-on-failure
 step "Web build and tests in headless Chromium"
 cmake --preset web
 cmake --build --preset web -j"$jobs"
-/usr/bin/python3 tests/web/web_test.py --site build/web/site
-/usr/bin/python3 tests/web/phone_test.py --site build/web/site
+PYTHONPATH="$root/tools" /usr/bin/python3 tests/web/web_test.py --site build/web/site
+PYTHONPATH="$root/tools" /usr/bin/python3 tests/web/phone_test.py --site build/web/site
 
 step "All tests passed"

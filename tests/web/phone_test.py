@@ -15,7 +15,6 @@ import time
 import unittest
 from urllib.parse import urlparse
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_test  # noqa: E402  (the browser, the served folder and the frame tools)
 from web_test import ARGS, FRAME_W, FRAME_H, GOLDEN, ROOT, differing_pixels, read_png_rgb  # noqa: E402
 

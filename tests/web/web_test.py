@@ -3,7 +3,7 @@
 the browser's own input pipeline (DevTools Input events, which reach the page as trusted
 key, mouse and touch events).
 
-    /usr/bin/python3 tests/web/web_test.py --site build/web/site [--shots docs]
+    PYTHONPATH=tools /usr/bin/python3 tests/web/web_test.py --site build/web/site [--shots docs]
 
 The page is served from the built static folder by Python's http.server on 127.0.0.1.
 Frame-exact checks open the page on its virtual clock (?clock=virtual) and replay the
@@ -12,11 +12,9 @@ checks run on the real clock as a player meets the page.
 """
 import argparse
 import base64
-import functools
 import http.server
 import os
 import shutil
-import socketserver
 import struct
 import sys
 import tempfile
@@ -31,13 +29,14 @@ ARGS = argparse.Namespace(site=os.path.join(ROOT, "build", "web", "site"), shots
 
 try:
     from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
     HAVE_SELENIUM = True
 except ImportError:  # reported as a skip below
     HAVE_SELENIUM = False
+
+from pellvikdrive.webpage import Site, start_browser
 
 FRAME_W, FRAME_H = 400, 320
 SERVICE = "http://spel.vorra.example"
@@ -244,50 +243,6 @@ def parse_script(path):
 
 # ---------------------------------------------------------------------------------------
 # The served folder and the browser
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
-
-    def log_message(self, *args):
-        pass
-
-
-class Site:
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        socketserver.TCPServer.allow_reuse_address = True
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
-def chromium_options(profile, width=1000, height=700, mobile=False):
-    options = webdriver.ChromeOptions()
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=%d,%d" % (width, height), "--user-data-dir=" + profile):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    if mobile:
-        options.add_experimental_option("mobileEmulation", {
-            "deviceMetrics": {"width": 412, "height": 780, "pixelRatio": 1.0, "touch": True}})
-    return options
-
-
-def start_browser(profile, **kwargs):
-    driver_path = shutil.which("chromedriver") or "/usr/bin/chromedriver"
-    driver = webdriver.Chrome(service=Service(driver_path), options=chromium_options(profile, **kwargs))
-    driver.set_script_timeout(60)
-    return driver
 
 
 def tools_missing():

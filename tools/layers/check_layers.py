@@ -43,6 +43,7 @@ class Table:
         self.header_sets = {}   # set name -> patterns
         self.owners = {}        # file -> library
         self.pending = set()    # "library -> library" arrows waiting for their own fix
+        self.pending_seen = set()
         layer = None
         for number, raw in enumerate(open(path, encoding="utf-8"), 1):
             line = raw.split("#", 1)[0].strip()
@@ -179,10 +180,10 @@ class Build:
             if skip:
                 skip = False
                 continue
-            if word in ("-o", "-c", "-MF", "-MT", "-MQ"):
+            if word in ("-o", "-MF", "-MT", "-MQ"):
                 skip = True
                 continue
-            if word in ("-MD", "-MMD", "-Werror") or word == entry["file"]:
+            if word in ("-c", "-MD", "-MMD", "-Werror") or word == entry["file"]:
                 continue
             out.append(word)
         return out
@@ -250,7 +251,12 @@ def check(root, builds, table, jobs):
     failed = []
 
     def report(user, used, text):
-        (pending if f"{user} -> {used}" in table.pending else wrong).append(text)
+        key = f"{user} -> {used}"
+        if key in table.pending:
+            table.pending_seen.add(key)
+            pending.append(text)
+        else:
+            wrong.append(text)
 
     for build_dir in builds:
         build = Build(root, build_dir, table)
@@ -406,6 +412,8 @@ def main():
     wrong, pending, failed = check(args.root, args.builds, table, args.jobs)
     for line in pending:
         print(f"pending  {line}")
+    for key in sorted(table.pending - table.pending_seen):
+        print(f"note     pending {key} no longer occurs: its line in {args.data} can go")
     for line in wrong:
         print(f"WRONG    {line}")
     for line in failed:

@@ -46,9 +46,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import measuredesk  # noqa: E402
-from measuredesk import Desktop, Failure, Stats, check  # noqa: E402
+import measuredesk
+from measuredesk import Desktop, Failure, Stats, check
 
 STEPS_PER_SECOND = 25
 

@@ -18,15 +18,14 @@ import gzip
 import shutil
 import os
 import statistics
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
-import web_test  # noqa: E402  (the served folder, the browser options, the keyboard)
+from pellvikdrive import webpage
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
-from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 PAGE_FILES = ["index.html", "pellvik.css", "pellvik-page.js", "pellvik-phone.js", "pellvik.js", "pellvik.wasm",
               "manifest.webmanifest", "icon-32.png", "sw.js"]
@@ -92,10 +91,9 @@ def browser_cpu(driver, seconds):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--site", default=os.path.join(web_test.ROOT, "build", "web", "site"))
+    parser.add_argument("--site", default=os.path.join(ROOT, "build", "web", "site"))
     parser.add_argument("--seconds", type=float, default=30.0)
     args = parser.parse_args()
-    web_test.ARGS.site = os.path.abspath(args.site)
 
     raw = sum(os.path.getsize(os.path.join(args.site, f)) for f in PAGE_FILES)
     packed = sum(len(gzip.compress(open(os.path.join(args.site, f), "rb").read(), 9)) for f in PAGE_FILES)
@@ -104,9 +102,9 @@ def main():
         data = open(os.path.join(args.site, f), "rb").read()
         print("  %s: %d bytes, %d gzip -9" % (f, len(data), len(gzip.compress(data, 9))))
 
-    site = web_test.Site(args.site)
+    site = webpage.Site(args.site)
     profile = tempfile.mkdtemp(prefix="pellvik-measure-")
-    driver = web_test.start_browser(profile)
+    driver = webpage.start_browser(profile)
     try:
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         firsts = []
@@ -128,7 +126,7 @@ def main():
         reference = tempfile.mkdtemp(prefix="pellvik-reference-")
         with open(os.path.join(reference, "index.html"), "w") as f:
             f.write(REFERENCE_PAGE)
-        reference_site = web_test.Site(reference)
+        reference_site = webpage.Site(reference)
         driver.get(reference_site.url + "index.html")
         time.sleep(2)
         canvas_only = browser_cpu(driver, args.seconds)

@@ -10,14 +10,11 @@ stops again.
 
 import os
 import subprocess
-import sys
 import time
 
 # The private X desktop of the end-to-end tests: Xvfb, openbox, the Swedish layout.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "..", "tests", "e2e", "linux"))
-import desktop  # noqa: E402
-from desktop import Failure, check  # noqa: E402,F401
+from pellvikdrive import desktop
+from pellvikdrive.desktop import Failure, check  # noqa: F401
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 

@@ -28,7 +28,7 @@ import sys
 import tempfile
 import time
 
-from desktop import Failure, Scenario, WINDOW_NAME, check
+from pellvikdrive.desktop import Failure, Scenario, WINDOW_NAME, check
 from game_test import Game
 
 SKIPPED = 77

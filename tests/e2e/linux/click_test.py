@@ -11,7 +11,7 @@ import os
 import sys
 import time
 
-from desktop import Scenario, check
+from pellvikdrive.desktop import Scenario, check
 from game_test import Game, SWEDISH_WORLD
 
 LOGO = (115, 115)

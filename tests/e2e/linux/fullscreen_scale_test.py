@@ -10,7 +10,7 @@ import shutil
 import sys
 import time
 
-from desktop import Scenario, check
+from pellvikdrive.desktop import Scenario, check
 from window_test import BLACK, CLIENT_HEIGHT, CLIENT_WIDTH, expect_command, menu_bar_height
 
 SCREEN = (1280, 800)

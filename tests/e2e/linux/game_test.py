@@ -13,8 +13,8 @@ import os
 import sys
 import time
 
-import frame_text
-from desktop import Failure, Scenario, check
+from pellvikdrive import frame_text
+from pellvikdrive.desktop import Failure, Scenario, check
 
 BLACK = (0, 0, 0)
 QUESTION = "Blir det sol i Åre, även på fredag?"

@@ -20,7 +20,7 @@ import sys
 import time
 
 import accessibility_test
-from desktop import Scenario, check
+from pellvikdrive.desktop import Scenario, check
 from game_test import Game
 
 SKIPPED = 77

@@ -9,7 +9,7 @@ import shutil
 import sys
 import time
 
-from desktop import Failure, Scenario, check
+from pellvikdrive.desktop import Failure, Scenario, check
 
 CLIENT_WIDTH = 537   # the 400-pixel frame and the 137-pixel button bar
 CLIENT_HEIGHT = 320

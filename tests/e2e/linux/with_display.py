@@ -7,7 +7,7 @@
 import subprocess
 import sys
 
-from desktop import Desktop, Failure
+from pellvikdrive.desktop import Desktop, Failure
 
 if __name__ == "__main__":
     try:

@@ -30,16 +30,14 @@ import tempfile
 import time
 
 # The Linux tests' font reader and the text the typing tests type.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "linux"))
-import frame_text  # noqa: E402
-import typing_test  # noqa: E402
+from pellvikdrive import frame_text, keyboard
 
 # The program reads keys once a step (40 ms), and two keys pressed in one step go in by
 # the key scan's order, not the order they were typed. Under wine on a busy machine the
 # program can lose 50 ms now and then, so the typing runs press a key every 150 ms (a
 # fast typist's pace) rather than the Linux runs' 90 ms.
 WINE_TYPING_DELAY_MS = 150
-from desktop import Screenshot  # noqa: E402
+from pellvikdrive.desktop import Screenshot  # noqa: E402
 
 TITLE = "Fråga Pellvik"
 KEY = "HKLM\\Software\\vorra\\Fråga_Pellvik"
@@ -619,8 +617,8 @@ def scenario_typing(desktop, program, layout, rounds):
     desktop.click(380, 20)
     desktop.keys("Return")
     time.sleep(1.0)
-    want = typing_test.expected(typing_test.TEXT, layout)
-    keysyms = typing_test.layout_keysyms(desktop)
+    want = keyboard.expected(keyboard.TEXT, layout)
+    keysyms = keyboard.layout_keysyms(desktop)
     for round_number in range(1, rounds + 1):
         if round_number > 1:
             desktop.keys("F1")
@@ -629,7 +627,7 @@ def scenario_typing(desktop, program, layout, rounds):
             shot = screen(desktop)
             first = frame_text.read_cell(shot, desktop.origin[0] + TEXT_LEFT, desktop.origin[1] + TEXT_BAND[0])
             check(first in (None, " "), "the new question is not empty: %r" % first)
-        typing_test.type_text(desktop, typing_test.TEXT, WINE_TYPING_DELAY_MS, keysyms)
+        keyboard.type_text(desktop, keyboard.TEXT, WINE_TYPING_DELAY_MS, keysyms)
         deadline = time.time() + 5
         while True:
             ok, seen = question_reads(desktop, want)
@@ -639,7 +637,7 @@ def scenario_typing(desktop, program, layout, rounds):
                   % (layout, round_number, want, seen))
             time.sleep(0.2)
     desktop.grab("typed-" + layout)
-    print("%s: %r arrived whole as %r, %d times in a row" % (layout, typing_test.TEXT, want, rounds))
+    print("%s: %r arrived whole as %r, %d times in a row" % (layout, keyboard.TEXT, want, rounds))
 
 
 def uneven_blocks(desktop, scale):
@@ -734,7 +732,7 @@ def main():
     if len(sys.argv) in (5, 6) and sys.argv[1].startswith("typing-"):
         layout = sys.argv[1][len("typing-"):]
         rounds = int(sys.argv[5]) if len(sys.argv) == 6 else 20
-        if layout not in typing_test.NOT_ON_LAYOUT:
+        if layout not in keyboard.NOT_ON_LAYOUT:
             print(__doc__)
             return 2
     elif len(sys.argv) not in (5, 6) or sys.argv[1] not in SCENARIOS:

@@ -9,7 +9,7 @@ import os
 
 GLYPH_W = 8
 GLYPH_H = 14
-FONT_FILE = os.path.join(os.path.dirname(__file__), "..", "..", "..", "assets", "font",
+FONT_FILE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "font",
                          "stdfont.txt")
 
 
