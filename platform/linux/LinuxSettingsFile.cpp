@@ -11,6 +11,10 @@
 
 namespace {
 
+// Once a stuck copy has cost a full lock wait, later writes wait only as long as a
+// healthy writer holds the lock (a read, a write and a flush of a few lines).
+constexpr int LockWaitAfterStuckMs = 100;
+
 bool plainNameByte(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '.' || c == '-';
@@ -205,7 +209,8 @@ bool LinuxSettingsFile::changeFile(const std::string& name, const Value* value) 
     const size_t slash = file.rfind('/');
     const std::string fileName = file.substr(slash + 1);
     // A copy stuck while holding the lock would freeze the window at every write.
-    linuxfiles::WriteLock lock(folder, fileName, lockWaitSpent ? 0 : linuxfiles::WriteLock::WaitMs);
+    linuxfiles::WriteLock lock(folder, fileName,
+                               lockWaitSpent ? LockWaitAfterStuckMs : linuxfiles::WriteLock::WaitMs);
     switch (lock.outcome()) {
     case linuxfiles::WriteLock::Outcome::Held:
         break;

@@ -17,7 +17,7 @@
 // regular file or is larger than MaxFileSize fails the open (said once on standard
 // error), so nothing replaces it, and a write that would make the file larger than that
 // is refused. A lock that cannot be had is said once; another copy that holds it is
-// waited for (WriteLock::WaitMs) at most once a run, later writes only try it.
+// waited for (WriteLock::WaitMs) at most once a run, later writes only briefly.
 //
 // File format, one value per line after the header line (CR LF line ends read as LF):
 //   name=dword:<decimal>   name=sz:<text>   name=szn:<text>   name=hex:<hex digits>

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 // The WinINet declarations used here, so no WinINet header or import library is needed.
@@ -43,19 +44,53 @@ HINTERNET handleOf(HttpHandle h) { return reinterpret_cast<HINTERNET>(h); }
 HttpHandle idOf(HINTERNET h) { return reinterpret_cast<HttpHandle>(h); }
 }  // namespace
 
+// The handles that transfers given up by their caller still use. Such a transfer owns
+// its request and closes it itself once its current call returns; a connection or session
+// above it that the caller closes meanwhile is closed after it, so no handle a thread may
+// still use is closed under it or handed out again. Shared with the transfer threads,
+// which may outlive their caller.
+struct Win32WinInet::Handover {
+    std::mutex mutex;
+    InternetCloseHandleFn close = nullptr;
+    std::map<HINTERNET, int> users;     // connection or session: transfers given up below it
+    std::set<HINTERNET> closeWhenFree;  // of those, the ones the caller closed
+
+    // The caller closes `handle`: false when nothing uses it, so it may go now.
+    bool deferClose(HINTERNET handle) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (users.count(handle) == 0) return false;
+        closeWhenFree.insert(handle);
+        return true;
+    }
+    // A given-up transfer below `parents` (nearest first) has ended.
+    void release(const std::vector<HINTERNET>& parents) {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (HINTERNET parent : parents) {
+            if (--users[parent] > 0) continue;
+            users.erase(parent);
+            if (closeWhenFree.erase(parent) == 1 && close) close(parent);
+        }
+    }
+};
+
 // One request's send and the reading of its whole response, carried out on a thread of
 // its own so the caller can stop waiting at the deadline: WinINet's receive timeout is
-// per read, and a server that sends a byte now and then never trips it.
+// per read, and a server that sends a byte now and then never trips it. Until the thread
+// ends, only it uses the request; a caller that gives up hands the request over, and the
+// thread closes it.
 struct Win32WinInet::Transfer {
     HINTERNET request = nullptr;
+    std::vector<HINTERNET> parents;  // its connection and session
     std::string header;
     std::string body;
     HttpSendRequestAFn send = nullptr;
     InternetReadFileFn read = nullptr;
     HttpQueryInfoAFn query = nullptr;
+    std::shared_ptr<Handover> handover;
 
     std::mutex mutex;
-    bool abandoned = false;  // the caller gave up and closed the request
+    bool abandoned = false;  // the caller gave up: the request is the thread's to close
+    bool finished = false;   // the thread is done with the request
     bool sent = false;
     bool readOk = false;
     DWORD error = 0;
@@ -65,6 +100,16 @@ struct Win32WinInet::Transfer {
     bool stillWanted() {
         std::lock_guard<std::mutex> lock(mutex);
         return !abandoned;
+    }
+    // The caller's side of the hand-over at its deadline: false when the thread finished
+    // first after all, and the request stays the caller's.
+    bool giveUp() {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (finished) return false;
+        abandoned = true;
+        std::lock_guard<std::mutex> handles(handover->mutex);
+        for (HINTERNET parent : parents) ++handover->users[parent];
+        return true;
     }
     void run() {
         BOOL ok = send(request, header.c_str(), DWORD(header.size()), body.data(), DWORD(body.size()));
@@ -91,15 +136,26 @@ struct Win32WinInet::Transfer {
         }
         readOk = true;
     }
+    void finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = true;
+            if (!abandoned) return;
+        }
+        if (handover->close) handover->close(request);
+        handover->release(parents);
+    }
     static DWORD WINAPI thread(LPVOID param) {
         auto* self = static_cast<std::shared_ptr<Transfer>*>(param);
         (*self)->run();
+        (*self)->finish();
         delete self;
         return 0;
     }
 };
 
-Win32WinInet::Win32WinInet(const wchar_t* name) : dllName(name ? name : L"wininet.dll") {}
+Win32WinInet::Win32WinInet(const wchar_t* name)
+    : dllName(name ? name : L"wininet.dll"), handover(std::make_shared<Handover>()) {}
 
 bool Win32WinInet::loadLibrary() {
     if (!module) module = LoadLibraryExW(dllName.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -125,6 +181,7 @@ bool Win32WinInet::hasFunction(const char* name) {
     for (Slot& slot : slots) {
         if (std::strcmp(slot.name, name) == 0) *slot.target = p;
     }
+    handover->close = as<InternetCloseHandleFn>(internetCloseHandle);
     if (p && std::strcmp(name, "InternetOpenA") == 0) {
         setOption =
             reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), "InternetSetOptionA"));
@@ -163,6 +220,7 @@ HttpHandle Win32WinInet::connect(HttpHandle session, const char* host, uint16_t 
     HINTERNET h =
         as<InternetConnectAFn>(internetConnect)(handleOf(session), host, port, "", "", ServiceHttp, 0, 0);
     if (!h) rememberFailure();
+    if (h) parentOf[idOf(h)] = session;
     return idOf(h);
 }
 
@@ -171,6 +229,7 @@ HttpHandle Win32WinInet::openRequest(HttpHandle connection, const char* verb, co
     HINTERNET h = as<HttpOpenRequestAFn>(httpOpenRequest)(handleOf(connection), verb, path, nullptr, nullptr,
                                                           nullptr, 0, 0);
     if (!h) rememberFailure();
+    if (h) parentOf[idOf(h)] = connection;
     // Not every WinINet passes a session's timeouts on to its requests.
     applyTimeouts(idOf(h));
     return idOf(h);
@@ -186,6 +245,10 @@ bool Win32WinInet::sendRequest(HttpHandle request, const char* header, uint32_t 
     transfer->send = as<HttpSendRequestAFn>(httpSendRequest);
     transfer->read = as<InternetReadFileFn>(internetReadFile);
     transfer->query = as<HttpQueryInfoAFn>(queryInfo);
+    transfer->handover = handover;
+    for (auto above = parentOf.find(request); above != parentOf.end(); above = parentOf.find(above->second)) {
+        transfer->parents.push_back(handleOf(above->second));
+    }
     transfers.erase(request);
 
     auto* forThread = new std::shared_ptr<Transfer>(transfer);
@@ -199,13 +262,9 @@ bool Win32WinInet::sendRequest(HttpHandle request, const char* header, uint32_t 
     const DWORD totalMs = timeoutConnectMs + timeoutReceiveMs;
     const bool finished = WaitForSingleObject(thread, totalMs ? totalMs : INFINITE) == WAIT_OBJECT_0;
     CloseHandle(thread);
-    if (!finished) {
-        {
-            std::lock_guard<std::mutex> lock(transfer->mutex);
-            transfer->abandoned = true;
-        }
-        // Closing the request cancels the call the thread is blocked in.
-        if (internetCloseHandle) as<InternetCloseHandleFn>(internetCloseHandle)(transfer->request);
+    if (!finished && transfer->giveUp()) {
+        // The thread closes the request when its call returns (within a receive timeout);
+        // closing it here could pull it from under a call about to start.
         abandoned.insert(request);
         failedCallError = ErrorTimeout;
         failedRequest = request;
@@ -273,8 +332,11 @@ void Win32WinInet::lastResponseInfo(uint32_t* error, char* text, uint32_t capaci
 bool Win32WinInet::closeHandle(HttpHandle handle) {
     if (!internetCloseHandle || !handle) return false;
     transfers.erase(handle);
-    // A request given up at its deadline was closed then.
+    parentOf.erase(handle);
+    // A request given up at its deadline is its thread's to close, and a connection or
+    // session above it goes after it.
     if (abandoned.erase(handle) == 1) return true;
+    if (handover->deferClose(handleOf(handle))) return true;
     return as<InternetCloseHandleFn>(internetCloseHandle)(handleOf(handle)) != FALSE;
 }
 

@@ -17,7 +17,9 @@
 //
 // sendRequest sends and reads the whole response on a thread of its own and waits for it
 // no longer than the connect plus receive timeouts (a timeout, 12002, after that);
-// readBody then reads from what arrived.
+// readBody then reads from what arrived. A request given up at the deadline belongs to
+// its thread from then on, which closes it when its call returns; closing the connection
+// or session above it meanwhile takes effect after that.
 class Win32WinInet : public HttpClient {
 public:
     // `dllName` lets a test load a library that does not exist.
@@ -44,6 +46,7 @@ public:
     bool canonicalizeUrl(const char* url, char* out, uint32_t capacity) override;
 
 private:
+    struct Handover;
     struct Transfer;
     void rememberFailure();
     void applyTimeouts(HttpHandle handle);
@@ -65,5 +68,7 @@ private:
     uint32_t timeoutReceiveMs = 0;
     HttpHandle failedRequest = 0;                               // the request whose send failed last
     std::map<HttpHandle, std::shared_ptr<Transfer>> transfers;  // sent requests
-    std::set<HttpHandle> abandoned;                             // requests closed at their deadline
+    std::set<HttpHandle> abandoned;                             // requests given up at their deadline
+    std::map<HttpHandle, HttpHandle> parentOf;                  // request: connection; connection: session
+    std::shared_ptr<Handover> handover;
 };

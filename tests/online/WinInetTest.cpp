@@ -123,6 +123,49 @@ TEST_F(WinInet, TricklingServerMeetsTheWholeRequestDeadline) {
     EXPECT_LT(took, 12000u);
 }
 
+// A caller that gives up at the deadline hands the request over to its thread, which is
+// still in a read of the trickle. The caller closes request, connection and session at
+// once, as the report does, and opens new ones: none of them may be a handle the thread
+// still uses, which WinINet would hand out again had it been closed. The next report,
+// sent at once, reads its own answer whole.
+TEST_F(WinInet, ACallerThatGivesUpHandsTheRequestOverToItsThread) {
+    const int trickle = portFrom("PELLVIK_TRICKLE_PORT");
+    const int answer = portFrom("PELLVIK_ANSWER_PORT");
+    ASSERT_GT(trickle, 0) << "run through wine_report_test.py";
+    ASSERT_GT(answer, 0) << "run through wine_report_test.py";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        settings.reportPort = uint16_t(trickle);
+        ServiceAccount account;
+        ASSERT_TRUE(internet.connect(account)) << account.message;
+        const HttpHandle connection = internet.connection();
+        const HttpHandle request = http.openRequest(connection, "POST", "/r0005.asp");
+        ASSERT_NE(request, 0u);
+        EXPECT_FALSE(http.sendRequest(request, "", 0, "f1=", 3));
+        uint32_t error = 0;
+        char text[128];
+        http.lastResponseInfo(&error, text, sizeof text);
+        EXPECT_EQ(error, 12002u);
+        EXPECT_TRUE(http.closeHandle(request));
+        internet.close();
+
+        ASSERT_TRUE(internet.connect(account)) << account.message;
+        const HttpHandle next = http.openRequest(internet.connection(), "POST", "/r0005.asp");
+        for (HttpHandle fresh : {internet.connection(), next}) {
+            EXPECT_NE(fresh, request) << "the given-up request's handle was handed out again";
+            EXPECT_NE(fresh, connection) << "the given-up request's connection was handed out again";
+        }
+        http.closeHandle(next);
+        internet.close();
+
+        settings.reportPort = uint16_t(answer);
+        ServiceAccount answered;
+        EXPECT_EQ(report.sendReport(answered), -2);
+        EXPECT_EQ(answered.status, 1) << answered.message;
+        EXPECT_EQ(answered.nextPage, 3);
+    }
+}
+
 TEST_F(WinInet, NoServerIsAFailureNotAnAnswer) {
     settings.reportPort = uint16_t(portFrom("PELLVIK_CLOSED_PORT"));
     ServiceAccount account;

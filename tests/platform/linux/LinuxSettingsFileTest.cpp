@@ -434,7 +434,7 @@ TEST_F(LinuxSettingsFileTest, ALockThatIsNoFileIsSaidOnce) {
 }
 
 // A copy of the program stuck while holding the lock: the first write waits its bound
-// and says so, later writes do not wait again, and once the lock is free they work.
+// and says so, later writes wait only briefly, and once the lock is free they work.
 TEST_F(LinuxSettingsFileTest, AStuckHolderOfTheLockIsWaitedForOnceARun) {
     writeFile(std::string(LinuxSettingsFile::Header) + "\nlanguage=dword:2\n");
     const std::string lock = root + "/vorra/." + FileName + ".lock";
@@ -456,7 +456,7 @@ TEST_F(LinuxSettingsFileTest, AStuckHolderOfTheLockIsWaitedForOnceARun) {
             }
             const auto allDone = Clock::now();
             if (firstDone - start < std::chrono::milliseconds(linuxfiles::WriteLock::WaitMs)) return 4;
-            // Four more waits would take eight seconds; one pass each takes next to none.
+            // Four more full waits would take eight seconds; the short ones take 0.4.
             if (allDone - firstDone > std::chrono::milliseconds(linuxfiles::WriteLock::WaitMs / 2)) return 5;
             ::flock(holder, LOCK_UN);
             return key.writeValue("language", Type::Dword, one, 4) ? 0 : 6;
