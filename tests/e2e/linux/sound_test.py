@@ -16,9 +16,9 @@ import os
 import sys
 import time
 
-from desktop import Failure, Scenario, check
+from pellvikdrive.desktop import Failure, Scenario, check
 from game_test import Game, setting, settings_file
-from pulse_sink import PulseSink
+from pellvikdrive.pulse_sink import PulseSink
 
 STEP = 0.040
 ANSWER_STEPS = 12

@@ -534,7 +534,7 @@ def scenario_sound(desktop, program):
     """The sounds through DirectSound, winepulse and a private PulseAudio server. The
     coin stop is seen on the screen (the answer's colours appear in its step), which
     the polling sees up to about 0.35 s late; the windows allow for that."""
-    import pulse_sink
+    from pellvikdrive import pulse_sink
 
     def ask(pulse, letter):
         desktop.keys(letter)

@@ -11,7 +11,7 @@ import tempfile
 import time
 from array import array
 
-from desktop import Failure, check
+from .desktop import Failure, check
 
 RATE = 22050
 SINK = "pellvik"
