@@ -210,18 +210,6 @@ void Win32MainWindow::fitClientArea() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool Win32MainWindow::windowedSize(POINT& size) const {
-    if (fullScreenWanted || fullScreenActive || stretchedOverDesktop) return false;
-    if (IsIconic(windowHandle) || IsZoomed(windowHandle)) return false;
-    RECT client{};
-    RECT outer{};
-    if (!GetClientRect(windowHandle, &client) || !GetWindowRect(windowHandle, &outer)) return false;
-    // The frame and the menu bar as they are now (a wrapped menu bar included).
-    size = POINT{outer.right - outer.left + clientWidth - client.right,
-                 outer.bottom - outer.top + clientHeight - client.bottom};
-    return true;
-}
-
 void Win32MainWindow::buildPalette() {
     // Only displays with a hardware palette look at it: a grey ramp serves them.
     logicalPalette.version = PaletteVersion;
@@ -566,13 +554,6 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         LRESULT answer = 0;
         if (accessibleFrame && accessibleFrame->answerGetObject(wParam, lParam, answer)) return answer;
         break;
-    }
-    case WM_GETMINMAXINFO: {
-        // The system's own sizing (a drag on the border) stays at the one size.
-        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
-        POINT size{};
-        if (windowedSize(size)) limits.ptMinTrackSize = limits.ptMaxTrackSize = size;
-        return 0;
     }
     case WM_DPICHANGED:
         densityChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
