@@ -17,9 +17,6 @@ namespace {
 
 constexpr int FullScreenWidth = 640;
 constexpr int FullScreenHeight = 480;
-// The window's frame is pushed just off the screen in full screen, so only the client
-// area and the menu show.
-constexpr int OffScreenBorder = 3;
 // Window position after leaving full screen.
 constexpr int RestoredX = 10;
 constexpr int RestoredY = 10;
@@ -31,6 +28,15 @@ constexpr WORD PaletteVersion = 0x300;
 constexpr int PaletteSize = 256;
 constexpr WPARAM ExactlyLeftButton = MK_LBUTTON;
 constexpr WPARAM ExactlyRightButton = MK_RBUTTON;
+
+// The window's frame is pushed just off the screen in full screen, so only the client
+// area and the menu show: as wide as the sizing border is (wider than a fixed frame).
+int offScreenBorder(HWND window) {
+    RECT outer{};
+    RECT client{};
+    if (!GetWindowRect(window, &outer) || !GetClientRect(window, &client)) return 0;
+    return std::max(0, int((outer.right - outer.left) - client.right) / 2);
+}
 
 void moveNoZOrder(HWND window, int x, int y, int width, int height) {
     SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -204,18 +210,6 @@ void Win32MainWindow::fitClientArea() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool Win32MainWindow::windowedSize(POINT& size) const {
-    if (fullScreenWanted || fullScreenActive || stretchedOverDesktop) return false;
-    if (IsIconic(windowHandle) || IsZoomed(windowHandle)) return false;
-    RECT client{};
-    RECT outer{};
-    if (!GetClientRect(windowHandle, &client) || !GetWindowRect(windowHandle, &outer)) return false;
-    // The frame and the menu bar as they are now (a wrapped menu bar included).
-    size = POINT{outer.right - outer.left + clientWidth - client.right,
-                 outer.bottom - outer.top + clientHeight - client.bottom};
-    return true;
-}
-
 void Win32MainWindow::buildPalette() {
     // Only displays with a hardware palette look at it: a grey ramp serves them.
     logicalPalette.version = PaletteVersion;
@@ -313,8 +307,9 @@ void Win32MainWindow::enterFullScreen() {
     if (!setDisplayMode(FullScreenWidth, FullScreenHeight, 32) &&
         !setDisplayMode(FullScreenWidth, FullScreenHeight, 24))
         return;
-    placeWindow(-OffScreenBorder, -OffScreenBorder, GetSystemMetrics(SM_CXSCREEN) + 2 * OffScreenBorder,
-                GetSystemMetrics(SM_CYSCREEN) + 2 * OffScreenBorder);
+    const int border = offScreenBorder(windowHandle);
+    placeWindow(-border, -border, GetSystemMetrics(SM_CXSCREEN) + 2 * border,
+                GetSystemMetrics(SM_CYSCREEN) + 2 * border);
     fullScreenActive = true;
 }
 
@@ -322,8 +317,8 @@ void Win32MainWindow::leaveFullScreen() {
     if (!fullScreenActive) return;
     fullScreenActive = false;
     fullScreenWanted = false;
-    placeWindow(-OffScreenBorder, -OffScreenBorder, desktopWidth + 2 * OffScreenBorder,
-                desktopHeight + 2 * OffScreenBorder);
+    const int border = offScreenBorder(windowHandle);
+    placeWindow(-border, -border, desktopWidth + 2 * border, desktopHeight + 2 * border);
     ChangeDisplaySettingsW(nullptr, 0);
     restoreWindowedPlacement();
 }
@@ -371,7 +366,8 @@ bool Win32MainWindow::trySetMode(int width, int height, int bits, int frequency)
         }
         if (!changed) continue;
         currentMode = mode;
-        placeWindow(-OffScreenBorder, -2, FullScreenWidth + 2 * OffScreenBorder, FullScreenHeight + 6);
+        const int border = offScreenBorder(windowHandle);
+        placeWindow(-border, 1 - border, FullScreenWidth + 2 * border, FullScreenHeight + 2 * border);
         return true;
     }
     return false;
@@ -572,13 +568,6 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         LRESULT answer = 0;
         if (accessibleFrame && accessibleFrame->answerGetObject(wParam, lParam, answer)) return answer;
         break;
-    }
-    case WM_GETMINMAXINFO: {
-        // The system's own sizing (a drag on the border) stays at the one size.
-        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
-        POINT size{};
-        if (windowedSize(size)) limits.ptMinTrackSize = limits.ptMaxTrackSize = size;
-        return 0;
     }
     case WM_DPICHANGED:
         densityChanged(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));

@@ -31,8 +31,8 @@ class Win32KeyState;
 class Win32MainWindow : public MainWindow {
 public:
     // The sizing border is there for window managers (wine's X11 driver), which allow
-    // maximising only a window that can be resized; the window keeps its size itself
-    // (WM_GETMINMAXINFO), and maximising asks for full screen.
+    // maximising only a window that can be resized; maximising asks for full screen, and
+    // a window sized by hand shows the frame at its scale, centred on black.
     static constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
                                          WS_THICKFRAME | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     static constexpr int WindowX = 100;
@@ -124,10 +124,6 @@ private:
     void placeWindow(int x, int y, int width, int height);
     void restoreWindowedPlacement();
     void fitClientArea();
-    // Windowed, the sizing border moves nothing: the one outer size that gives the client
-    // area its size, or false when the window is not windowed (maximised, minimised,
-    // full screen) and takes any size.
-    bool windowedSize(POINT& size) const;
     // The client size for the window's scale.
     void sizeClientForScale();
     // A new screen density (another monitor, a changed setting): new scale, and the

@@ -3,7 +3,8 @@
 # (tools/make-clean-root.sh, made anew for each run) it runs the mode as root with
 # PELLVIK_BOOTSTRAP_NO_START=1 and prints the packages apt installed and upgraded, the
 # download and the time (for "play" also the part the build took). Needs root, debootstrap
-# and the network; the figures in the README come from it.
+# and the network; the figures in the README come from it. The root (some GB) is removed
+# afterwards unless PELLVIK_KEEP_ROOT=1; the log stays in the work folder.
 #   tools/measure/measure_bootstrap.sh play|test [work folder]
 set -euo pipefail
 mode=$1
@@ -12,7 +13,8 @@ work=${2:-$(mktemp -d /tmp/pellvik-bootstrap-XXXXXX)}
 root="$work/root"
 mounted=()
 cleanup() {
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" 2>/dev/null || true; done
+  [ "${PELLVIK_KEEP_ROOT:-}" = 1 ] || { mount | grep -qF " $root/" || rm -rf "$root"; }
 }
 trap cleanup EXIT
 

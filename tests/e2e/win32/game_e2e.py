@@ -10,10 +10,11 @@ button), language (the language menu items and the stored "language"), quit (the
 quit menu item and the stored "time"), clicks (taps that last no time on the logo and
 the ask button), dpi (a desktop at 192 dpi: the window, frame and buttons at twice
 their size, clicks mapped back; needs a prefix of its own), maximise (under openbox:
-maximise offered, the frame and buttons at the largest whole multiple, and back),
-sound (the sounds recorded from a private PulseAudio server that wine's winepulse
-plays into: a whirr until the coin stops, then the answer's sound, silence around
-them; the menu's sound switch, stored and kept over a restart), typing-LAYOUT (xdotool
+maximise offered, the frame centred in a window sized by hand, and at the largest whole
+multiple when maximised, and back), sound (the sounds recorded from a private PulseAudio
+server that wine's winepulse plays into: a whirr until the coin stops, then the answer's
+sound, silence around them; the menu's sound switch, stored and kept over a restart),
+typing-LAYOUT (xdotool
 type on the X layout LAYOUT: se, dk, no, us or de; ROUNDS rounds in a row, 20 unless
 given). Screenshots of the window go to OUTPUT_DIR. With READER.exe (a program that
 reads the window through the accessibility API from another process), play also
@@ -677,6 +678,17 @@ def scenario_maximise(desktop, program):
         check(width == CLIENT_WIDTH and 0 < menu < 40, "the window is %d x %d" % (width, height))
         actions = desktop.run(["xprop", "-id", desktop.window, "_NET_WM_ALLOWED_ACTIONS"])
         check("_NET_WM_ACTION_MAXIMIZE_HORZ" in actions, "the window manager does not offer maximise: " + actions)
+        # Sized by the manager (a drag on the border): the frame at its scale, centred.
+        desktop.run(["wmctrl", "-i", "-r", desktop.window, "-e", "0,-1,-1,800,600"])
+        deadline = time.monotonic() + 15
+        while window_geometry(desktop)[2] != 800:
+            check(time.monotonic() < deadline, "the window manager did not size the window: %r" % (desktop.outer,))
+            time.sleep(0.3)
+        time.sleep(1.0)
+        x, y, width, height = window_geometry(desktop)
+        desktop.origin = (x + (width - CLIENT_WIDTH) // 2, y + menu + (height - menu - CLIENT_HEIGHT) // 2)
+        check(count(desktop.pixels(LOGO), blue) > 1000, "the logo is not centred in the window sized by hand")
+
         desktop.run(["wmctrl", "-i", "-r", desktop.window, "-b", "add,maximized_vert,maximized_horz"])
         deadline = time.monotonic() + 15
         while window_geometry(desktop)[2] != SCREEN[0]:

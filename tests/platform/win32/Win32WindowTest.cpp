@@ -352,19 +352,18 @@ TEST_F(Win32WindowTest, MaximiseAsksForFullScreenAndRestoreOrMaximiseAgainGivesI
     EXPECT_EQ(client.bottom, 320);
 }
 
-TEST_F(Win32WindowTest, SizingBorderKeepsTheWindowedSize) {
-    send(WM_SYSCOMMAND, SC_SIZE, 0);
+TEST_F(Win32WindowTest, AWindowSizedByHandShowsTheFrameCentredAtItsScale) {
     RECT outer{};
     GetWindowRect(window->handle(), &outer);
-    MINMAXINFO limits{};
-    send(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    EXPECT_EQ(limits.ptMinTrackSize.x, outer.right - outer.left);
-    EXPECT_EQ(limits.ptMaxTrackSize.x, outer.right - outer.left);
-    EXPECT_EQ(limits.ptMinTrackSize.y, outer.bottom - outer.top);
-    EXPECT_EQ(limits.ptMaxTrackSize.y, outer.bottom - outer.top);
+    SetWindowPos(window->handle(), nullptr, 0, 0, outer.right - outer.left + 201, outer.bottom - outer.top + 101,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    window->present();
     RECT client{};
     GetClientRect(window->handle(), &client);
-    EXPECT_EQ(client.right, 537);
+    ASSERT_EQ(client.right, 537 + 201);
+    EXPECT_EQ(window->imageX, 100);
+    EXPECT_EQ(window->imageY, (client.bottom - 320) / 2);
+    EXPECT_GT(window->imageY, 0);
 }
 
 TEST_F(Win32WindowTest, GivingUpFullScreenBringsTheWindowBackWhetherOrNotTheModeChanged) {
