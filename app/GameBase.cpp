@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "game/TamperFlag.h"
 #include "platform/Clock.h"
+#include "platform/InputEvents.h"
 #include "platform/Services.h"
 
 namespace {
@@ -56,6 +57,8 @@ void GameBase::runSteps() {
 
 void GameBase::step() {
     if (context) {
+        // The events that arrived since the previous step are this step's.
+        required(services().input).beginStep();
         context->keyboard.poll();
         context->mouse.poll();
     }

@@ -1,6 +1,7 @@
 #include "app/KeyboardDevice.h"
 
 #include "platform/Foreground.h"
+#include "platform/InputEvents.h"
 #include "platform/KeyState.h"
 #include "platform/Services.h"
 #include "platform/VirtualKeys.h"
@@ -12,6 +13,25 @@ constexpr int ArrowKeys[KeyboardDevice::ArrowCount] = {vk::Right, vk::Down, vk::
 bool held(int virtualKey) { return required(services().keys).asyncKeyState(virtualKey) != 0; }
 
 bool inForeground() { return required(services().foreground).mainWindowIsForeground(); }
+
+// A key's presses in the step's events: `down` follows the events from the state of the
+// previous poll; the result says whether the key went down from up at least once.
+// A key held with Ctrl, Alt or Meta is a shortcut, no press; nor is the repeat of a key
+// that went down before the previous reset (in another screen, or in a dialog).
+bool wentDown(int virtualKey, bool& down) {
+    bool pressed = false;
+    for (const InputEvent& event : required(services().input).step()) {
+        if (event.virtualKey != virtualKey) continue;
+        if (event.kind == InputEvent::Kind::KeyDown) {
+            if (!down && (event.modifiers & (InputEvent::ShortcutHeld | InputEvent::Repeat)) == 0)
+                pressed = true;
+            down = true;
+        } else if (event.kind == InputEvent::Kind::KeyUp) {
+            down = false;
+        }
+    }
+    return pressed;
+}
 }  // namespace
 
 KeyboardDevice::KeyboardDevice() {
@@ -21,6 +41,7 @@ KeyboardDevice::KeyboardDevice() {
 
 void KeyboardDevice::reset() {
     resetRecord();
+    spaceHeld = enterHeld = false;
     direction4 = direction4Second = None;
     direction8 = direction8First = direction8Second = None;
     for (int32_t i = 0; i < ArrowCount; ++i) {
@@ -36,17 +57,13 @@ void KeyboardDevice::poll() {
     if (deadPolls > 0) {
         // The ignored poll still reads the keys, which drops their pressed-since-last-read state.
         for (int key : ArrowKeys) held(key);
-        held(vk::Space);
-        held(vk::Return);
+        wentDown(vk::Space, spaceHeld);
+        wentDown(vk::Return, enterHeld);
         --deadPolls;
         return;
     }
     deadPolls = 0;
     for (int32_t i = 0; i < ArrowCount; ++i) now[i] = held(ArrowKeys[i]);
-    // Read before the key, which forgets it.
-    const uint32_t spaceOrder = required(services().keys).pressOrder(vk::Space);
-    const bool space = held(vk::Space);
-    const bool enter = held(vk::Return);
 
     verticalPressed = 0;
     horizontalPressed = 0;
@@ -72,9 +89,10 @@ void KeyboardDevice::poll() {
         }
     }
 
-    primaryPressed = (space && primaryDown == 0) ? 1 : 0;
-    primaryPressOrder = primaryPressed ? spaceOrder : 0;
-    secondaryPressed = (enter && secondaryDown == 0) ? 1 : 0;
+    primaryPressed = wentDown(vk::Space, spaceHeld) ? 1 : 0;
+    secondaryPressed = wentDown(vk::Return, enterHeld) ? 1 : 0;
+    primaryDown = (spaceHeld || primaryPressed) ? 1 : 0;
+    secondaryDown = (enterHeld || secondaryPressed) ? 1 : 0;
 
     rightRecency = downRecency = leftRecency = upRecency = NotHeld;
     for (int32_t slot = 0; slot < ArrowCount; ++slot) {
@@ -100,9 +118,6 @@ void KeyboardDevice::poll() {
     if (now[LeftArrow] && leftRecency < rightRecency) horizontal = -1;
     vertical = now[DownArrow] ? 1 : 0;
     if (now[UpArrow] && upRecency < downRecency) vertical = -1;
-
-    primaryDown = space ? 1 : 0;
-    secondaryDown = enter ? 1 : 0;
 
     resolveFourWay();
     resolveEightWay();

@@ -5,8 +5,10 @@
 
 // The keyboard as a polled device: the four arrow keys resolved into held and newly
 // pressed directions (most recently pressed wins on each axis), Space as the primary
-// button and Enter as the secondary one. Reads the platform's asynchronous key state,
-// and only while the main window is in the foreground.
+// button and Enter as the secondary one. The arrows come from the platform's
+// asynchronous key state; Space and Enter from the step's key events, so a press and
+// release between two polls is a press. Reads only while the main window is in the
+// foreground.
 class KeyboardDevice : public InputDevice {
 public:
     // Slots of wasHeld, in the order the keys are examined.
@@ -40,11 +42,13 @@ public:
     int32_t direction8 = None;
     int32_t direction8First = None;
     int32_t direction8Second = None;
-    // The key table's press order of the Space press that set primaryPressed; 0 else.
-    uint32_t primaryPressOrder = 0;
 
 private:
     void pushFront(int32_t key);
+    // Space and Enter as their events left them, apart from what a poll reads: a press
+    // and release within one step reads as held at that step.
+    bool spaceHeld = false;
+    bool enterHeld = false;
     void removeKey(int32_t key);
     void resolveFourWay();
     void resolveEightWay();

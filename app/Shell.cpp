@@ -9,6 +9,7 @@
 #include "platform/AccessibleFrame.h"
 #include "platform/Clock.h"
 #include "platform/Foreground.h"
+#include "platform/InputEvents.h"
 #include "platform/KeyState.h"
 #include "platform/MainWindow.h"
 #include "platform/Services.h"
@@ -26,6 +27,9 @@ constexpr int32_t ButtonColumnWidth = 135;
 
 // How long start-up waits between two looks at the Enter key.
 constexpr uint32_t EnterPollMs = 5;
+// A system that still reports Enter held long after it went up (Wine after the Enter
+// that chose Quit) must not keep the program from starting: past this, it starts.
+constexpr uint32_t EnterWaitLimitMs = 1500;
 
 }  // namespace
 
@@ -67,7 +71,7 @@ void Shell::startUp() {
 
     storedTime = objects.settings.readInt("time");
 
-    mainWindowOwned = makeWindow(objects.context.frameImage, objects.context.mouse.pointer, Title);
+    mainWindowOwned = makeWindow(objects.context.frameImage, required(services().input), Title);
     MainWindow& window = *mainWindowOwned;
     window.setMenu(MenuResource);
     window.setIcon(IconResource);
@@ -98,7 +102,11 @@ void Shell::attachServiceShell() {
     hooks.idle = [game] { return game->idle; };
     hooks.currentSceneHeld = [game] { return game->currentScene() && game->currentScene()->held; };
     hooks.score = [] { return static_cast<GuardedInt*>(scoreCounter()); };
-    hooks.resyncClock = [game] { game->resyncClock(); };
+    // Called after every modal dialog: what was typed or clicked in it belongs to it.
+    hooks.resyncClock = [game] {
+        game->resyncClock();
+        required(services().input).discardWaiting();
+    };
     hooks.swallowKeys = [game] { game->swallowKeys = true; };
     hooks.questionPlayTime = [] { return playTime().question; };
     hooks.accumulatedPlayTime = [] { return playTime().accumulated; };
@@ -108,8 +116,10 @@ void Shell::attachServiceShell() {
 
 void Shell::waitForEnterRelease() {
     // A start with Enter still held must not leave the intro screen at once.
-    while (required(services().keys).asyncKeyState(vk::Return) != 0) {
-        required(services().clock).sleepMs(EnterPollMs);
+    Clock& clock = required(services().clock);
+    const uint32_t start = clock.nowMs();
+    while (required(services().keys).asyncKeyState(vk::Return) != 0 && clock.nowMs() - start < EnterWaitLimitMs) {
+        clock.sleepMs(EnterPollMs);
     }
 }
 

@@ -10,7 +10,7 @@ class AnswerGame;
 class FrameSource;
 class MainWindow;
 class ServiceShell;
-struct PointerInput;
+class InputEvents;
 struct ProcessObjects;
 
 // The program's spine, shared by every platform: the start-up sequence, the main loop
@@ -35,9 +35,9 @@ public:
     static constexpr uint16_t CommandDanish = 40036;
     static constexpr uint16_t CommandNorwegian = 40037;
 
-    // Makes the platform's main window on the frame it shows and the pointer record it
+    // Makes the platform's main window on the frame it shows and the input events it
     // writes; both outlive the window.
-    using WindowFactory = std::function<std::unique_ptr<MainWindow>(FrameSource& frame, PointerInput& pointer,
+    using WindowFactory = std::function<std::unique_ptr<MainWindow>(FrameSource& frame, InputEvents& input,
                                                                     const char* className)>;
     Shell(ProcessObjects& objects, WindowFactory makeWindow);
     ~Shell();

@@ -6,6 +6,7 @@
 
 #include "app/SystemContext.h"
 #include "engine/Backdrop.h"
+#include "engine/FontLetters.h"
 #include "engine/Sprite.h"
 #include "engine/TextObject.h"
 #include "game/QuestionKeys.h"
@@ -17,7 +18,7 @@
 #include "online/WebLinks.h"
 #include "platform/Clock.h"
 #include "platform/Foreground.h"
-#include "platform/KeyState.h"
+#include "platform/InputEvents.h"
 #include "platform/MainWindow.h"
 #include "platform/Services.h"
 #include "platform/VirtualKeys.h"
@@ -39,9 +40,6 @@ constexpr int32_t CaretBlinkSteps = 6;
 constexpr int32_t AskButtonHoldSteps = 5;
 constexpr int32_t CoinFrameCount = 25;
 constexpr int32_t MsPerClockSecond = 40;
-
-constexpr int FirstScannedKey = 8;
-constexpr int LastScannedKey = 255;
 
 std::unique_ptr<ScoreDisplay>& scoreSlot() {
     static std::unique_ptr<ScoreDisplay> score;
@@ -348,14 +346,14 @@ void AnswerGame::updateQuestion() {
     worldText->clear();
     worldText->print(text("[world_text]"));
 
-    // Space is the keyboard's primary button, read by the device at the step's start;
-    // when the keys are scanned it goes in among them by the order of its press.
-    bool spaceEntered = false;
-    if ((!answerSprite->visible && !spinning) || answerShown) {
-        spaceEntered = scanKeys(keyboard.primaryPressed != 0, keyboard.primaryPressOrder);
+    // The scan types Space among the other keys; while it does not run, the keyboard
+    // device's Space press still types its blank.
+    const bool scanned = (!answerSprite->visible && !spinning) || answerShown;
+    if (scanned) {
+        scanKeys();
     }
 
-    if (keyboard.primaryPressed && !spaceEntered) {
+    if (keyboard.primaryPressed && !scanned) {
         if (answerShown) {
             prepareQuestion();
         }
@@ -420,65 +418,51 @@ void AnswerGame::appendCharacter(char c) {
     }
 }
 
-bool AnswerGame::scanKeys(bool space, uint32_t spaceOrder) {
-    KeyState& keys = required(services().keys);
-    // A key's pressed bit is set only by a press: without one since the last scan there
-    // is nothing to type, unless the scan must read the keys to swallow them.
-    const bool pressesPossible = keys.pressesPossible();
-    if (!swallowKeys && !pressesPossible) {
-        return false;
+void AnswerGame::enterTextCharacter(uint8_t c) {
+    uint8_t entered = 0;
+    if (c == ' ')
+        entered = ' ';
+    else if (questionkeys::takesLayoutChar(c))
+        entered = fontletters::standIn(c);
+    if (entered == 0) return;
+    if (answerShown) prepareQuestion();
+    appendCharacter(static_cast<char>(entered));
+}
+
+void AnswerGame::scanKeys() {
+    if (swallowKeys) {
+        swallowKeys = false;
+        return;
     }
-    // Shift is read once for the whole scan: reading it per key gives the same answer
-    // within one scan and costs a round trip per key on some systems.
-    const bool shift = !swallowKeys && keys.asyncKeyState(vk::Shift) != 0;
-    // Keys pressed between two scans go in by the order of their presses, not of their
-    // key codes: a quick "th" must not become "ht", nor a letter and a Backspace swap.
-    struct Press {
-        uint32_t order;
-        int key;
-        uint8_t typed;
-    };
-    Press presses[LastScannedKey - FirstScannedKey + 2];
-    int32_t pressCount = 0;
-    for (int k = FirstScannedKey; k <= LastScannedKey; ++k) {
-        if (swallowKeys) {
-            keys.asyncKeyState(k);
+    for (const InputEvent& event : required(services().input).step()) {
+        if (event.kind == InputEvent::Kind::Text) {
+            for (char c : event.text) enterTextCharacter(static_cast<uint8_t>(c));
             continue;
         }
-        // The layout's character and the order of the key's press are looked at before
-        // the key is read, which forgets them.
-        const auto c = static_cast<uint8_t>(keys.unshiftedChar(k) & 0xFF);
-        const uint32_t pressChar = keys.typedChar(k);
-        const auto layoutChar = static_cast<uint8_t>(pressChar <= 0xFF ? pressChar : 0);
-        const uint8_t typed = questionkeys::entered(c, layoutChar, shift);
-        if (typed == 0) {
+        if (event.kind != InputEvent::Kind::KeyDown || (event.modifiers & InputEvent::ShortcutHeld) != 0) {
             continue;
         }
-        const uint32_t order = keys.pressOrder(k);
-        if ((keys.asyncKeyState(k) & 1) == 0) {
+        if (event.virtualKey == vk::Return) {
+            // Enter asks this step; what follows it is typed while the coin spins.
+            if (questionLength() > 0 && !answerShown && !spinning) break;
             continue;
         }
-        presses[pressCount++] = {order, k, typed};
-    }
-    const bool spaceAmongThem = space && !swallowKeys;
-    if (spaceAmongThem) presses[pressCount++] = {spaceOrder, vk::Space, ' '};
-    // Stable, so presses of a backend that cannot tell their order (all 0) keep the key
-    // codes' order; the difference keeps the order right across the count's wrap.
-    std::stable_sort(presses, presses + pressCount,
-                     [](const Press& a, const Press& b) { return int32_t(a.order - b.order) < 0; });
-    for (int32_t i = 0; i < pressCount; ++i) {
-        if (answerShown) {
-            prepareQuestion();
-        }
-        if (presses[i].key == vk::Back) {
-            const int32_t length = questionLength();
-            if (length > 0) {
-                questionBuffer[length - 1] = '\0';
-            }
+        uint8_t typed = 0;
+        if (event.virtualKey == vk::Space) {
+            typed = ' ';
+        } else if (event.virtualKey == vk::Back) {
+            typed = questionkeys::Backspace;
         } else {
-            appendCharacter(static_cast<char>(presses[i].typed));
+            typed = questionkeys::entered(event.unshifted, event.typed,
+                                          (event.modifiers & InputEvent::ShiftHeld) != 0);
+        }
+        if (typed == 0) continue;
+        if (answerShown) prepareQuestion();
+        if (typed == questionkeys::Backspace) {
+            const int32_t length = questionLength();
+            if (length > 0) questionBuffer[length - 1] = '\0';
+        } else {
+            appendCharacter(static_cast<char>(typed));
         }
     }
-    swallowKeys = false;
-    return spaceAmongThem;
 }

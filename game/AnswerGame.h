@@ -95,10 +95,12 @@ private:
     void updateIntro();
     void requestStart();
     void updateQuestion();
-    // Enters the keys pressed since the last scan, in the order of their presses, with a
-    // Space press of the keyboard device among them (`space`, its press order). True when
-    // it entered that Space.
-    bool scanKeys(bool space, uint32_t spaceOrder);
+    // Enters what the step's input events typed, in their order: each key press its
+    // character, Backspace, Space, committed text; up to an Enter that will ask. Drops
+    // them instead while swallowKeys is set, and clears it.
+    void scanKeys();
+    // Enters one character of committed text (a paste, an input method).
+    void enterTextCharacter(uint8_t c);
     void appendCharacter(char c);
     const char* text(const char* key) const;
 

@@ -5,6 +5,7 @@
 
 class Clock;
 class KeyState;
+class InputEvents;
 class Foreground;
 class Resources;
 class Browser;
@@ -25,6 +26,8 @@ class AccessibleFrame;
 struct Services {
     Clock* clock = nullptr;
     KeyState* keys = nullptr;
+    // The input as the backend's windows wrote it, event by event (required).
+    InputEvents* input = nullptr;
     Foreground* foreground = nullptr;
     Resources* resources = nullptr;
     Browser* browser = nullptr;

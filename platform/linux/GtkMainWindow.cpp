@@ -41,7 +41,7 @@ constexpr guint MotionFlags = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_BUTTON1_MA
 
 }  // namespace
 
-GtkMainWindow::GtkMainWindow(FrameSource& frameSource, PointerInput& pointerInput, const char* windowTitle,
+GtkMainWindow::GtkMainWindow(FrameSource& frameSource, InputEvents& pointerInput, const char* windowTitle,
                              GtkNativeButtons& nativeButtons, GtkKeyInput& keyInput,
                              GtkForeground& foregroundTest)
     : frame(frameSource),
@@ -372,7 +372,6 @@ void GtkMainWindow::onAreaUnrealized(GtkWidget*, void* self) {
 
 int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self) {
     auto* w = static_cast<GtkMainWindow*>(self);
-    PointerInput& pointer = w->pointer;
     switch (event->type) {
     case GDK_MOTION_NOTIFY:
         w->pointerMoved(event->motion.x, event->motion.y, event->motion.state);
@@ -382,33 +381,46 @@ int GtkMainWindow::onPointer(GtkWidget*, GdkEvent* event, void* self) {
         w->pointerMoved(event->crossing.x, event->crossing.y, event->crossing.state);
         return FALSE;
     case GDK_BUTTON_PRESS:
-        if (event->button.button == GDK_BUTTON_PRIMARY)
-            pointer.buttonDown(PointerInput::Button::Primary);
-        else if (event->button.button == GDK_BUTTON_SECONDARY)
-            pointer.buttonDown(PointerInput::Button::Secondary);
+    case GDK_BUTTON_RELEASE: {
+        InputEvent::Button button = InputEvent::Button::Primary;
+        if (event->button.button == GDK_BUTTON_SECONDARY)
+            button = InputEvent::Button::Secondary;
+        else if (event->button.button != GDK_BUTTON_PRIMARY)
+            return TRUE;
+        // The button event carries its own position: a click needs no motion before it.
+        const uint16_t x = w->frameX(event->button.x);
+        const uint16_t y = w->frameY(event->button.y);
+        if (event->type == GDK_BUTTON_PRESS)
+            w->pointer.pointerDown(button, x, y);
+        else
+            w->pointer.pointerUp(button, x, y);
         return TRUE;
-    case GDK_BUTTON_RELEASE:
-        if (event->button.button == GDK_BUTTON_PRIMARY)
-            pointer.buttonUp(PointerInput::Button::Primary);
-        else if (event->button.button == GDK_BUTTON_SECONDARY)
-            pointer.buttonUp(PointerInput::Button::Secondary);
-        return TRUE;
+    }
     default:
         return FALSE;
     }
 }
 
+uint16_t GtkMainWindow::frameX(double eventX) const {
+    // Frame pixels, in 16-bit arithmetic as the window message carries them.
+    return uint16_t(placement.frameX(int32_t(std::floor(eventX))));
+}
+
+uint16_t GtkMainWindow::frameY(double eventY) const {
+    return uint16_t(placement.frameY(int32_t(std::floor(eventY))));
+}
+
 void GtkMainWindow::pointerMoved(double eventX, double eventY, unsigned state) {
     const guint flags = state & MotionFlags;
-    if (flags == GDK_BUTTON1_MASK)
-        pointer.primaryDown = 1;
-    else if (flags == GDK_BUTTON3_MASK)
-        pointer.secondaryDown = 1;
-    // Frame pixels, in 16-bit arithmetic as the window message carries them.
-    const auto x = int32_t(std::floor(eventX));
-    const auto y = int32_t(std::floor(eventY));
-    pointer.x = uint16_t(placement.frameX(x));
-    pointer.y = uint16_t(placement.frameY(y));
+    const uint16_t x = frameX(eventX);
+    const uint16_t y = frameY(eventY);
+    // A move with exactly one button held, whose press the window did not see (it went
+    // down outside), holds that button from here.
+    if (flags == GDK_BUTTON1_MASK && !pointer.buttonHeld(InputEvent::Button::Primary))
+        pointer.pointerDown(InputEvent::Button::Primary, x, y);
+    else if (flags == GDK_BUTTON3_MASK && !pointer.buttonHeld(InputEvent::Button::Secondary))
+        pointer.pointerDown(InputEvent::Button::Secondary, x, y);
+    pointer.pointerMove(x, y);
 }
 
 int GtkMainWindow::onKey(GtkWidget*, GdkEvent* event, void* self) {

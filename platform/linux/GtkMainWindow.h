@@ -5,7 +5,7 @@
 #include "platform/FrameView.h"
 #include "platform/FramePlacement.h"
 #include "platform/MainWindow.h"
-#include "platform/PointerInput.h"
+#include "platform/InputEvents.h"
 #include "platform/linux/X11ExposeWatch.h"
 #include "platform/linux/X11FramePresenter.h"
 
@@ -37,7 +37,7 @@ public:
     // or the buttons to stderr ("command <id>"), for the end-to-end tests.
     static constexpr const char* CommandLogVariable = "PELLVIK_LOG_COMMANDS";
 
-    GtkMainWindow(FrameSource& frame, PointerInput& pointer, const char* title, GtkNativeButtons& natives,
+    GtkMainWindow(FrameSource& frame, InputEvents& input, const char* title, GtkNativeButtons& natives,
                   GtkKeyInput& keys, GtkForeground& foreground);
     GtkMainWindow(const GtkMainWindow&) = delete;
     GtkMainWindow& operator=(const GtkMainWindow&) = delete;
@@ -82,6 +82,9 @@ private:
     // Motion, or the pointer entering the client area: the pointer's position, and
     // a button when exactly that one is held.
     void pointerMoved(double x, double y, unsigned state);
+    // An event's position on the client area in frame pixels, 16-bit.
+    uint16_t frameX(double x) const;
+    uint16_t frameY(double y) const;
     void toggleFullScreenRequest();
     void leaveFullScreen();
     void keysLost();
@@ -99,7 +102,7 @@ private:
     static void onMenuDeactivate(GtkWidget*, void* self);
 
     FrameSource& frame;
-    PointerInput& pointer;
+    InputEvents& pointer;
     const char* title;
     GtkNativeButtons& natives;
     GtkKeyInput& keys;

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         ProcessObjects objects;
-        Shell shell(objects, [&platform](FrameSource& frame, PointerInput& pointer, const char* className) {
+        Shell shell(objects, [&platform](FrameSource& frame, InputEvents& pointer, const char* className) {
             auto window = std::make_unique<GtkMainWindow>(frame, pointer, className, platform.buttons,
                                                           platform.keyInput, platform.foreground);
             window->setAccessibleFrame(&platform.accessible);

@@ -8,6 +8,7 @@ LinuxPlatform::LinuxPlatform() : previous(services()) {
     Services& table = services();
     table.clock = &clock;
     table.keys = &keys;
+    table.input = &input;
     table.foreground = &foreground;
     table.resources = &resources;
     table.browser = &browser;

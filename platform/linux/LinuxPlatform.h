@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/InputEvents.h"
 #include "platform/Services.h"
 #include "platform/linux/GtkAccessibleFrame.h"
 #include "platform/linux/GtkDialogHost.h"
@@ -11,7 +12,7 @@
 #include "platform/linux/LinuxGuids.h"
 #include "platform/linux/LinuxHttpClient.h"
 #include "platform/linux/LinuxIdentityStore.h"
-#include "platform/linux/LinuxKeyState.h"
+#include "platform/KeyTable.h"
 #include "platform/linux/LinuxResources.h"
 #include "platform/linux/LinuxSound.h"
 #include "platform/linux/LinuxSystemFacts.h"
@@ -28,8 +29,9 @@ public:
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
     GtkEventClock clock;
-    LinuxKeyState keys;
-    GtkKeyInput keyInput{keys};
+    InputEvents input;  // before the key table, which writes to it
+    KeyTable keys{&input};
+    GtkKeyInput keyInput{keys, input};
     GtkForeground foreground;
     LinuxResources resources;
     LinuxBrowser browser;

@@ -3,25 +3,25 @@
 
 #include "platform/KeyState.h"
 
+class InputEvents;
+
 // Scripted keyboard with the asynchronous key-state rules of the platform: a key reads
 // non-zero while it is down or when it was pressed since its last read, bit 0 tells the
 // latter, and reading a key clears its bit 0. Tests press and release keys between
-// reads; the character map defaults to a Swedish layout.
+// reads; each press and release also goes to the input events, as a window writes them,
+// with Shift, Ctrl and Alt as the scripted keys hold them. The character map defaults
+// to a Swedish layout.
 class ScriptedKeys : public KeyState {
 public:
     static constexpr int KeyCount = 256;
     static constexpr int16_t DownBit = int16_t(0x8000);
     static constexpr int16_t PressedBit = 0x0001;
 
-    ScriptedKeys();
+    // Presses and releases go on to `events` (not owned; may be null).
+    explicit ScriptedKeys(InputEvents* events = nullptr);
 
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;
-    uint32_t typedChar(int virtualKey) override;
-    uint32_t pressOrder(int virtualKey) override;
-    // As a window sees key-down messages: true when a key went down since the previous
-    // call (and at the first call).
-    bool pressesPossible() override;
 
     // A press of a key that is up sets its pressed-since-last-read state, and the
     // character the layout typed with it (0: none seen, as a backend that sees no
@@ -43,12 +43,11 @@ public:
 private:
     static bool inRange(int virtualKey) { return virtualKey >= 0 && virtualKey < KeyCount; }
 
+    uint8_t modifiers() const;
+
     bool down[KeyCount] = {};
     bool pressedSinceRead[KeyCount] = {};
-    uint32_t typedSinceRead[KeyCount] = {};
-    uint32_t orderSinceRead[KeyCount] = {};
-    uint32_t pressesSeen = 0;
     uint32_t reads[KeyCount] = {};
     uint32_t charMap[KeyCount] = {};
-    bool pressedSinceAsked = true;
+    InputEvents* events = nullptr;
 };

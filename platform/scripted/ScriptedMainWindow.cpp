@@ -3,7 +3,7 @@
 #include "platform/scripted/ScriptedPlatform.h"
 #include "platform/MenuDefinition.h"
 
-ScriptedMainWindow::ScriptedMainWindow(FrameSource& frameSource, PointerInput& pointerInput,
+ScriptedMainWindow::ScriptedMainWindow(FrameSource& frameSource, InputEvents& pointerInput,
                                        ScriptedPlatform& scripted)
     : source(frameSource), pointer(pointerInput), platform(scripted) {}
 
@@ -71,13 +71,16 @@ void ScriptedMainWindow::pumpMessages() {
 void ScriptedMainWindow::close() { quit = true; }
 
 void ScriptedMainWindow::mouseMove(int32_t clientX, int32_t clientY, uint32_t held) {
-    if (held == LeftHeld)
-        pointer.primaryDown = 1;
-    else if (held == RightHeld)
-        pointer.secondaryDown = 1;
+    const uint16_t x = created ? uint16_t(clientX - imageX) : pointer.pointerX();
+    const uint16_t y = created ? uint16_t(clientY - imageY) : pointer.pointerY();
+    // A move that says a button is held when no press was seen (one that went down
+    // outside the window) holds it from here.
+    if (held == LeftHeld && !pointer.buttonHeld(InputEvent::Button::Primary))
+        pointer.pointerDown(InputEvent::Button::Primary, x, y);
+    else if (held == RightHeld && !pointer.buttonHeld(InputEvent::Button::Secondary))
+        pointer.pointerDown(InputEvent::Button::Secondary, x, y);
     if (!created) return;
-    pointer.x = uint16_t(clientX - imageX);
-    pointer.y = uint16_t(clientY - imageY);
+    pointer.pointerMove(x, y);
 }
 
 void ScriptedMainWindow::mouseMoveInFrame(int32_t frameX, int32_t frameY, uint32_t held) {
@@ -85,13 +88,13 @@ void ScriptedMainWindow::mouseMoveInFrame(int32_t frameX, int32_t frameY, uint32
 }
 
 void ScriptedMainWindow::mouseDown(Button button) {
-    pointer.buttonDown(button == Button::Left ? PointerInput::Button::Primary
-                                              : PointerInput::Button::Secondary);
+    pointer.pointerDown(button == Button::Left ? InputEvent::Button::Primary : InputEvent::Button::Secondary,
+                        pointer.pointerX(), pointer.pointerY());
 }
 
 void ScriptedMainWindow::mouseUp(Button button) {
-    pointer.buttonUp(button == Button::Left ? PointerInput::Button::Primary
-                                            : PointerInput::Button::Secondary);
+    pointer.pointerUp(button == Button::Left ? InputEvent::Button::Primary : InputEvent::Button::Secondary,
+                      pointer.pointerX(), pointer.pointerY());
 }
 
 bool ScriptedMainWindow::chooseMenu(uint16_t commandId) {

@@ -6,7 +6,7 @@
 
 #include "platform/FrameView.h"
 #include "platform/MainWindow.h"
-#include "platform/PointerInput.h"
+#include "platform/InputEvents.h"
 #include "platform/scripted/ScriptedMenu.h"
 
 class ScriptedPlatform;
@@ -27,7 +27,7 @@ public:
     static constexpr uint32_t RightHeld = 0x0002;
     enum class Button { Left, Right };
 
-    ScriptedMainWindow(FrameSource& frame, PointerInput& pointer, ScriptedPlatform& platform);
+    ScriptedMainWindow(FrameSource& frame, InputEvents& input, ScriptedPlatform& platform);
     // Detaches the native buttons' click handler from this window.
     ~ScriptedMainWindow() override;
 
@@ -49,6 +49,7 @@ public:
     void mouseMove(int32_t clientX, int32_t clientY, uint32_t held = 0);
     // The same with a position in frame pixels.
     void mouseMoveInFrame(int32_t frameX, int32_t frameY, uint32_t held = 0);
+    // A button went down or up where the pointer last was, as its message reports it.
     void mouseDown(Button button);
     void mouseUp(Button button);
     // A menu item chosen: posts its command. False (nothing posted) when the menu has no
@@ -85,7 +86,7 @@ private:
     void paint();
 
     FrameSource& source;
-    PointerInput& pointer;
+    InputEvents& pointer;
     ScriptedPlatform& platform;
     std::unique_ptr<ScriptedMenu> scriptedMenu;
     std::vector<std::function<void()>> events;

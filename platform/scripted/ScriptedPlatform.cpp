@@ -4,6 +4,7 @@ ScriptedPlatform::ScriptedPlatform(uint32_t clockStartMs) : clock(clockStartMs),
     Services& table = services();
     table.clock = &clock;
     table.keys = &keys;
+    table.input = &input;
     table.foreground = &foreground;
     table.resources = &resources;
     table.browser = &browser;

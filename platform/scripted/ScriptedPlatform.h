@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/InputEvents.h"
 #include "platform/Services.h"
 #include "platform/scripted/ScriptedAccessibleFrame.h"
 #include "platform/scripted/ScriptedBrowser.h"
@@ -27,7 +28,10 @@ public:
     ScriptedPlatform& operator=(const ScriptedPlatform&) = delete;
 
     ScriptedClock clock;
-    ScriptedKeys keys;
+    // Declared before the keys, which write to it. Tests write pointer and text events
+    // here as a window would.
+    InputEvents input;
+    ScriptedKeys keys{&input};
     ScriptedForeground foreground;
     ScriptedResources resources;
     ScriptedBrowser browser;

@@ -1,6 +1,11 @@
 #include "platform/web/WebKeyInput.h"
 
 #include <cstring>
+#include <string>
+
+#include "platform/Cp1252.h"
+#include "platform/InputEvents.h"
+#include "platform/KeyTable.h"
 
 #include "platform/VirtualKeys.h"
 
@@ -54,19 +59,42 @@ char32_t lowerLatin1(char32_t c) {
     return c;
 }
 
-// Physical keys no real key uses: Shift as the page keeps it, and one per character of
-// the on-screen keyboard.
-constexpr uint32_t ShiftKey = 0xFFFF0000u;
+// A physical key no real key uses: the on-screen keyboard's Backspace and Enter.
 constexpr uint32_t TypedKeys = 0xFFFE0000u;
 constexpr char32_t Backspace = 8;
 constexpr char32_t LineBreak = 13;
 
-}  // namespace
-
-int16_t WebKeyState::asyncKeyState(int virtualKey) {
-    if (virtualKey == vk::Shift) ++shiftReads;
-    return keys.asyncKeyState(virtualKey);
+// A UTF-8 text's code points; false at the first byte that is no part of one.
+template <typename Each>
+bool forEachCodePoint(const char* utf8, Each each) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (s && *s) {
+        int extra = 0;
+        char32_t c = 0;
+        if (s[0] < 0x80)
+            c = s[0];
+        else if ((s[0] & 0xE0) == 0xC0) {
+            c = s[0] & 0x1F;
+            extra = 1;
+        } else if ((s[0] & 0xF0) == 0xE0) {
+            c = s[0] & 0x0F;
+            extra = 2;
+        } else if ((s[0] & 0xF8) == 0xF0) {
+            c = s[0] & 0x07;
+            extra = 3;
+        } else
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((s[i] & 0xC0) != 0x80) return false;
+            c = (c << 6) | (s[i] & 0x3F);
+        }
+        each(c);
+        s += extra + 1;
+    }
+    return true;
 }
+
+}  // namespace
 
 const char* WebKeyInput::namedKey(const char* domKey) {
     if (!domKey) return nullptr;
@@ -76,68 +104,15 @@ const char* WebKeyInput::namedKey(const char* domKey) {
     return nullptr;
 }
 
-void WebKeyInput::pressShift() {
-    shiftReleaseHeld = false;
-    if (shiftHeld) return;
-    shiftHeld = true;
-    keys.namedKey(ShiftKey, "Shift_L", LinuxKeyState::Edge::Press);
-}
+void WebKeyInput::focusLost() { keys.focusLost(); }
 
-void WebKeyInput::releaseShift() {
-    shiftReleaseHeld = false;
-    shiftedPressUnread = false;
-    if (!shiftHeld) return;
-    shiftHeld = false;
-    keys.namedKey(ShiftKey, "Shift_L", LinuxKeyState::Edge::Release);
-}
-
-void WebKeyInput::noteShiftedPress() {
-    shiftedPressUnread = true;
-    scansAtShiftedPress = reads.scans();
-}
-
-void WebKeyInput::focusLost() {
-    keys.focusLost();
-    shiftHeld = false;
-    shiftReleaseHeld = false;
-    shiftedPressUnread = false;
-    typed.clear();
-    typedWaiting = false;
-}
-
-void WebKeyInput::settle() {
-    const bool scanned = reads.scans() != scansAtShiftedPress;
-    if (shiftReleaseHeld && scanned) releaseShift();
-    if (typedWaiting && reads.scans() == scansAtFeed) return;
-    typedWaiting = false;
-    if (typed.empty()) return;
-    const char32_t next = typed.front();
-    typed.pop_front();
-    feed(next);
-}
-
-bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bool shift) {
-    const auto tableEdge = edge == Edge::Press ? LinuxKeyState::Edge::Press : LinuxKeyState::Edge::Release;
+bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, int modifiers) {
+    const auto tableEdge = edge == Edge::Press ? KeyTable::Edge::Press : KeyTable::Edge::Release;
+    const bool shift = (modifiers & ShiftBit) != 0;
+    uint8_t flags = shift ? InputEvent::ShiftHeld : 0;
+    if (modifiers & ShortcutBit) flags |= InputEvent::ShortcutHeld;
     const char* name = namedKey(domKey);
-    if (name && std::strcmp(name, "Shift_L") == 0) {
-        if (edge == Edge::Press) {
-            pressShift();
-        } else if (shiftedPressUnread && reads.scans() == scansAtShiftedPress) {
-            shiftReleaseHeld = true;
-        } else {
-            releaseShift();
-        }
-        return true;
-    }
-    // The event's own Shift state wins over what the page last saw of the Shift key (an
-    // on-screen keyboard or a remote desktop may send no Shift key events at all).
-    if (edge == Edge::Press) {
-        if (shift)
-            pressShift();
-        else
-            releaseShift();
-    }
-    if (name) return keys.namedKey(physicalKey, name, tableEdge);
+    if (name) return keys.namedKey(physicalKey, name, tableEdge, flags);
 
     char32_t c = singleCharacter(domKey);
     const size_t slot = physicalKey % Slots;
@@ -158,38 +133,21 @@ bool WebKeyInput::handle(Edge edge, uint32_t physicalKey, const char* domKey, bo
         // Unknown: the key table then goes by the character the press typed.
         c = 0;
     }
-    const bool taken = keys.characterKey(physicalKey, c, typedCharacter, tableEdge);
-    if (taken && shift) noteShiftedPress();
-    return taken;
+    return keys.characterKey(physicalKey, c, typedCharacter, tableEdge, flags);
 }
 
-void WebKeyInput::typeCharacter(char32_t character) { typed.push_back(character); }
+void WebKeyInput::text(const char* utf8) {
+    std::string latin1;
+    const bool whole = forEachCodePoint(utf8, [&latin1](char32_t c) {
+        uint8_t byte = 0;
+        if (cp1252::toByte(uint32_t(c), &byte)) latin1.push_back(char(byte));
+    });
+    if (whole) input.text(latin1);
+}
 
-void WebKeyInput::feed(char32_t character) {
-    typedWaiting = true;
-    scansAtFeed = reads.scans();
-    if (character == Backspace || character == LineBreak) {
-        releaseShift();
-        const char* name = character == Backspace ? "BackSpace" : "Return";
-        keys.namedKey(TypedKeys, name, LinuxKeyState::Edge::Press);
-        keys.namedKey(TypedKeys, name, LinuxKeyState::Edge::Release);
-        return;
-    }
-    // A capital goes in as its letter with Shift; any other character by itself, as the
-    // character the press typed.
-    const bool needsShift = lowerLatin1(character) != character;
-    const char32_t plain = needsShift ? lowerLatin1(character) : character;
-    if (needsShift)
-        pressShift();
-    else
-        releaseShift();
-    const uint32_t key = TypedKeys + 1 + uint32_t(plain & 0xFFFF);
-    if (keys.characterKey(key, plain, character, LinuxKeyState::Edge::Press)) {
-        keys.characterKey(key, plain, 0, LinuxKeyState::Edge::Release);
-        if (needsShift) {
-            noteShiftedPress();
-            // The Shift of the on-screen keyboard goes up after its character's scan.
-            shiftReleaseHeld = true;
-        }
-    }
+void WebKeyInput::controlKey(char32_t character) {
+    if (character != Backspace && character != LineBreak) return;
+    const char* name = character == Backspace ? "BackSpace" : "Return";
+    keys.namedKey(TypedKeys, name, KeyTable::Edge::Press);
+    keys.namedKey(TypedKeys, name, KeyTable::Edge::Release);
 }

@@ -1,73 +1,44 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 
-#include "platform/KeyState.h"
-#include "platform/linux/LinuxKeyState.h"
+class InputEvents;
+class KeyTable;
 
-// The key table as the program reads it. It counts the reads of Shift: the question
-// entry reads Shift once in every key scan, so a new count means a scan has taken the
-// characters pressed before it.
-class WebKeyState : public KeyState {
-public:
-    explicit WebKeyState(LinuxKeyState& table) : keys(table) {}
-    int16_t asyncKeyState(int virtualKey) override;
-    uint32_t unshiftedChar(int virtualKey) override { return keys.unshiftedChar(virtualKey); }
-    uint32_t typedChar(int virtualKey) override { return keys.typedChar(virtualKey); }
-    uint32_t pressOrder(int virtualKey) override { return keys.pressOrder(virtualKey); }
-    bool pressesPossible() override { return keys.pressesPossible(); }
-    uint32_t scans() const { return shiftReads; }
-
-private:
-    LinuxKeyState& keys;
-    uint32_t shiftReads = 0;
-};
-
-// The page's key events into the asynchronous key table. The table is the one the Linux
-// window feeds (plain C++): keys the program reads by name (Enter, Backspace, Shift,
-// Space, the arrows, F1) by their DOM key name; every other key by the character the
-// event's own key types, so any layout types right. A key whose event carries a shifted
-// character has as its unshifted one the character seen from it before, else a letter's
-// lower case; otherwise the table goes by what the press typed.
+// The page's key events into the key table, which writes them on as input events. Keys
+// the program reads by name (Enter, Backspace, Shift, Space, the arrows, F1) go by their
+// DOM key name; every other key by the character the event's own key types, so any
+// layout types right. A key whose event carries a shifted character has as its unshifted
+// one the character seen from it before, else a letter's lower case; otherwise the table
+// goes by what the press typed.
 //
-// Shift let go before a key scan took a shifted character (a quick typist) stays down
-// until one has, so the scan types the capital. Text from the on-screen keyboard's field
-// goes in one character a scan, capitals with Shift.
+// Committed text (an input method's commit, the on-screen keyboard's field, a paste)
+// goes in as one text event per commit; text still being composed never does.
 class WebKeyInput {
 public:
     enum class Edge { Press, Release };
+    // The page's modifier bits of a key event.
+    static constexpr int ShiftBit = 1;
+    static constexpr int ShortcutBit = 2;  // Ctrl, Alt (not AltGr) or Meta
 
-    WebKeyInput(LinuxKeyState& table, const WebKeyState& reader) : keys(table), reads(reader) {}
+    WebKeyInput(KeyTable& table, InputEvents& events) : keys(table), input(events) {}
 
     // `physicalKey` names the key for the life of the page (from the DOM `code`);
-    // `domKey` is the DOM `key`; `shift` whether Shift was held. False when the key does
+    // `domKey` is the DOM `key`; `modifiers` the bits above. False when the key does
     // nothing here (the page then leaves the event to the browser).
-    bool handle(Edge edge, uint32_t physicalKey, const char* domKeyUtf8, bool shift);
-    // A character typed through the on-screen keyboard's text field (8 for Backspace).
-    void typeCharacter(char32_t character);
+    bool handle(Edge edge, uint32_t physicalKey, const char* domKeyUtf8, int modifiers);
+    // Committed text, UTF-8.
+    void text(const char* utf8);
+    // Backspace (8) or Enter (13) from the on-screen keyboard's field: a key press.
+    void controlKey(char32_t character);
     // The page lost the keyboard: no release will come for the keys now down.
     void focusLost();
-    // Between passes: a held-back Shift release lands, the next typed character goes in.
-    void settle();
 
     // The GTK name of a DOM key name the program reads by name; null for others.
     static const char* namedKey(const char* domKey);
 
 private:
-    void pressShift();
-    void releaseShift();
-    void noteShiftedPress();
-    void feed(char32_t character);
-
-    LinuxKeyState& keys;
-    const WebKeyState& reads;
-    bool shiftHeld = false;
-    bool shiftReleaseHeld = false;
-    bool shiftedPressUnread = false;
-    uint32_t scansAtShiftedPress = 0;
-    std::deque<char32_t> typed;
-    bool typedWaiting = false;
-    uint32_t scansAtFeed = 0;
+    KeyTable& keys;
+    InputEvents& input;
     // Characters each physical key typed without Shift, by hashed key.
     static constexpr int Slots = 256;
     uint32_t slotKey[Slots] = {};

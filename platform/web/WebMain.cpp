@@ -20,9 +20,9 @@ namespace {
 struct WebProgram {
     explicit WebProgram(WebClock::Mode mode)
         : platform(mode),
-          shell(objects, [this](FrameSource& frame, PointerInput& pointer, const char* title) {
+          shell(objects, [this](FrameSource& frame, InputEvents& pointer, const char* title) {
               auto made =
-                  std::make_unique<WebMainWindow>(frame, pointer, title, platform.buttons, platform.keyInput);
+                  std::make_unique<WebMainWindow>(frame, pointer, title, platform.buttons);
               window = made.get();
               return std::unique_ptr<MainWindow>(std::move(made));
           }) {}
@@ -111,18 +111,24 @@ EMSCRIPTEN_KEEPALIVE int pellvikFramesPut() {
     return program && program->window ? program->window->framesPut() : 0;
 }
 
-// edge 1 press, 0 release; the DOM key as UTF-8. 1 when the program took the key.
-EMSCRIPTEN_KEEPALIVE int pellvikKey(int press, uint32_t physicalKey, const char* domKey, int shift) {
+// edge 1 press, 0 release; the DOM key as UTF-8; modifiers as WebKeyInput's bits. 1 when
+// the program took the key.
+EMSCRIPTEN_KEEPALIVE int pellvikKey(int press, uint32_t physicalKey, const char* domKey, int modifiers) {
     if (!program) return 0;
     return program->platform.keyInput.handle(press ? WebKeyInput::Edge::Press : WebKeyInput::Edge::Release,
-                                             physicalKey, domKey, shift != 0)
+                                             physicalKey, domKey, modifiers)
                ? 1
                : 0;
 }
 
-// A character from the on-screen keyboard's field (8 Backspace, 13 Enter).
+// Backspace (8) or Enter (13) from the on-screen keyboard's field.
 EMSCRIPTEN_KEEPALIVE void pellvikTyped(uint32_t character) {
-    if (program && character != 0) program->platform.keyInput.typeCharacter(char32_t(character));
+    if (program) program->platform.keyInput.controlKey(char32_t(character));
+}
+
+// Committed text, UTF-8: an input method's commit, the on-screen keyboard, a paste.
+EMSCRIPTEN_KEEPALIVE void pellvikText(const char* utf8) {
+    if (program && utf8) program->platform.keyInput.text(utf8);
 }
 
 EMSCRIPTEN_KEEPALIVE void pellvikKeysLost() {
@@ -133,11 +139,13 @@ EMSCRIPTEN_KEEPALIVE void pellvikKeysLost() {
 EMSCRIPTEN_KEEPALIVE void pellvikPointer(int kind, int button, int x, int y) {
     if (!program || !program->window) return;
     WebMainWindow& window = *program->window;
-    window.pointerMoved(x, y);
-    if (kind == 0) return;
+    if (kind == 0) {
+        window.pointerMoved(x, y);
+        return;
+    }
     window.pointerButton(
-        button == 0 ? WebMainWindow::PointerButton::Primary : WebMainWindow::PointerButton::Secondary,
-        kind == 1);
+        button == 0 ? WebMainWindow::PointerButton::Primary : WebMainWindow::PointerButton::Secondary, kind == 1, x,
+        y);
 }
 
 EMSCRIPTEN_KEEPALIVE void pellvikMenu(int commandId) {

@@ -3,12 +3,11 @@
 #include "platform/MenuDefinition.h"
 #include "platform/Cp1252.h"
 #include "platform/web/WebBridge.h"
-#include "platform/web/WebKeyInput.h"
 #include "platform/web/WebNativeButtons.h"
 
-WebMainWindow::WebMainWindow(FrameSource& frame, PointerInput& pointerInput, const char* windowTitle,
-                             WebNativeButtons& buttons, WebKeyInput& keyInput)
-    : source(frame), pointer(pointerInput), title(windowTitle), natives(buttons), keys(keyInput) {}
+WebMainWindow::WebMainWindow(FrameSource& frame, InputEvents& pointerInput, const char* windowTitle,
+                             WebNativeButtons& buttons)
+    : source(frame), pointer(pointerInput), title(windowTitle), natives(buttons) {}
 
 WebMainWindow::~WebMainWindow() {
     if (created) natives.onClick = nullptr;
@@ -86,22 +85,21 @@ void WebMainWindow::present() {
     ++puts;
 }
 
-void WebMainWindow::pumpMessages() { keys.settle(); }
+// The page's events arrive between passes, each written as it comes.
+void WebMainWindow::pumpMessages() {}
 
 void WebMainWindow::pointerMoved(int32_t frameX, int32_t frameY) {
     if (!created) return;
-    pointer.x = uint16_t(frameX);
-    pointer.y = uint16_t(frameY);
+    pointer.pointerMove(uint16_t(frameX), uint16_t(frameY));
 }
 
-// The record latches a press, so a tap shorter than a step still counts as a click.
-void WebMainWindow::pointerButton(PointerButton button, bool isDown) {
-    const auto which =
-        button == PointerButton::Primary ? PointerInput::Button::Primary : PointerInput::Button::Secondary;
+void WebMainWindow::pointerButton(PointerButton button, bool isDown, int32_t frameX, int32_t frameY) {
+    if (!created) return;
+    const auto which = button == PointerButton::Primary ? InputEvent::Button::Primary : InputEvent::Button::Secondary;
     if (isDown)
-        pointer.buttonDown(which);
+        pointer.pointerDown(which, uint16_t(frameX), uint16_t(frameY));
     else
-        pointer.buttonUp(which);
+        pointer.pointerUp(which, uint16_t(frameX), uint16_t(frameY));
 }
 
 void WebMainWindow::menuChosen(uint16_t commandId) {

@@ -5,10 +5,9 @@
 
 #include "platform/FrameView.h"
 #include "platform/MainWindow.h"
-#include "platform/PointerInput.h"
+#include "platform/InputEvents.h"
 #include "platform/web/WebMenuAccess.h"
 
-class WebKeyInput;
 class WebNativeButtons;
 
 // The main window of the web program: the page itself. The frame goes onto a canvas of
@@ -23,8 +22,7 @@ public:
     static constexpr int MenuResource = 128;
     enum class PointerButton { Primary, Secondary };
 
-    WebMainWindow(FrameSource& frame, PointerInput& pointer, const char* title, WebNativeButtons& buttons,
-                  WebKeyInput& keyInput);
+    WebMainWindow(FrameSource& frame, InputEvents& pointer, const char* title, WebNativeButtons& buttons);
     ~WebMainWindow() override;
 
     void setMenu(int resourceId) override;
@@ -42,7 +40,8 @@ public:
 
     // From the page, in frame pixels.
     void pointerMoved(int32_t frameX, int32_t frameY);
-    void pointerButton(PointerButton button, bool down);
+    // A button's press or release at its own position.
+    void pointerButton(PointerButton button, bool down, int32_t frameX, int32_t frameY);
     // A menu item was chosen; ignored unless the menu offers it.
     void menuChosen(uint16_t commandId);
 
@@ -50,10 +49,9 @@ public:
 
 private:
     FrameSource& source;
-    PointerInput& pointer;
+    InputEvents& pointer;
     const char* title;
     WebNativeButtons& natives;
-    WebKeyInput& keys;
     std::unique_ptr<WebMenuAccess> menuAccess;
     std::vector<uint8_t> rgba;    // the canvas's pixels as last put
     std::vector<uint32_t> shown;  // the same in the frame's own form

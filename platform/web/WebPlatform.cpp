@@ -6,6 +6,7 @@ WebPlatform::WebPlatform(WebClock::Mode clockMode) : clock(clockMode), previous(
     Services& table = services();
     table.clock = &clock;
     table.keys = &keys;
+    table.input = &input;
     table.foreground = &foreground;
     table.resources = &resources;
     table.browser = &browser;

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/InputEvents.h"
 #include "platform/Services.h"
-#include "platform/linux/LinuxKeyState.h"
+#include "platform/KeyTable.h"
 #include "platform/web/WebAccessibleFrame.h"
 #include "platform/web/WebClock.h"
 #include "platform/web/WebDialogHost.h"
@@ -20,9 +21,9 @@ public:
     WebPlatform& operator=(const WebPlatform&) = delete;
 
     WebClock clock;
-    LinuxKeyState keyTable;
-    WebKeyState keys{keyTable};
-    WebKeyInput keyInput{keyTable, keys};
+    InputEvents input;  // before the key table, which writes to it
+    KeyTable keys{&input};
+    WebKeyInput keyInput{keys, input};
     WebForeground foreground;
     WebResources resources;
     WebBrowser browser;

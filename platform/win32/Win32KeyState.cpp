@@ -3,25 +3,22 @@
 #include <windows.h>
 
 #include "platform/Foreground.h"
+#include "platform/InputEvents.h"
 #include "platform/Services.h"
 #include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
 constexpr uint32_t CharacterBits = 0xFFFF;     // the UTF-16 unit; bit 31 flags a dead key
-constexpr LPARAM KeyUpFlag = LPARAM(1) << 31;  // transition state: 1 for a key release
 constexpr int FirstKeyboardKey = 8;            // VK_BACK; 1 to 6 are mouse buttons
 
-// Written by the hook, read and cleared by pressesPossible, both on the window's thread.
-bool keyDownSeen = true;
-// Every key message the hook was shown, presses and releases; on the same thread.
+constexpr LPARAM WasDownFlag = LPARAM(1) << 30;  // previous key state: a repeat
+
+// Every key message the hook was shown, presses and releases; on the window's thread.
 uint32_t keyMessagesSeen = 0;
 
 LRESULT CALLBACK noteKeyMessage(int code, WPARAM key, LPARAM flags) {
-    if (code >= 0) {
-        ++keyMessagesSeen;
-        if ((flags & KeyUpFlag) == 0) keyDownSeen = true;
-    }
+    if (code >= 0) ++keyMessagesSeen;
     return CallNextHookEx(nullptr, code, key, flags);
 }
 
@@ -39,16 +36,8 @@ bool Win32KeyState::hookSet() {
     if (!hookTried) {
         hookTried = true;
         hook = SetWindowsHookExW(WH_KEYBOARD, noteKeyMessage, nullptr, GetCurrentThreadId());
-        keyDownSeen = true;
     }
     return hook != nullptr;
-}
-
-bool Win32KeyState::pressesPossible() {
-    if (!hookSet()) return true;
-    const bool seen = keyDownSeen;
-    keyDownSeen = false;
-    return seen;
 }
 
 bool Win32KeyState::keepsReads() {
@@ -75,55 +64,70 @@ int16_t Win32KeyState::readKey(int virtualKey) {
     return state;
 }
 
-int16_t Win32KeyState::asyncKeyState(int virtualKey) {
-    int16_t state = readKey(virtualKey);
-    if (virtualKey <= 0 || virtualKey > 0xFF) return state;
-    const uint8_t c = messagesShown ? unshiftedChar(virtualKey) : 0;
-    if (c > ' ' && c != 0x7F) {
-        const bool pressed = (state & 1) != 0 || pressWaiting[virtualKey];
-        if (pressed && !downMessage[virtualKey]) {
-            pressWaiting[virtualKey] = true;  // reported once its message has come
-            return int16_t(state & ~1);
-        }
-        pressWaiting[virtualKey] = false;
-        if (pressed) state = int16_t(state | 1);
-    }
-    downMessage[virtualKey] = false;
-    typedCharacters[virtualKey] = 0;
-    pressOrders[virtualKey] = 0;
-    return state;
-}
+int16_t Win32KeyState::asyncKeyState(int virtualKey) { return readKey(virtualKey); }
 
 int16_t Win32KeyState::systemKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
 
 uint32_t Win32KeyState::nowMs() { return GetTickCount(); }
 
-uint32_t Win32KeyState::pressOrder(int virtualKey) {
-    if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
-    return pressOrders[virtualKey];
+bool Win32KeyState::heldByMessages(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+std::string Win32KeyState::clipboardText() {
+    std::string text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            // Bounded: a clipboard of megabytes is cut long before the question's 42.
+            constexpr size_t MaxUnits = 4096;
+            const size_t bytes = GlobalSize(data);
+            const size_t units = bytes / sizeof(wchar_t) < MaxUnits ? bytes / sizeof(wchar_t) : MaxUnits;
+            for (size_t i = 0; i < units && wide[i] != 0; ++i) {
+                const uint8_t c = Win32Text::toCp1252Char(uint32_t(wide[i]));
+                if (c != 0) text.push_back(char(c));
+            }
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 
-uint32_t Win32KeyState::typedChar(int virtualKey) {
-    if (virtualKey <= 0 || virtualKey > 0xFF) return 0;
-    return typedCharacters[virtualKey];
+void Win32KeyState::keyDown(int virtualKey, bool repeat) {
+    const bool shift = heldByMessages(VK_SHIFT);
+    const bool control = heldByMessages(VK_CONTROL);
+    const bool alt = heldByMessages(VK_MENU);
+    const bool windows = heldByMessages(VK_LWIN) || heldByMessages(VK_RWIN);
+    // AltGr comes as Ctrl and Alt together: it types what its character message says,
+    // and nothing without one.
+    const bool altGr = control && alt;
+    uint8_t modifiers = shift ? InputEvent::ShiftHeld : 0;
+    if ((control || alt || windows) && !altGr) modifiers |= InputEvent::ShortcutHeld;
+    if (repeat) modifiers |= InputEvent::Repeat;
+    const uint8_t unshifted = altGr ? 0 : uint8_t(unshiftedChar(virtualKey));
+    sink->keyDown(virtualKey, unshifted, 0, modifiers);
+    const bool paste = !repeat && ((virtualKey == 'V' && control && !alt && !shift) ||
+                                   (virtualKey == VK_INSERT && shift && !control && !alt));
+    if (paste) sink->text(clipboardText());
 }
 
-void Win32KeyState::noteMessage(uint32_t message, uintptr_t wParam) {
-    messagesShown = true;
+void Win32KeyState::noteMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    const int key = int(wParam & 0xFF);
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        lastKeyDown = int(wParam & 0xFF);
-        typedCharacters[lastKeyDown] = 0;  // until its character message, if any, comes
-        downMessage[lastKeyDown] = true;
-        pressOrders[lastKeyDown] = ++keyDownsShown;
+        lastKeyDown = key;
+        if (sink) keyDown(key, (lParam & WasDownFlag) != 0);
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (sink) sink->keyUp(key);
         break;
     case WM_CHAR:
     case WM_SYSCHAR:
         // Control characters (Enter, Backspace, Ctrl with a letter) type nothing here; a
         // dead key's own character followed by the next one leaves the latter.
-        if (lastKeyDown != 0 && wParam >= 0x20)
-            typedCharacters[lastKeyDown] = Win32Text::toCp1252Char(uint32_t(wParam & CharacterBits));
+        if (sink && lastKeyDown != 0 && wParam >= 0x20)
+            sink->amendTyped(lastKeyDown, Win32Text::toCp1252Char(uint32_t(wParam & CharacterBits)));
         break;
     default:
         break;

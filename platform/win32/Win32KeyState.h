@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/KeyState.h"
+
+class InputEvents;
 
 // GetAsyncKeyState, and the unshifted character of a key from the active layout.
 //
@@ -15,20 +18,17 @@
 // again whenever that layout differs from the one they were mapped for: the question
 // screen asks for every key each step, and a lookup is far cheaper than the call.
 //
-// typedChar comes from the messages themselves: the main window's message pump shows
-// every message it takes to noteMessage before translating it, and the character
-// message that the layout makes of a key-down (Shift, Caps Lock, AltGr and dead keys
-// applied) is kept for that key until the key is next read. The system may know of a
-// press before the pump has taken its messages (under Wine a GetAsyncKeyState reads
-// new X events itself): once the pump has shown messages here, a press of a key that
-// types a printable character is reported only together with its key-down message,
-// at the first read that finds both, so the character is there when the press is.
+// The key events come from the messages themselves: the main window's message pump
+// shows every message it takes to noteMessage before translating it. A key-down or
+// key-up message becomes a key event at once, with the modifiers of that moment
+// (GetKeyState, which follows the messages); the character message that the layout
+// makes of a key-down (Shift, Caps Lock, AltGr and dead keys applied) is given to that
+// key's event while it waits for its step. Ctrl+V and Shift+Insert paste the
+// clipboard's text as a text event. Keys that went to a modal dialog's own message loop
+// are never shown here, so nothing typed in a dialog reaches the game.
 //
-// A key's pressed bit is set only by a key press, and every key press reaches the
-// thread that owns the focused window as a key-down message: a keyboard hook of this
-// thread notes each one (in the main loop and in modal dialogs alike), so that the
-// question screen scans the keys only after one. Under Wine every GetAsyncKeyState is
-// a look at the X event queue.
+// A keyboard hook of this thread notes each key message (in the main loop and in modal
+// dialogs alike), for the kept reads below.
 //
 // Under Wine a key's state changes only by the X events of the window that has the
 // keyboard, which Wine reads on the thread of that window, and each press and release
@@ -42,23 +42,18 @@ class Win32KeyState : public KeyState {
 public:
     static constexpr uint32_t KeepUpMs = 250;
 
-    Win32KeyState() = default;
+    // Key events go on to `events` (not owned; may be null in tests).
+    explicit Win32KeyState(InputEvents* events = nullptr) : sink(events) {}
     Win32KeyState(const Win32KeyState&) = delete;
     Win32KeyState& operator=(const Win32KeyState&) = delete;
     ~Win32KeyState() override;
 
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;
-    uint32_t typedChar(int virtualKey) override;
-    // From the order of the key-down messages the pump has shown.
-    uint32_t pressOrder(int virtualKey) override;
 
-    // One message as the pump took it (its number and wParam); only key-down and
+    // One message as the pump took it (its number, wParam and lParam); only key and
     // character messages count.
-    void noteMessage(uint32_t message, uintptr_t wParam);
-    // True at the first call (and always when the hook cannot be set), then only when a
-    // key-down message has reached this thread since the previous call.
-    bool pressesPossible() override;
+    void noteMessage(uint32_t message, uintptr_t wParam, intptr_t lParam = 0);
 
     // The conversion of one MapVirtualKeyW result, apart for the tests.
     static uint32_t charFromMapped(uint32_t mapped);
@@ -74,6 +69,12 @@ protected:
     virtual int16_t systemKeyState(int virtualKey);
     // The system's tick count; apart so the tests can move it.
     virtual uint32_t nowMs();
+    // Whether a key is down by the messages taken so far (GetKeyState); apart so the
+    // tests can hold modifiers.
+    virtual bool heldByMessages(int virtualKey);
+    // The clipboard's text in the Windows Latin-1 code page, without the characters it
+    // lacks; empty when there is none.
+    virtual std::string clipboardText();
     // Whether reads of keys found up are kept (under Wine, with the hook set).
     virtual bool keepsReads();
     // The hook is set at the first call; false when it could not be.
@@ -88,18 +89,14 @@ private:
     };
 
     void mapAll(uintptr_t currentLayout);
+    void keyDown(int virtualKey, bool repeat);
     // The key's state from the system, or from the kept read.
     int16_t readKey(int virtualKey);
 
     uintptr_t layout = 0;
     uint8_t characters[256] = {};
-    uint8_t typedCharacters[256] = {};  // of the press not yet read
-    uint32_t pressOrders[256] = {};     // of the key-down message not yet read
-    uint32_t keyDownsShown = 0;
-    int lastKeyDown = 0;          // the key the next character message belongs to
-    bool messagesShown = false;   // the pump has shown a message here
-    bool downMessage[256] = {};   // a key-down message came since the key's last read
-    bool pressWaiting[256] = {};  // the system reported a press whose message had not come
+    InputEvents* sink = nullptr;
+    int lastKeyDown = 0;  // the key the next character message belongs to
     void* hook = nullptr;         // the HHOOK, set at the first pressesPossible or kept read
     bool hookTried = false;
     KeptRead keptReads[256];

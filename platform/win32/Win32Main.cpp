@@ -21,7 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32Platform platform;
     ProcessObjects objects;
     Shell shell(objects,
-                [instance, &platform](FrameSource& frame, PointerInput& pointer, const char* className) {
+                [instance, &platform](FrameSource& frame, InputEvents& pointer, const char* className) {
                     auto window = std::make_unique<Win32MainWindow>(frame, pointer, instance, className);
                     window->setKeyState(&platform.keys);
                     window->setAccessibleFrame(&platform.accessible);

@@ -69,7 +69,7 @@ bool comesWithForegroundChange(UINT message) {
 
 }  // namespace
 
-Win32MainWindow::Win32MainWindow(FrameSource& frameSource, PointerInput& pointerInput,
+Win32MainWindow::Win32MainWindow(FrameSource& frameSource, InputEvents& pointerInput,
                                  HINSTANCE moduleInstance, const char* name)
     : frame(frameSource), pointer(pointerInput), className(name ? name : ""), instance(moduleInstance) {
     wideClassName = Win32Text::toWide(className.c_str());
@@ -370,7 +370,7 @@ void Win32MainWindow::pumpMessages() {
     if (Win32Clock::takeQuietWake()) return;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) return;
-        if (keyState) keyState->noteMessage(message.message, message.wParam);
+        if (keyState) keyState->noteMessage(message.message, message.wParam, message.lParam);
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -459,26 +459,40 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (wParam == ExactlyLeftButton)
-            pointer.primaryDown = 1;
-        else if (wParam == ExactlyRightButton)
-            pointer.secondaryDown = 1;
-        // Frame pixels, in 16-bit arithmetic as the message carries them.
-        pointer.x = uint16_t(placement.frameX(GET_X_LPARAM(lParam)));
-        pointer.y = uint16_t(placement.frameY(GET_Y_LPARAM(lParam)));
-        return 0;
     case WM_LBUTTONDOWN:
-        pointer.buttonDown(PointerInput::Button::Primary);
-        return 0;
     case WM_LBUTTONUP:
-        pointer.buttonUp(PointerInput::Button::Primary);
-        return 0;
     case WM_RBUTTONDOWN:
-        pointer.buttonDown(PointerInput::Button::Secondary);
+    case WM_RBUTTONUP: {
+        // Frame pixels, in 16-bit arithmetic as the message carries them; every button
+        // message carries its own position, so a click needs no move before it.
+        const auto x = uint16_t(placement.frameX(GET_X_LPARAM(lParam)));
+        const auto y = uint16_t(placement.frameY(GET_Y_LPARAM(lParam)));
+        using Button = InputEvent::Button;
+        switch (msg) {
+        case WM_MOUSEMOVE:
+            // A move with exactly one button held whose press the window did not see
+            // (it went down outside) holds that button from here.
+            if (wParam == ExactlyLeftButton && !pointer.buttonHeld(Button::Primary))
+                pointer.pointerDown(Button::Primary, x, y);
+            else if (wParam == ExactlyRightButton && !pointer.buttonHeld(Button::Secondary))
+                pointer.pointerDown(Button::Secondary, x, y);
+            pointer.pointerMove(x, y);
+            break;
+        case WM_LBUTTONDOWN:
+            pointer.pointerDown(Button::Primary, x, y);
+            break;
+        case WM_LBUTTONUP:
+            pointer.pointerUp(Button::Primary, x, y);
+            break;
+        case WM_RBUTTONDOWN:
+            pointer.pointerDown(Button::Secondary, x, y);
+            break;
+        default:
+            pointer.pointerUp(Button::Secondary, x, y);
+            break;
+        }
         return 0;
-    case WM_RBUTTONUP:
-        pointer.buttonUp(PointerInput::Button::Secondary);
-        return 0;
+    }
     case WM_SYSCOMMAND:
         // wParam is compared whole: values whose low four bits the system has set for
         // its own use are none of these and take the default path.

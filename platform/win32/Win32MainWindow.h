@@ -9,7 +9,7 @@
 #include "platform/FramePlacement.h"
 #include "platform/FrameView.h"
 #include "platform/MainWindow.h"
-#include "platform/PointerInput.h"
+#include "platform/InputEvents.h"
 #include "platform/win32/Win32Menu.h"
 
 class Win32AccessibleFrame;
@@ -35,7 +35,7 @@ public:
     static constexpr int WindowX = 100;
     static constexpr int WindowY = 100;
 
-    Win32MainWindow(FrameSource& frame, PointerInput& pointer, HINSTANCE instance, const char* className);
+    Win32MainWindow(FrameSource& frame, InputEvents& pointer, HINSTANCE instance, const char* className);
     ~Win32MainWindow() override;
     Win32MainWindow(const Win32MainWindow&) = delete;
     Win32MainWindow& operator=(const Win32MainWindow&) = delete;
@@ -72,7 +72,7 @@ public:
     };
 
     FrameSource& frame;     // not owned
-    PointerInput& pointer;  // not owned
+    InputEvents& pointer;  // not owned
     int32_t paletteCountSeen = 0;
     uint32_t surfacePalette[256] = {};  // the frame palette the DIB section was built for
     bool framePainted = false;          // a paint has put the frame image on the window

@@ -6,6 +6,7 @@ Win32Platform::Win32Platform() : previous(services()) {
     Services& table = services();
     table.clock = &clock;
     table.keys = &keys;
+    table.input = &input;
     table.foreground = &foreground;
     table.resources = &resources;
     table.browser = &browser;

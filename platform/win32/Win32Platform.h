@@ -7,6 +7,7 @@
 #include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32Guids.h"
 #include "platform/win32/Win32IdentityStore.h"
+#include "platform/InputEvents.h"
 #include "platform/win32/Win32KeyState.h"
 #include "platform/win32/Win32MessageBoxes.h"
 #include "platform/win32/Win32NativeButtons.h"
@@ -28,7 +29,8 @@ public:
     Win32Platform& operator=(const Win32Platform&) = delete;
 
     Win32Clock clock;
-    Win32KeyState keys;
+    InputEvents input;  // before the key state, which writes to it
+    Win32KeyState keys{&input};
     Win32Foreground foreground;
     Win32Resources resources;
     Win32Browser browser;

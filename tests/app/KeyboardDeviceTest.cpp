@@ -12,7 +12,13 @@ namespace {
 // A keyboard that has already spent the ignored poll that follows its reset.
 class KeyboardPoll : public ::testing::Test {
 protected:
-    void SetUp() override { keyboard.poll(); }
+    void SetUp() override { poll(); }
+
+    // One step as the runner takes it: the events since the last step, then the poll.
+    void poll() {
+        platform.input.beginStep();
+        keyboard.poll();
+    }
 
     void hold(std::initializer_list<int> keys) {
         for (int k : keys) platform.keys.press(k);
@@ -57,12 +63,12 @@ TEST_F(KeyboardPoll, MostRecentlyPressedArrowWinsOnEachAxis) {
     for (const ArrowCase& c : cases) {
         platform.keys.releaseAll();
         keyboard.reset();
-        keyboard.poll();
+        poll();
         int index = 0;
         for (const ArrowPoll& p : c.polls) {
             for (int k : p.press) platform.keys.press(k);
             for (int k : p.release) platform.keys.release(k);
-            keyboard.poll();
+            poll();
             EXPECT_EQ(keyboard.horizontal, p.horizontal) << c.name << ", poll " << index;
             EXPECT_EQ(keyboard.horizontalPressed, p.horizontalPressed) << c.name << ", poll " << index;
             EXPECT_EQ(keyboard.vertical, p.vertical) << c.name << ", poll " << index;
@@ -74,7 +80,7 @@ TEST_F(KeyboardPoll, MostRecentlyPressedArrowWinsOnEachAxis) {
 
 TEST_F(KeyboardPoll, BothArrowsAtOnePollEnterPressOrderRightThenLeft) {
     hold({vk::Left, vk::Right});
-    keyboard.poll();
+    poll();
     EXPECT_EQ(keyboard.pressOrder[0], vk::Left);
     EXPECT_EQ(keyboard.pressOrder[1], vk::Right);
     EXPECT_EQ(keyboard.pressOrder[2], 0);
@@ -112,12 +118,12 @@ TEST_F(KeyboardPoll, DiagonalsGiveEightWayCodesWithTheirComponents) {
     for (const DiagonalCase& c : cases) {
         platform.keys.releaseAll();
         keyboard.reset();
-        keyboard.poll();
+        poll();
         for (int k : c.order) {
             platform.keys.press(k);
-            keyboard.poll();
+            poll();
         }
-        if (c.order.empty()) keyboard.poll();
+        if (c.order.empty()) poll();
         SCOPED_TRACE(testing::Message() << "first key " << (c.order.empty() ? 0 : c.order[0]));
         EXPECT_EQ(keyboard.direction8, c.direction8);
         EXPECT_EQ(keyboard.direction8First, c.first);
@@ -131,69 +137,92 @@ TEST_F(KeyboardPoll, SpaceHeldOverManyPollsReportsOnePress) {
     hold({vk::Space});
     int presses = 0;
     for (int i = 0; i < 10; ++i) {
-        keyboard.poll();
+        poll();
         presses += keyboard.primaryPressed;
         EXPECT_EQ(keyboard.primaryDown, 1);
     }
     EXPECT_EQ(presses, 1);
     let({vk::Space});
-    keyboard.poll();
+    poll();
     EXPECT_EQ(keyboard.primaryDown, 0);
     hold({vk::Space});
-    keyboard.poll();
+    poll();
     EXPECT_EQ(keyboard.primaryPressed, 1);
 }
 
 TEST_F(KeyboardPoll, TapBetweenPollsCountsAsHeldForThatPoll) {
     platform.keys.tap(vk::Return);
-    keyboard.poll();
+    poll();
     EXPECT_EQ(keyboard.secondaryPressed, 1);
     EXPECT_EQ(keyboard.secondaryDown, 1);
-    keyboard.poll();
+    poll();
     EXPECT_EQ(keyboard.secondaryDown, 0);
 }
 
 TEST_F(KeyboardPoll, AnotherWindowInFrontChangesNothing) {
     hold({vk::Right});
-    keyboard.poll();
+    poll();
     keyboard.reset();
     platform.foreground.setForeground(false);
     const uint32_t readsBefore = platform.keys.readCount(vk::Space);
     hold({vk::Space, vk::Left});
-    keyboard.poll();
+    poll();
     EXPECT_EQ(keyboard.deadPolls, 1);
     EXPECT_EQ(keyboard.primaryDown, 0);
     EXPECT_EQ(keyboard.horizontal, 0);
     EXPECT_EQ(platform.keys.readCount(vk::Space), readsBefore);  // the key keeps its press
 }
 
-TEST_F(KeyboardPoll, ResetIgnoresOnePollAndEnterHeldAcrossItIsPressedAgain) {
+// Enter held across the reset went down in the screen before; it is no press in this
+// one (the arrows, read as held keys, are pressed again).
+TEST_F(KeyboardPoll, ResetIgnoresOnePollAndEnterHeldAcrossItIsNoNewPress) {
     hold({vk::Return, vk::Right});
-    keyboard.poll();
+    poll();
     ASSERT_EQ(keyboard.secondaryPressed, 1);
     ASSERT_EQ(keyboard.horizontal, 1);
 
     keyboard.reset();
     EXPECT_EQ(keyboard.deadPolls, 1);
     EXPECT_EQ(keyboard.pressOrder[0], 0);
-    keyboard.poll();  // the ignored poll
+    poll();  // the ignored poll
     EXPECT_EQ(keyboard.deadPolls, 0);
     EXPECT_EQ(keyboard.secondaryDown, 0);
     EXPECT_EQ(keyboard.secondaryPressed, 0);
     EXPECT_EQ(keyboard.horizontal, 0);
     EXPECT_EQ(keyboard.direction4, -1);
 
-    keyboard.poll();
-    EXPECT_EQ(keyboard.secondaryPressed, 1);
+    poll();
+    EXPECT_EQ(keyboard.secondaryPressed, 0);
     EXPECT_EQ(keyboard.horizontalPressed, 1);
     EXPECT_EQ(keyboard.pressOrder[0], vk::Right);
+    let({vk::Return});
+    hold({vk::Return});
+    poll();
+    EXPECT_EQ(keyboard.secondaryPressed, 1);
+}
+
+// Two presses between two polls are two presses to the question entry; to the device
+// they are one press in that step. A shortcut (Ctrl held) is none.
+TEST_F(KeyboardPoll, PressesBetweenPollsComeFromTheEvents) {
+    platform.keys.tap(vk::Space);
+    platform.keys.tap(vk::Space);
+    poll();
+    EXPECT_EQ(keyboard.primaryPressed, 1);
+    EXPECT_EQ(keyboard.primaryDown, 1);
+    poll();
+    EXPECT_EQ(keyboard.primaryPressed, 0);
+    EXPECT_EQ(keyboard.primaryDown, 0);
+    hold({vk::Control});
+    platform.keys.tap(vk::Return);
+    poll();
+    EXPECT_EQ(keyboard.secondaryPressed, 0);
 }
 
 TEST_F(KeyboardPoll, IgnoredPollDiscardsPressesMadeBeforeIt) {
     keyboard.reset();
     platform.keys.tap(vk::Space);
-    keyboard.poll();  // ignored, but it reads Space
-    keyboard.poll();
+    poll();  // ignored, but it reads Space
+    poll();
     EXPECT_EQ(keyboard.primaryPressed, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Sprite.h"
 #include "engine/TextObject.h"
@@ -535,52 +536,79 @@ TEST_F(AnswerGameSession, SeveralKeysInOneStepGoInInTheOrderOfTheirPresses) {
         question());
 }
 
-TEST_F(AnswerGameSession, WhileKeysAreSwallowedEveryKeyIsReadAndWhatWasPressedIsLost) {
+TEST_F(AnswerGameSession, WhileKeysAreSwallowedWhatWasPressedIsLost) {
     start();
     reachQuestion();
-    uint32_t before[256];
-    for (int k = 0; k < 256; ++k) {
-        before[k] = keys().readCount(k);
-    }
     game().swallowKeys = true;
     keys().tap('A');
     keys().tap(KeyAring);
     step();
     EXPECT_FALSE(game().swallowKeys);
-    for (int k = 8; k < 256; ++k) {
-        EXPECT_LT(before[k], keys().readCount(k)) << "key " << k;
-    }
     step();
     EXPECT_EQ("", question());
     typeKey('B');
     EXPECT_EQ("b", question());
 }
 
-// The scan reads the keys only when a press can have set a pressed bit (the window saw a
-// key go down) or when it must swallow them; what is typed stays the same.
-TEST_F(AnswerGameSession, KeysAreScannedOnlyAfterAPressOrWhileSwallowed) {
+// Typing comes from the events: steps in which nothing is typed read no letter key.
+TEST_F(AnswerGameSession, KeysAreNotReadOneByOne) {
     start();
     reachQuestion();
     const uint32_t quiet = keys().readCount('A');
     steps(5);
-    EXPECT_EQ(quiet, keys().readCount('A'));
     typeKey('A');
-    EXPECT_EQ(quiet + 1, keys().readCount('A'));
-    EXPECT_EQ("a", question());
     steps(3);
-    EXPECT_EQ(quiet + 1, keys().readCount('A'));
+    EXPECT_EQ(quiet, keys().readCount('A'));
+    EXPECT_EQ("a", question());
+}
 
-    // A press the window never heard of (made in another window) and a swallow: the
-    // scan still runs, and the press is lost.
-    keys().tap('B');
-    keys().pressesPossible();
-    game().swallowKeys = true;
-    const uint32_t beforeSwallow = keys().readCount('B');
+// Between two steps, as a quick typist or an input tool types: every press types once,
+// in the order of the presses, Space and Backspace among them; keys held with Ctrl or
+// Alt type nothing.
+TEST_F(AnswerGameSession, EveryPressBetweenTwoStepsTypesOnceInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int> taps;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"doubled letters", {'T', 'T', 'L', 'L'}, "ttll"},
+        {"spaces and backspace", {'A', vk::Space, vk::Space, 'B', vk::Back, 'C'}, "a  c"},
+        {"letter after letter, no key-code order", {'O', 'A'}, "oa"},
+    };
+    start();
+    reachQuestion();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game().prepareQuestion();
+        for (int k : c.taps) keys().tap(k);
+        step();
+        EXPECT_EQ(c.expected, question());
+    }
+    game().prepareQuestion();
+    keys().press(vk::Control);
+    keys().tap('V');
+    keys().tap('A');
+    keys().release(vk::Control);
+    keys().press(vk::Menu);
+    keys().tap('C');
+    keys().release(vk::Menu);
     step();
-    EXPECT_EQ(beforeSwallow + 1, keys().readCount('B'));
-    EXPECT_FALSE(game().swallowKeys);
-    typeKey('C');
-    EXPECT_EQ("ac", question());
+    EXPECT_EQ("", question());
+}
+
+// Committed text (a paste, an input method) goes in as typed characters would: only
+// the characters the question takes, æ ø as the font's stand-ins, cut at 42.
+TEST_F(AnswerGameSession, CommittedTextGoesInFilteredAndCut) {
+    start();
+    reachQuestion();
+    session->platform.input.text("Vill du?\t\xE6\xF8 \xA7~");
+    step();
+    EXPECT_EQ("Vill du?><", question().substr(0, 10));
+    game().prepareQuestion();
+    session->platform.input.text(std::string(50, 'x'));
+    step();
+    EXPECT_EQ(std::string(42, 'x'), question());
 }
 
 TEST_F(AnswerGameSession, DanishAndNorwegianLettersBecomeTheFontsStandIns) {

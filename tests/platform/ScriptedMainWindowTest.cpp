@@ -10,7 +10,7 @@ namespace {
 // The window as the shell sets it up: menu 128, a 400 x 320 frame, three buttons.
 class ScriptedWindowTest : public ::testing::Test {
 protected:
-    ScriptedWindowTest() : window(context.frameImage, context.mouse.pointer, platform) {
+    ScriptedWindowTest() : window(context.frameImage, platform.input, platform) {
         window.setMenu(ScriptedMainWindow::MenuResource);
         window.setIcon(341);
         window.setFrameSize(400, 320);
@@ -74,37 +74,41 @@ TEST_F(ScriptedWindowTest, MenuAndButtonsPostOneCommandTheLaterWins) {
 TEST_F(ScriptedWindowTest, PointerIsRelativeToTheImageAndButtonsOnlySetFlags) {
     window.present();
     window.mouseMove(0, 0);
-    EXPECT_EQ(context.mouse.pointer.x, 0);
+    EXPECT_EQ(platform.input.pointerX(), 0);
     window.setClientSize(600, 340);
     window.present();  // image now at (31, 10)
     EXPECT_EQ(window.imageOriginX(), 31);
     EXPECT_EQ(platform.buttons.buttons[0].x, 402 + 31);
     window.mouseMove(31 + 5, 10 + 7);
-    EXPECT_EQ(context.mouse.pointer.x, 5);
-    EXPECT_EQ(context.mouse.pointer.y, 7);
+    EXPECT_EQ(platform.input.pointerX(), 5);
+    EXPECT_EQ(platform.input.pointerY(), 7);
     window.mouseMove(30, 10);
-    EXPECT_EQ(context.mouse.pointer.x, 0xFFFF);  // left of the image: -1 in 16 bits
+    EXPECT_EQ(platform.input.pointerX(), 0xFFFF);  // left of the image: -1 in 16 bits
 
     window.mouseDown(ScriptedMainWindow::Button::Left);
-    EXPECT_EQ(context.mouse.pointer.primaryDown, 1);
-    EXPECT_EQ(context.mouse.pointer.x, 0xFFFF);
+    EXPECT_TRUE(platform.input.buttonHeld(InputEvent::Button::Primary));
+    EXPECT_EQ(platform.input.pointerX(), 0xFFFF);
     window.mouseUp(ScriptedMainWindow::Button::Left);
-    EXPECT_EQ(context.mouse.pointer.primaryDown, 0);
+    EXPECT_FALSE(platform.input.buttonHeld(InputEvent::Button::Primary));
 
     window.mouseMoveInFrame(1, 1, ScriptedMainWindow::LeftHeld | ScriptedMainWindow::RightHeld);
-    EXPECT_EQ(context.mouse.pointer.primaryDown, 0);  // only the exact flag counts
+    EXPECT_FALSE(platform.input.buttonHeld(InputEvent::Button::Primary));  // only the exact flag counts
     window.mouseMoveInFrame(1, 1, ScriptedMainWindow::RightHeld);
-    EXPECT_EQ(context.mouse.pointer.secondaryDown, 1);
+    EXPECT_TRUE(platform.input.buttonHeld(InputEvent::Button::Secondary));
 }
 
 TEST_F(ScriptedWindowTest, ClickThroughTheWindowReachesTheMouseDevice) {
     MouseDevice& mouse = context.mouse;
-    mouse.poll();  // the ignored poll
+    auto poll = [&] {
+        platform.input.beginStep();
+        mouse.poll();
+    };
+    poll();  // the ignored poll
     window.mouseMoveInFrame(200, 100);
     window.mouseDown(ScriptedMainWindow::Button::Left);
-    mouse.poll();
+    poll();
     window.mouseUp(ScriptedMainWindow::Button::Left);
-    mouse.poll();
+    poll();
     EXPECT_EQ(mouse.primaryPressed, 1);
     EXPECT_EQ(mouse.x, 200);
 }

@@ -172,11 +172,9 @@ TEST(Faults, FocusLostMidAnswerHoldsTheAnswerAndDropsTheKeysTypedElsewhere) {
     }
 }
 
-// Space and Enter are read through the keyboard device, whose key states say "pressed
-// since the last read" whichever window had the keys: one typed elsewhere counts once
-// when the window is back in front. Letters go through the question's key scan, which
-// the shell tells to drop what was typed elsewhere.
-TEST(Faults, SpaceTypedElsewhereCountsOnceBackInFront) {
+// Keys typed while another window is in front belong to that window: neither a letter
+// nor Space reaches the question once the window is back in front.
+TEST(Faults, KeysTypedElsewhereDoNotCountBackInFront) {
     ScriptedSession session(4);
     session.startUp();
     AnswerGame& game = *session.game();
@@ -194,7 +192,7 @@ TEST(Faults, SpaceTypedElsewhereCountsOnceBackInFront) {
     EXPECT_STREQ(game.questionBuffer, "b");
     session.window->setForeground(true);
     session.runSteps(2);
-    EXPECT_STREQ(game.questionBuffer, "b ");
+    EXPECT_STREQ(game.questionBuffer, "b");
     session.shutDown();
 }
 

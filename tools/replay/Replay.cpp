@@ -24,6 +24,9 @@ bool applyReplayEvent(ScriptedSession& session, const ReplayEvent& event, const 
     case Kind::Tap:
         session.platform.keys.tap(event.key);
         break;
+    case Kind::Text:
+        session.platform.input.text(event.file);
+        break;
     case Kind::Move:
         window.mouseMoveInFrame(event.x, event.y);
         break;

@@ -186,6 +186,13 @@ ReplayScript parseReplayScript(const std::string& text) {
                 }
                 t += KeyIntervalMs;
             }
+        } else if (action == "text") {
+            std::getline(words, event.file);
+            if (!event.file.empty() && event.file[0] == ' ') {
+                event.file.erase(0, 1);
+            }
+            event.kind = Kind::Text;
+            script.events.push_back(event);
         } else if (action == "move" || action == "click") {
             if (!(words >> event.x >> event.y)) {
                 fail("expected x and y");

@@ -11,17 +11,18 @@
 //
 // Actions: press/release/tap <key>, type <text> (one key a step, Shift where the text
 // needs it), move <x> <y> (frame pixels), down, up (left button), click <x> <y>,
-// menu <command id>, button <index>, foreground on|off, shot <file.png>, quit.
+// menu <command id>, button <index>, foreground on|off, shot <file.png>, quit,
+// text <text> (committed text in one event: a paste, an input method's commit).
 // Key names: Return, space, BackSpace, Shift, Left, Right, Up, Down, F1, a-z, 0-9,
 // aring, adiaeresis, odiaeresis, plus, comma, minus, period, apostrophe.
 struct ReplayEvent {
-    enum class Kind { Press, Release, Tap, Move, Down, Up, Menu, Button, Foreground, Shot, Quit };
+    enum class Kind { Press, Release, Tap, Move, Down, Up, Menu, Button, Foreground, Shot, Quit, Text };
     uint32_t atMs = 0;
     Kind kind = Kind::Tap;
     int key = 0;    // virtual key of Press, Release, Tap
     int32_t x = 0;  // Move; Menu id and Button index go in x; Foreground 0 or 1
     int32_t y = 0;
-    std::string file;  // Shot
+    std::string file;  // Shot; the text of Text, in the Windows Latin-1 code page
 };
 
 struct ReplayScript {

@@ -7,7 +7,7 @@
 ScriptedSession::ScriptedSession(std::optional<unsigned> seed) : platform(ClockStartMs) {
     services().newSettingsBackend = settings.factory();
     objects = std::make_unique<ProcessObjects>();
-    shell = std::make_unique<Shell>(*objects, [this](FrameSource& frame, PointerInput& pointer, const char*) {
+    shell = std::make_unique<Shell>(*objects, [this](FrameSource& frame, InputEvents& pointer, const char*) {
         auto made = std::make_unique<ScriptedMainWindow>(frame, pointer, platform);
         window = made.get();
         return std::unique_ptr<MainWindow>(std::move(made));

@@ -496,6 +496,7 @@ var PellvikPage = (function () {
   // ---- Input ----
 
   let typing = null;          // the hidden field that brings up an on-screen keyboard
+  let shownQuestion = "";     // what the question holds, as the field shows it
 
   function framePoint(event) {
     const r = canvas.getBoundingClientRect();
@@ -518,13 +519,27 @@ var PellvikPage = (function () {
     typing.style.height = (20 * scale) + "px";
   }
 
+  // The program's modifier bits of a key event: 1 Shift, 2 a shortcut (Ctrl, Alt or
+  // Meta, but not AltGr, which types characters and comes as Ctrl and Alt on Windows).
+  function keyModifiers(event) {
+    const altGr = event.getModifierState && event.getModifierState("AltGraph");
+    const shortcut = (event.ctrlKey || event.metaKey || event.altKey) && !altGr;
+    return (event.shiftKey ? 1 : 0) | (shortcut ? 2 : 0);
+  }
+
   function keyEvent(press, event) {
-    if (event.isComposing) return;
+    // Keys of a composition belong to the input method; its commit comes as text.
+    if (event.isComposing || event.keyCode === 229) return;
+    const modifiers = keyModifiers(event);
     const taken = call("pellvikKey", ["number", "number", "string", "number"],
-                       [press ? 1 : 0, physicalKey(event), event.key, event.shiftKey ? 1 : 0]);
+                       [press ? 1 : 0, physicalKey(event), event.key, modifiers]);
     // Keys the game reads stay in the page (no scrolling, no browser help on F1), but
-    // the browser's own shortcuts with Ctrl, Alt or Meta keep working.
-    if (taken && !event.ctrlKey && !event.metaKey && !event.altKey) event.preventDefault();
+    // the browser's own shortcuts with Ctrl, Alt or Meta keep working (Ctrl+V pastes).
+    if (taken && (modifiers & 2) === 0) event.preventDefault();
+  }
+
+  function committedText(text) {
+    if (text) call("pellvikText", ["string"], [text]);
   }
 
   function bindInput() {
@@ -552,6 +567,14 @@ var PellvikPage = (function () {
       }
     });
 
+    // Ctrl+V, Shift+Insert and the browser's own paste: the clipboard's text goes in.
+    window.addEventListener("paste", function (e) {
+      if (document.getElementById("dialog").open || document.getElementById("message").open) return;
+      if (!ownsKeys(e)) return;
+      committedText(e.clipboardData ? e.clipboardData.getData("text") : "");
+      e.preventDefault();
+    });
+
     canvas.addEventListener("pointerdown", function (e) {
       if (e.pointerType === "mouse" && e.button !== 0 && e.button !== 2) return;
       canvas.setPointerCapture(e.pointerId);
@@ -569,15 +592,22 @@ var PellvikPage = (function () {
     canvas.addEventListener("pointercancel", function (e) { pointer(2, e); });
     canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
 
-    // The on-screen keyboard: what arrives as text goes in as typed characters; keys
-    // with a real key event (a hardware keyboard) went in through keydown already.
-    // The program takes them one a key scan, as typed keys.
+    // The on-screen keyboard and input methods: what they commit goes in as text, once
+    // per commit; text still being composed does not. Keys with a real key event (a
+    // hardware keyboard) went in through keydown already.
     typing.addEventListener("beforeinput", function (e) {
+      if (e.isComposing || e.inputType === "insertCompositionText" || e.inputType === "insertFromComposition") return;
       e.preventDefault();
-      const typed = function (c) { call("pellvikTyped", ["number"], [c]); };
-      if (e.inputType === "deleteContentBackward") typed(8);
-      else if (e.inputType === "insertLineBreak") typed(13);
-      else if (e.data) for (const ch of e.data) typed(ch.codePointAt(0));
+      if (e.inputType === "deleteContentBackward") call("pellvikTyped", ["number"], [8]);
+      else if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") call("pellvikTyped", ["number"], [13]);
+      else committedText(e.data);
+    });
+    typing.addEventListener("compositionstart", function () { typing.dataset.composing = "1"; });
+    typing.addEventListener("compositionend", function (e) {
+      typing.dataset.composing = "";
+      committedText(e.data);
+      // The field shows the question, not what the input method left in it.
+      typing.value = shownQuestion;
     });
     canvas.focus();
   }
@@ -592,7 +622,12 @@ var PellvikPage = (function () {
     typing.disabled = !hasEntry;
   }
 
-  function accessibleQuestion(text) { typing.value = text; }
+  function accessibleQuestion(text) {
+    shownQuestion = text;
+    if (!composing()) typing.value = text;
+  }
+
+  function composing() { return typing && typing.dataset.composing === "1"; }
 
   function accessibleAnswer(word) { document.getElementById("answer").textContent = word; }
 

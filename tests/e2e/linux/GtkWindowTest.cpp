@@ -15,7 +15,7 @@
 
 #include "app/ButtonBar.h"
 #include "gfx/FrameImage.h"
-#include "platform/PointerInput.h"
+#include "platform/InputEvents.h"
 #include "platform/VirtualKeys.h"
 #include "platform/linux/GtkAccessibleFrame.h"
 #include "platform/linux/GtkEventClock.h"
@@ -25,7 +25,7 @@
 #include "platform/linux/GtkMenuAccess.h"
 #include "platform/linux/GtkMessageBoxes.h"
 #include "platform/linux/GtkNativeButtons.h"
-#include "platform/linux/LinuxKeyState.h"
+#include "platform/KeyTable.h"
 #include "platform/linux/LinuxResources.h"
 #include "platform/linux/X11ExposeWatch.h"
 #include "platform/linux/X11FramePresenter.h"
@@ -44,9 +44,9 @@ void pump() {
 
 struct WindowFixture : ::testing::Test {
     FrameImage frame;
-    PointerInput mouse;
-    LinuxKeyState keys;
-    GtkKeyInput keyInput{keys};
+    InputEvents mouse;
+    KeyTable keys{&mouse};
+    GtkKeyInput keyInput{keys, mouse};
     GtkNativeButtons natives;
     GtkForeground foreground;
     ButtonBar bar;
@@ -121,17 +121,16 @@ struct WindowFixture : ::testing::Test {
         return keycode;
     }
 
-    // The key whose press is waiting to be read, its typed character in lastTyped; 0
-    // when none or several.
+    // The key of the one key press waiting in the events, its typed character in
+    // lastTyped; 0 when none or several.
     int pressedKey() {
         int found = 0, count = 0;
-        for (int k = 8; k < 256; ++k) {
-            const uint32_t typed = keys.typedChar(k);
-            if (keys.asyncKeyState(k) & 1) {
-                found = k;
-                lastTyped = typed;
-                ++count;
-            }
+        mouse.beginStep();
+        for (const InputEvent& e : mouse.step()) {
+            if (e.kind != InputEvent::Kind::KeyDown) continue;
+            found = e.virtualKey;
+            lastTyped = e.typed;
+            ++count;
         }
         return count == 1 ? found : 0;
     }
@@ -556,24 +555,24 @@ TEST_F(WindowFixture, ButtonCaptionsFitTheirButtonsInEveryLanguageAndScale) {
 
 TEST_F(WindowFixture, PointerMotionWritesFramePixelsAndOnlyALoneButtonCounts) {
     motion(10.0, 20.0, GDK_BUTTON1_MASK);
-    EXPECT_EQ(mouse.x, 10);
-    EXPECT_EQ(mouse.y, 20);
-    EXPECT_EQ(mouse.primaryDown, 1);
-    EXPECT_EQ(mouse.secondaryDown, 0);
+    EXPECT_EQ(mouse.pointerX(), 10);
+    EXPECT_EQ(mouse.pointerY(), 20);
+    EXPECT_TRUE(mouse.buttonHeld(InputEvent::Button::Primary));
+    EXPECT_FALSE(mouse.buttonHeld(InputEvent::Button::Secondary));
 
     mouse.clear();
     motion(30.0, 40.0, GDK_BUTTON1_MASK | GDK_SHIFT_MASK);
     motion(31.0, 41.0, GDK_BUTTON1_MASK | GDK_BUTTON3_MASK);
-    EXPECT_EQ(mouse.primaryDown, 0);
-    EXPECT_EQ(mouse.secondaryDown, 0);
+    EXPECT_FALSE(mouse.buttonHeld(InputEvent::Button::Primary));
+    EXPECT_FALSE(mouse.buttonHeld(InputEvent::Button::Secondary));
     motion(32.0, 42.0, GDK_BUTTON3_MASK | GDK_MOD2_MASK);  // Num Lock is no button
-    EXPECT_EQ(mouse.secondaryDown, 1);
+    EXPECT_TRUE(mouse.buttonHeld(InputEvent::Button::Secondary));
     motion(0.0, 0.0, 0);
-    EXPECT_EQ(mouse.secondaryDown, 1);  // motion never clears a button
-    EXPECT_EQ(mouse.x, 0);
+    EXPECT_TRUE(mouse.buttonHeld(InputEvent::Button::Secondary));  // motion never clears a button
+    EXPECT_EQ(mouse.pointerX(), 0);
     motion(-3.0, 2.5, 0);
-    EXPECT_EQ(mouse.x, uint16_t(-3));
-    EXPECT_EQ(mouse.y, 2);
+    EXPECT_EQ(mouse.pointerX(), uint16_t(-3));
+    EXPECT_EQ(mouse.pointerY(), 2);
 }
 
 TEST_F(WindowFixture, APointerEnteringTheClientAreaIsAMove) {
@@ -582,24 +581,24 @@ TEST_F(WindowFixture, APointerEnteringTheClientAreaIsAMove) {
     event->crossing.y = 116.0;
     event->crossing.state = GDK_BUTTON1_MASK;
     send(event, window.clientArea());
-    EXPECT_EQ(mouse.x, 115);
-    EXPECT_EQ(mouse.y, 116);
-    EXPECT_EQ(mouse.primaryDown, 1);
+    EXPECT_EQ(mouse.pointerX(), 115);
+    EXPECT_EQ(mouse.pointerY(), 116);
+    EXPECT_TRUE(mouse.buttonHeld(InputEvent::Button::Primary));
 }
 
-TEST_F(WindowFixture, ButtonEventsSetAndClearOnlyTheButtons) {
+TEST_F(WindowFixture, ButtonEventsSetAndClearTheButtonsWithTheirPosition) {
     motion(50.0, 60.0, 0);
     button(GDK_BUTTON_PRESS, 1);
-    EXPECT_EQ(mouse.primaryDown, 1);
+    EXPECT_TRUE(mouse.buttonHeld(InputEvent::Button::Primary));
     button(GDK_BUTTON_PRESS, 3);
-    EXPECT_EQ(mouse.secondaryDown, 1);
+    EXPECT_TRUE(mouse.buttonHeld(InputEvent::Button::Secondary));
     button(GDK_BUTTON_RELEASE, 1);
-    EXPECT_EQ(mouse.primaryDown, 0);
-    EXPECT_EQ(mouse.secondaryDown, 1);
+    EXPECT_FALSE(mouse.buttonHeld(InputEvent::Button::Primary));
+    EXPECT_TRUE(mouse.buttonHeld(InputEvent::Button::Secondary));
     button(GDK_BUTTON_RELEASE, 3);
-    EXPECT_EQ(mouse.secondaryDown, 0);
-    EXPECT_EQ(mouse.x, 50);  // button events carry no position
-    EXPECT_EQ(mouse.y, 60);
+    EXPECT_FALSE(mouse.buttonHeld(InputEvent::Button::Secondary));
+    EXPECT_EQ(mouse.pointerX(), 7);  // button events carry their own position
+    EXPECT_EQ(mouse.pointerY(), 9);
 }
 
 TEST_F(WindowFixture, KeysReachTheTableByUnshiftedCharacterOrByName) {

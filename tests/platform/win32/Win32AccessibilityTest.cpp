@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/SystemContext.h"
+#include "platform/InputEvents.h"
 #include "platform/Services.h"
 #include "platform/win32/Win32AccessibleFrame.h"
 #include "platform/win32/Win32MainWindow.h"
@@ -36,12 +37,14 @@ std::wstring textOf(Call call) {
 
 class Win32AccessibilityTest : public ::testing::Test {
 protected:
+    InputEvents input;
     void SetUp() override {
         previous = services();
         services().buttons = &buttons;
         services().sound = nullptr;
+        services().input = &input;
         context = std::make_unique<SystemContext>();
-        window = std::make_unique<Win32MainWindow>(context->frameImage, context->mouse.pointer,
+        window = std::make_unique<Win32MainWindow>(context->frameImage, input,
                                                    GetModuleHandleW(nullptr), "Fr\xE5ga Pellvik");
         window->setAccessibleFrame(&accessible);
         window->setFrameSize(400, 320);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/InputEvents.h"
 #include "platform/VirtualKeys.h"
 #include "platform/win32/Win32KeyState.h"
 
@@ -101,88 +106,106 @@ TEST(Win32KeyState, KeptCharactersAreThoseOfTheActiveLayout) {
     EXPECT_EQ(keys.mappedLayout(), reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)));
 }
 
-// The pump shows each message to the table: the character message after a key-down
-// belongs to that key until the key is read.
-TEST(Win32KeyState, TheCharacterMessageOfAPressIsKeptForItsKeyUntilRead) {
-    Win32KeyState keys;
-    keys.noteMessage(WM_KEYDOWN, VK_OEM_2);
-    keys.noteMessage(WM_CHAR, L'?');
-    keys.noteMessage(WM_KEYUP, VK_OEM_2);
-    EXPECT_EQ(keys.typedChar(VK_OEM_2), uint32_t('?'));
-    keys.asyncKeyState(VK_OEM_2);
-    EXPECT_EQ(keys.typedChar(VK_OEM_2), 0u);
-
-    // AltGr comes as Ctrl and Alt: its characters arrive as ordinary character messages.
-    keys.noteMessage(WM_KEYDOWN, VK_CONTROL);
-    keys.noteMessage(WM_KEYDOWN, VK_MENU);
-    keys.noteMessage(WM_KEYDOWN, '2');
-    keys.noteMessage(WM_CHAR, L'@');
-    EXPECT_EQ(keys.typedChar('2'), uint32_t('@'));
-    EXPECT_EQ(keys.typedChar(VK_CONTROL), 0u);
-
-    // A dead key and a letter it does not combine with: the letter's own character last.
-    keys.noteMessage(WM_KEYDOWN, 'S');
-    keys.noteMessage(WM_CHAR, 0xB4);
-    keys.noteMessage(WM_CHAR, L's');
-    EXPECT_EQ(keys.typedChar('S'), uint32_t('s'));
-
-    // Control characters and characters outside 1252 type nothing; a key-down without
-    // a character message forgets the previous press's character.
-    keys.noteMessage(WM_KEYDOWN, VK_BACK);
-    keys.noteMessage(WM_CHAR, 8);
-    EXPECT_EQ(keys.typedChar(VK_BACK), 0u);
-    keys.noteMessage(WM_KEYDOWN, 'Q');
-    keys.noteMessage(WM_CHAR, 0x0416);
-    EXPECT_EQ(keys.typedChar('Q'), 0u);
-    keys.noteMessage(WM_KEYDOWN, 'S');
-    EXPECT_EQ(keys.typedChar('S'), 0u);
-    keys.noteMessage(WM_SYSKEYDOWN, 'E');
-    keys.noteMessage(WM_SYSCHAR, 0x20AC);
-    EXPECT_EQ(keys.typedChar('E'), 0x80u);
-    EXPECT_EQ(keys.typedChar(0), 0u);
-    EXPECT_EQ(keys.typedChar(256), 0u);
-}
-
-// The system's key state as a test sets it: a press the pump has not shown yet.
-class RacingKeyState : public Win32KeyState {
+// A table whose modifiers a test holds, as GetKeyState would report them after the
+// messages taken so far, and whose clipboard it fills.
+class MessageKeyState : public Win32KeyState {
 public:
-    int16_t system[256] = {};
+    explicit MessageKeyState(InputEvents* events) : Win32KeyState(events) {}
+    bool held[256] = {};
+    std::string clipboard;
 
 protected:
     uintptr_t currentLayout() override { return 1; }
     uint32_t mapKey(int key) override {
-        return key == 'A' || key == VK_OEM_2 ? uint32_t(key == 'A' ? 'A' : '/') : 0;
+        if (key >= 'A' && key <= 'Z') return uint32_t(key);
+        if (key >= '0' && key <= '9') return uint32_t(key);
+        return key == VK_OEM_2 ? uint32_t('\'') : 0;
     }
-    int16_t systemKeyState(int key) override {
-        const int16_t state = system[key & 0xFF];
-        system[key & 0xFF] = int16_t(state & ~1);  // reading clears the pressed bit
-        return state;
-    }
+    bool heldByMessages(int key) override { return held[key & 0xFF]; }
+    std::string clipboardText() override { return clipboard; }
 };
 
-// A press the system reports before its messages have come through the pump waits for
-// them, so that its character is known when the press is read.
-TEST(Win32KeyState, APressIsReportedWithItsMessagesNotBefore) {
-    RacingKeyState keys;
-    keys.system['A'] = 1;
-    EXPECT_EQ(keys.asyncKeyState('A'), 1) << "before the pump shows messages, as the system says";
+struct TypedKey {
+    int key;
+    uint8_t unshifted;
+    uint8_t typed;
+    uint8_t modifiers;
+};
 
-    keys.noteMessage(WM_KEYDOWN, VK_RETURN);
-    keys.system[VK_OEM_2] = 1;
-    keys.system[VK_RETURN] = 1;
-    EXPECT_EQ(keys.asyncKeyState(VK_OEM_2), 0);
-    EXPECT_EQ(keys.asyncKeyState(VK_RETURN), 1) << "keys without a character are not held back";
+std::vector<TypedKey> keyDowns(InputEvents& events) {
+    events.beginStep();
+    std::vector<TypedKey> found;
+    for (const InputEvent& e : events.step())
+        if (e.kind == InputEvent::Kind::KeyDown) found.push_back({e.virtualKey, e.unshifted, e.typed, e.modifiers});
+    return found;
+}
+
+// The pump shows each message to the table: each key-down becomes an event with the
+// modifiers of its moment, and the character message after it is that event's.
+TEST(Win32KeyState, EachKeyDownMessageIsAnEventWithTheCharacterItTyped) {
+    InputEvents events;
+    MessageKeyState keys(&events);
     keys.noteMessage(WM_KEYDOWN, VK_OEM_2);
     keys.noteMessage(WM_CHAR, L'?');
-    EXPECT_EQ(keys.typedChar(VK_OEM_2), uint32_t('?'));
-    EXPECT_EQ(keys.asyncKeyState(VK_OEM_2), 1);
-    EXPECT_EQ(keys.asyncKeyState(VK_OEM_2), 0);
+    keys.noteMessage(WM_KEYUP, VK_OEM_2);
+    keys.noteMessage(WM_KEYDOWN, VK_OEM_2);  // the same key again before the step
+    keys.noteMessage(WM_CHAR, L'\'');
+    // AltGr comes as Ctrl and Alt: its characters arrive as ordinary character messages.
+    keys.held[VK_CONTROL] = keys.held[VK_MENU] = true;
+    keys.noteMessage(WM_KEYDOWN, '2');
+    keys.noteMessage(WM_CHAR, L'@');
+    keys.noteMessage(WM_KEYDOWN, 'Q');  // AltGr with a key that types nothing
+    keys.held[VK_MENU] = false;
+    keys.noteMessage(WM_KEYDOWN, 'V');  // Ctrl+V: a shortcut, and the paste below
+    keys.held[VK_CONTROL] = false;
+    // A dead key and a letter it does not combine with: the letter's own character last.
+    keys.noteMessage(WM_KEYDOWN, 'S');
+    keys.noteMessage(WM_CHAR, 0xB4);
+    keys.noteMessage(WM_CHAR, L's');
+    // Control characters and characters outside 1252 type nothing.
+    keys.noteMessage(WM_KEYDOWN, VK_BACK);
+    keys.noteMessage(WM_CHAR, 8);
+    keys.noteMessage(WM_KEYDOWN, 'Q');
+    keys.noteMessage(WM_CHAR, 0x0416);
+    keys.held[VK_SHIFT] = true;
+    keys.noteMessage(WM_KEYDOWN, 'E', LPARAM(1) << 30);  // a repeat
+    keys.noteMessage(WM_CHAR, 0x20AC);
+    constexpr uint8_t Shortcut = InputEvent::ShortcutHeld;
+    const std::vector<std::tuple<int, int, int, int>> expected = {
+        {VK_OEM_2, '\'', '?', 0}, {VK_OEM_2, '\'', '\'', 0}, {'2', 0, '@', 0},     {'Q', 0, 0, 0},
+        {'V', 'V', 0, Shortcut},  {'S', 'S', 's', 0},        {VK_BACK, 0, 0, 0}, {'Q', 'Q', 0, 0},
+        {'E', 'E', 0x80, InputEvent::ShiftHeld | InputEvent::Repeat},
+    };
+    const std::vector<TypedKey> found = keyDowns(events);
+    ASSERT_EQ(expected.size(), found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(std::get<0>(expected[i]), found[i].key) << i;
+        EXPECT_EQ(std::get<1>(expected[i]), found[i].unshifted) << i;
+        EXPECT_EQ(std::get<2>(expected[i]), found[i].typed) << i;
+        EXPECT_EQ(std::get<3>(expected[i]), found[i].modifiers) << i;
+    }
+}
 
-    // The usual order: messages first, then the read.
-    keys.noteMessage(WM_KEYDOWN, 'A');
-    keys.noteMessage(WM_CHAR, L'a');
-    keys.system['A'] = int16_t(0x8001);
-    EXPECT_EQ(keys.typedChar('A'), uint32_t('a'));
-    EXPECT_EQ(keys.asyncKeyState('A'), int16_t(0x8001));
-    EXPECT_EQ(keys.asyncKeyState('A'), int16_t(0x8000));
+// Ctrl+V and Shift+Insert paste the clipboard's text; Ctrl+Alt+V (AltGr) and a repeat
+// do not.
+TEST(Win32KeyState, CtrlVAndShiftInsertPasteTheClipboard) {
+    InputEvents events;
+    MessageKeyState keys(&events);
+    keys.clipboard = "Hej";
+    keys.held[VK_CONTROL] = true;
+    keys.noteMessage(WM_KEYDOWN, 'V');
+    keys.noteMessage(WM_KEYDOWN, 'V', LPARAM(1) << 30);
+    keys.held[VK_MENU] = true;
+    keys.noteMessage(WM_KEYDOWN, 'V');
+    keys.held[VK_CONTROL] = keys.held[VK_MENU] = false;
+    keys.held[VK_SHIFT] = true;
+    keys.noteMessage(WM_KEYDOWN, VK_INSERT);
+    events.beginStep();
+    int pastes = 0;
+    for (const InputEvent& e : events.step()) {
+        if (e.kind != InputEvent::Kind::Text) continue;
+        EXPECT_EQ("Hej", e.text);
+        ++pastes;
+    }
+    EXPECT_EQ(2, pastes);
 }

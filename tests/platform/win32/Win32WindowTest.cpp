@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <vector>
 #include <windows.h>
 #include <commctrl.h>
 
@@ -11,6 +13,7 @@
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32Foreground.h"
 #include "platform/win32/Win32KeyState.h"
+#include "platform/InputEvents.h"
 #include "platform/win32/Win32MainWindow.h"
 #include "platform/win32/Win32NativeButtons.h"
 #include "platform/win32/Win32Sound.h"
@@ -28,8 +31,9 @@ protected:
         previous = services();
         services().buttons = &buttons;
         services().sound = nullptr;
+        services().input = &input;
         context = std::make_unique<SystemContext>();
-        window = std::make_unique<Win32MainWindow>(context->frameImage, context->mouse.pointer,
+        window = std::make_unique<Win32MainWindow>(context->frameImage, input,
                                                    GetModuleHandleW(nullptr), "Fråga Pellvik");
         window->setMenu(128);
         window->setIcon(341);
@@ -49,6 +53,16 @@ protected:
     }
 
     BarButton* button(int index) { return bar.button(index); }
+    // The character the latest waiting key-down of `key` typed (0 for none); the waiting
+    // events are taken as a step.
+    uint32_t typedOf(int key) {
+        input.beginStep();
+        uint32_t typed = 0;
+        for (const InputEvent& e : input.step())
+            if (e.kind == InputEvent::Kind::KeyDown && e.virtualKey == key) typed = e.typed;
+        return typed;
+    }
+    InputEvents input;
     // Pumps the window's messages until `done` holds or about `ms` milliseconds passed.
     template <typename Done>
     bool pumpUntil(Done done, DWORD ms) {
@@ -243,29 +257,35 @@ TEST_F(Win32WindowTest, AHotButtonTracksOnlyThePointersLeaveAtTheSystemsPace) {
     EXPECT_TRUE(pumpUntil([&hot] { return !hot(); }, 3000));
 }
 
-TEST_F(Win32WindowTest, MouseMessagesWriteThePointerRecord) {
-    PointerInput& mouse = context->mouse.pointer;
+TEST_F(Win32WindowTest, MouseMessagesBecomePointerEventsWithTheirPositions) {
     send(WM_MOUSEMOVE, 0, MAKELPARAM(10, 20));
-    EXPECT_EQ(mouse.x, 10);
-    EXPECT_EQ(mouse.y, 20);
-    send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(99, 99));
-    EXPECT_EQ(mouse.primaryDown, 1);
-    EXPECT_EQ(mouse.x, 10);  // button messages leave the position alone
+    EXPECT_EQ(input.pointerX(), 10);
+    EXPECT_EQ(input.pointerY(), 20);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(99, 98));
+    EXPECT_TRUE(input.buttonHeld(InputEvent::Button::Primary));
+    EXPECT_EQ(input.pointerX(), 99);  // a click needs no move before it
+    EXPECT_EQ(input.pointerY(), 98);
     send(WM_LBUTTONUP, 0, MAKELPARAM(99, 99));
-    EXPECT_EQ(mouse.primaryDown, 0);
+    EXPECT_FALSE(input.buttonHeld(InputEvent::Button::Primary));
     send(WM_RBUTTONDOWN, MK_RBUTTON, 0);
-    EXPECT_EQ(mouse.secondaryDown, 1);
+    EXPECT_TRUE(input.buttonHeld(InputEvent::Button::Secondary));
     send(WM_RBUTTONUP, 0, 0);
-    EXPECT_EQ(mouse.secondaryDown, 0);
+    EXPECT_FALSE(input.buttonHeld(InputEvent::Button::Secondary));
     send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(0, 0));
-    EXPECT_EQ(mouse.primaryDown, 1);
+    EXPECT_TRUE(input.buttonHeld(InputEvent::Button::Primary));
+    input.beginStep();
+    using K = InputEvent::Kind;
+    const std::vector<K> kinds = {K::PointerMove, K::PointerDown, K::PointerUp, K::PointerDown,
+                                  K::PointerUp,   K::PointerDown, K::PointerMove};
+    ASSERT_EQ(kinds.size(), input.step().size());
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(kinds[i], input.step()[i].kind) << i;
 }
 
 // Messages the pump takes reach the key table, also those for the buttons, which get
 // the keys while one of them has the focus. (F13 and F14 translate to no character of
 // their own, so only the posted character messages count.)
 TEST_F(Win32WindowTest, ThePumpShowsKeyMessagesToTheKeyTable) {
-    Win32KeyState keys;
+    Win32KeyState keys(&input);
     window->setKeyState(&keys);
     PostMessageW(window->handle(), WM_KEYDOWN, VK_F13, 0);
     PostMessageW(window->handle(), WM_CHAR, L'?', 0);
@@ -273,8 +293,12 @@ TEST_F(Win32WindowTest, ThePumpShowsKeyMessagesToTheKeyTable) {
     PostMessageW(firstButton, WM_KEYDOWN, VK_F14, 0);
     PostMessageW(firstButton, WM_CHAR, 0xE6, 0);
     window->pumpMessages();
-    EXPECT_EQ(keys.typedChar(VK_F13), uint32_t('?'));
-    EXPECT_EQ(keys.typedChar(VK_F14), 0xE6u);
+    input.beginStep();
+    ASSERT_EQ(2u, input.step().size());
+    EXPECT_EQ(VK_F13, input.step()[0].virtualKey);
+    EXPECT_EQ(uint32_t('?'), input.step()[0].typed);
+    EXPECT_EQ(VK_F14, input.step()[1].virtualKey);
+    EXPECT_EQ(0xE6u, input.step()[1].typed);
     window->setKeyState(nullptr);
 }
 
@@ -282,7 +306,7 @@ TEST_F(Win32WindowTest, ThePumpShowsKeyMessagesToTheKeyTable) {
 // out, once: a message posted after such a sleep waits for the next pump. A pump that
 // comes later than right after it runs.
 TEST_F(Win32WindowTest, OnlyThePumpRightAfterAQuietSleepIsLeftOut) {
-    Win32KeyState keys;
+    Win32KeyState keys(&input);
     window->setKeyState(&keys);
     setMainWindow(window.get());
     Win32Clock clock;
@@ -291,16 +315,16 @@ TEST_F(Win32WindowTest, OnlyThePumpRightAfterAQuietSleepIsLeftOut) {
     PostMessageW(window->handle(), WM_KEYDOWN, VK_F13, 0);
     PostMessageW(window->handle(), WM_CHAR, L'?', 0);
     window->pumpMessages();
-    EXPECT_EQ(keys.typedChar(VK_F13), 0u);
+    EXPECT_EQ(typedOf(VK_F13), 0u);
     window->pumpMessages();
-    EXPECT_EQ(keys.typedChar(VK_F13), uint32_t('?'));
+    EXPECT_EQ(typedOf(VK_F13), uint32_t('?'));
 
     clock.sleepMs(20);
     Sleep(10);
     PostMessageW(window->handle(), WM_KEYDOWN, VK_F14, 0);
     PostMessageW(window->handle(), WM_CHAR, L'!', 0);
     window->pumpMessages();
-    EXPECT_EQ(keys.typedChar(VK_F14), uint32_t('!'));
+    EXPECT_EQ(typedOf(VK_F14), uint32_t('!'));
     setMainWindow(nullptr);
     window->setKeyState(nullptr);
 }
@@ -428,34 +452,34 @@ TEST_F(Win32WindowTest, AnExposeWaitingDuringAPartialDrawIsStillPaintedWhole) {
     ReleaseDC(window->handle(), dc);
 }
 
-TEST_F(Win32WindowTest, KeyScanIsNeededOnlyAfterAKeyDownReachedTheWindowsThread) {
-    Win32KeyState keys;
-    EXPECT_TRUE(keys.pressesPossible());  // nothing known yet
-    window->pumpMessages();
-    EXPECT_FALSE(keys.pressesPossible());
+// A key the system delivers becomes a key-down event when the pump takes its message,
+// and a key-up when it goes up.
+TEST_F(Win32WindowTest, ARealKeyPressBecomesItsEventsThroughThePump) {
+    Win32KeyState keys(&input);
+    window->setKeyState(&keys);
     SetForegroundWindow(window->handle());
     SetFocus(window->handle());
-    INPUT input[2] = {};
-    for (INPUT& key : input) {
+    INPUT press[2] = {};
+    for (INPUT& key : press) {
         key.type = INPUT_KEYBOARD;
         key.ki.wVk = 0x7E;  // F15: on no ordinary keyboard, so no person interferes
     }
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(1, &input[0], sizeof(INPUT));
-    bool seen = false;
-    for (int tries = 0; tries < 50 && !seen; ++tries) {
-        window->pumpMessages();
-        seen = keys.pressesPossible();
-        if (!seen) Sleep(10);
-    }
-    EXPECT_TRUE(seen);
-    SendInput(1, &input[1], sizeof(INPUT));
-    for (int tries = 0; tries < 5; ++tries) {
-        window->pumpMessages();
-        Sleep(5);
-    }
-    // A release sets no pressed bit.
-    EXPECT_FALSE(keys.pressesPossible());
+    press[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    auto seen = [&](InputEvent::Kind kind) {
+        for (int tries = 0; tries < 50; ++tries) {
+            window->pumpMessages();
+            input.beginStep();
+            for (const InputEvent& e : input.step())
+                if (e.kind == kind && e.virtualKey == 0x7E) return true;
+            Sleep(10);
+        }
+        return false;
+    };
+    SendInput(1, &press[0], sizeof(INPUT));
+    EXPECT_TRUE(seen(InputEvent::Kind::KeyDown));
+    SendInput(1, &press[1], sizeof(INPUT));
+    EXPECT_TRUE(seen(InputEvent::Kind::KeyUp));
+    window->setKeyState(nullptr);
 }
 
 TEST_F(Win32WindowTest, SurfaceFollowsThePaletteEntriesNotTheChangeCount) {

@@ -4,12 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/InputEvents.h"
+#include "platform/KeyTable.h"
 #include "platform/VirtualKeys.h"
-#include "platform/linux/LinuxKeyState.h"
 
 namespace {
 
-using Edge = LinuxKeyState::Edge;
+using Edge = KeyTable::Edge;
 
 constexpr int16_t DownAndPressed = static_cast<int16_t>(0x8001);
 constexpr int16_t Down = static_cast<int16_t>(0x8000);
@@ -23,8 +24,8 @@ constexpr uint32_t RightOfP = 34;
 constexpr uint32_t LeftShift = 50;
 constexpr uint32_t RightShift = 62;
 
-TEST(LinuxKeyState, PressReadRelease) {
-    LinuxKeyState keys;
+TEST(KeyTable, PressReadRelease) {
+    KeyTable keys;
     keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x41));
     EXPECT_EQ(Down, keys.asyncKeyState(0x41));
@@ -32,58 +33,74 @@ TEST(LinuxKeyState, PressReadRelease) {
     EXPECT_EQ(0, keys.asyncKeyState(0x41));
 }
 
-TEST(LinuxKeyState, APressBetweenReadsIsNotLost) {
-    LinuxKeyState keys;
+TEST(KeyTable, APressBetweenReadsIsNotLost) {
+    KeyTable keys;
     keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     keys.characterKey(KeyA, U'a', U'a', Edge::Release);
     EXPECT_EQ(PressedOnly, keys.asyncKeyState(0x41));
     EXPECT_EQ(0, keys.asyncKeyState(0x41));
 }
 
-// The question screen scans every key only when this says a key event came: each kind
-// of event must say so once, and an ignored event (a release of a key never pressed, a
-// key that types nothing) may say so too, never the other way round.
-TEST(LinuxKeyState, PressesArePossibleOnlyAfterAKeyEvent) {
-    LinuxKeyState keys;
-    EXPECT_TRUE(keys.pressesPossible()) << "nothing is known before the first scan";
-    EXPECT_FALSE(keys.pressesPossible());
-
-    const std::vector<std::pair<const char*, void (*)(LinuxKeyState&)>> events = {
-        {"character press", [](LinuxKeyState& k) { k.characterKey(KeyA, U'a', U'a', Edge::Press); }},
-        {"character release", [](LinuxKeyState& k) { k.characterKey(KeyA, U'a', U'a', Edge::Release); }},
-        {"named press", [](LinuxKeyState& k) { k.namedKey(LeftShift, "Shift_L", Edge::Press); }},
-        {"named release", [](LinuxKeyState& k) { k.namedKey(LeftShift, "Shift_L", Edge::Release); }},
-        {"focus lost", [](LinuxKeyState& k) { k.focusLost(); }},
-    };
-    for (const auto& [name, event] : events) {
-        event(keys);
-        EXPECT_TRUE(keys.pressesPossible()) << name;
-        EXPECT_FALSE(keys.pressesPossible()) << name << ": asked twice";
+// The key-down events of one step, as (virtual key, unshifted, typed, modifiers).
+std::vector<InputEvent> downs(InputEvents& events) {
+    events.beginStep();
+    std::vector<InputEvent> found;
+    for (const InputEvent& e : events.step()) {
+        if (e.kind == InputEvent::Kind::KeyDown) found.push_back(e);
     }
-    // Reading keys is no key event.
-    keys.asyncKeyState(0x41);
-    keys.unshiftedChar(0x41);
-    EXPECT_FALSE(keys.pressesPossible());
+    return found;
 }
 
-TEST(LinuxKeyState, ReadingOneKeyLeavesTheOthers) {
-    LinuxKeyState keys;
+// Every press and release goes on as an event when it arrives, in order: two presses
+// of one key between two reads are two events; the repeat of a held key says so; a
+// lost focus lets go of the keys held.
+TEST(KeyTable, EveryPressAndReleaseIsAnEventInOrder) {
+    InputEvents events;
+    KeyTable keys(&events);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Press, InputEvent::ShiftHeld);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Release);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Press);
+    keys.characterKey(KeyA, U'a', U'a', Edge::Press);  // the keyboard's repeat
+    keys.namedKey(LeftShift, "Shift_L", Edge::Press);
+    keys.focusLost();
+    events.beginStep();
+    const std::vector<InputEvent>& step = events.step();
+    using K = InputEvent::Kind;
+    const std::vector<std::pair<K, int>> expected = {{K::KeyDown, 'A'}, {K::KeyUp, 'A'}, {K::KeyDown, 'A'},
+                                                     {K::KeyDown, 'A'}, {K::KeyDown, vk::Shift}};
+    ASSERT_GE(step.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(expected[i].first, step[i].kind) << i;
+        EXPECT_EQ(expected[i].second, step[i].virtualKey) << i;
+    }
+    EXPECT_EQ(InputEvent::ShiftHeld, step[0].modifiers);
+    EXPECT_EQ(0, step[2].modifiers);
+    EXPECT_EQ(InputEvent::Repeat, step[3].modifiers);
+    // The focus went: both keys held come up.
+    ASSERT_EQ(expected.size() + 2, step.size());
+    EXPECT_EQ(K::KeyUp, step[5].kind);
+    EXPECT_EQ(K::KeyUp, step[6].kind);
+    EXPECT_EQ(0, keys.asyncKeyState('A') & 0x8000);
+}
+
+TEST(KeyTable, ReadingOneKeyLeavesTheOthers) {
+    KeyTable keys;
     keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     keys.characterKey(39, U's', U's', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x41));
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x53));
 }
 
-TEST(LinuxKeyState, AutoRepeatPressesAgain) {
-    LinuxKeyState keys;
+TEST(KeyTable, AutoRepeatPressesAgain) {
+    KeyTable keys;
     keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     keys.asyncKeyState(0x41);
     keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState(0x41));
 }
 
-TEST(LinuxKeyState, FocusLossLetsGoOfEverything) {
-    LinuxKeyState keys;
+TEST(KeyTable, FocusLossLetsGoOfEverything) {
+    KeyTable keys;
     keys.characterKey(KeyA, U'a', U'a', Edge::Press);
     keys.namedKey(LeftShift, "Shift_L", Edge::Press);
     keys.focusLost();
@@ -94,8 +111,8 @@ TEST(LinuxKeyState, FocusLossLetsGoOfEverything) {
     EXPECT_EQ(0, keys.asyncKeyState(0x41));
 }
 
-TEST(LinuxKeyState, OutOfRangeKeysAreQuiet) {
-    LinuxKeyState keys;
+TEST(KeyTable, OutOfRangeKeysAreQuiet) {
+    KeyTable keys;
     EXPECT_EQ(0, keys.asyncKeyState(-1));
     EXPECT_EQ(0, keys.asyncKeyState(256));
     EXPECT_EQ(0u, keys.unshiftedChar(300));
@@ -114,18 +131,18 @@ const CharacterCase CharacterCases[] = {
     {U',', 0xBC, ','},  {U'-', 0xBD, '-'},  {U'.', 0xBE, '.'},  {U'\'', 0xBF, '\''}, {U' ', 0x20, ' '},
 };
 
-TEST(LinuxKeyState, CharactersGetTheNordicVirtualKeys) {
+TEST(KeyTable, CharactersGetTheNordicVirtualKeys) {
     for (const CharacterCase& c : CharacterCases) {
-        LinuxKeyState keys;
+        KeyTable keys;
         EXPECT_TRUE(keys.characterKey(100, c.typed, c.typed, Edge::Press)) << int(c.typed);
         EXPECT_EQ(DownAndPressed, keys.asyncKeyState(c.virtualKey)) << int(c.typed);
         EXPECT_EQ(c.unshifted, keys.unshiftedChar(c.virtualKey)) << int(c.typed);
     }
 }
 
-TEST(LinuxKeyState, KeysTypingNothingOrCharactersOutsideTheCodePageAreIgnored) {
+TEST(KeyTable, KeysTypingNothingOrCharactersOutsideTheCodePageAreIgnored) {
     for (char32_t c : {U'ж', U'\t', char32_t(0x7F), char32_t(0x85), char32_t(0)}) {
-        LinuxKeyState keys;
+        KeyTable keys;
         EXPECT_FALSE(keys.characterKey(100, c, c, Edge::Press));
         for (int k = 0; k < 256; ++k) EXPECT_EQ(0, keys.asyncKeyState(k)) << int(c);
     }
@@ -133,8 +150,8 @@ TEST(LinuxKeyState, KeysTypingNothingOrCharactersOutsideTheCodePageAreIgnored) {
 
 // The US layout's punctuation has no Nordic key: each physical key gets a spare one of
 // its own that keeps its character.
-TEST(LinuxKeyState, CharactersWithoutANordicKeyGetSpareKeysOfTheirOwn) {
-    LinuxKeyState keys;
+TEST(KeyTable, CharactersWithoutANordicKeyGetSpareKeysOfTheirOwn) {
+    KeyTable keys;
     const char32_t us[] = {U'`', U'=', U'[', U']', U'\\', U';', U'/', U'§', U'<'};
     std::vector<int> seen;
     for (size_t i = 0; i < std::size(us); ++i) {
@@ -152,53 +169,53 @@ TEST(LinuxKeyState, CharactersWithoutANordicKeyGetSpareKeysOfTheirOwn) {
     }
 }
 
-TEST(LinuxKeyState, ThePressesCharacterIsKeptUntilTheKeyIsRead) {
-    LinuxKeyState keys;
+TEST(KeyTable, EachPressCarriesWhatItTyped) {
+    InputEvents events;
+    KeyTable keys(&events);
     keys.namedKey(LeftShift, "Shift_L", Edge::Press);
     keys.characterKey(RightOfP, U'å', U'Å', Edge::Press);
     keys.characterKey(RightOfP, U'å', U'Å', Edge::Release);
     keys.namedKey(LeftShift, "Shift_L", Edge::Release);
-    EXPECT_EQ(0xC5u, keys.typedChar(0xDD));
-    EXPECT_EQ(0xC5u, keys.unshiftedChar(0xDD));
-    EXPECT_EQ(PressedOnly, keys.asyncKeyState(0xDD));
-    EXPECT_EQ(0u, keys.typedChar(0xDD));
     // AltGr on the ä key of a Swedish layout types æ; the key stays the ä key.
     keys.characterKey(TwoRightOfL, U'ä', U'æ', Edge::Press);
-    EXPECT_EQ(0xE6u, keys.typedChar(0xDE));
-    EXPECT_EQ(0xC4u, keys.unshiftedChar(0xDE));
     // AltGr with e types the euro sign, which the code page has at 0x80.
     keys.characterKey(26, U'e', U'€', Edge::Press);
-    EXPECT_EQ(0x80u, keys.typedChar('E'));
-    keys.focusLost();
-    EXPECT_EQ(0u, keys.typedChar(0xDE));
-    EXPECT_EQ(0u, keys.typedChar(-1));
-    EXPECT_EQ(0u, keys.typedChar(256));
+    const std::vector<InputEvent> pressed = downs(events);
+    ASSERT_EQ(4u, pressed.size());
+    EXPECT_EQ(0xDD, pressed[1].virtualKey);
+    EXPECT_EQ(0xC5u, pressed[1].unshifted);
+    EXPECT_EQ(0xC5u, pressed[1].typed);
+    EXPECT_EQ(0xDE, pressed[2].virtualKey);
+    EXPECT_EQ(0xC4u, pressed[2].unshifted);
+    EXPECT_EQ(0xE6u, pressed[2].typed);
+    EXPECT_EQ('E', pressed[3].virtualKey);
+    EXPECT_EQ(0x80u, pressed[3].typed);
 }
 
 // An input tool maps a spare key to the character for one press and takes the mapping
 // back at once: the key then goes by the character the press typed.
-TEST(LinuxKeyState, AKeyWithoutUnshiftedCharacterGoesByWhatItTyped) {
-    LinuxKeyState keys;
+TEST(KeyTable, AKeyWithoutUnshiftedCharacterGoesByWhatItTyped) {
+    InputEvents events;
+    KeyTable keys(&events);
     constexpr uint32_t SpareKeycode = 8;
     for (char32_t c : {U'æ', U'ø', U'Ö', U'?'}) {
         ASSERT_TRUE(keys.characterKey(SpareKeycode, c, c, Edge::Press));
         keys.characterKey(SpareKeycode, 0, 0, Edge::Release);
-        int found = 0;
-        for (int k = 8; k < 256; ++k) {
-            if (keys.typedChar(k) != 0 && (keys.asyncKeyState(k) & 1)) found = k;
-        }
-        ASSERT_NE(0, found) << int(c);
-        EXPECT_EQ(0, keys.asyncKeyState(found) & 0x8000) << "released";
+        const std::vector<InputEvent> pressed = downs(events);
+        ASSERT_EQ(1u, pressed.size()) << int(c);
+        EXPECT_NE(0u, pressed[0].typed) << int(c);
+        EXPECT_EQ(0, keys.asyncKeyState(pressed[0].virtualKey) & 0x8000) << "released";
     }
     keys.characterKey(SpareKeycode, 0, U'1', Edge::Press);
     EXPECT_EQ(DownAndPressed, keys.asyncKeyState('1'));
 }
 
-// Quicker than the game reads the keys (a word an on-screen keyboard completes), the
-// tool puts one character after another on the same spare keycode: each press must
-// still be read, in order, and the keys it takes are taken again in the next word.
-TEST(LinuxKeyState, CharactersOnOneSpareKeycodeBetweenTwoReadsAreAllKept) {
-    LinuxKeyState keys;
+// Quicker than the game steps (a word an on-screen keyboard completes), the tool puts
+// one character after another on the same spare keycode: each press is its own event,
+// in order, and the keys it takes are taken again in the next word.
+TEST(KeyTable, CharactersOnOneSpareKeycodeBetweenTwoStepsAreAllKept) {
+    InputEvents events;
+    KeyTable keys(&events);
     constexpr uint32_t SpareKeycode = 8;
     const char32_t word[] = {U'ä', U'ø', U'ö', U'é', U'æ'};
     const std::vector<uint32_t> expected = {0xC4, 0xD8, 0xD6, 0xC9, 0xC6};
@@ -207,21 +224,14 @@ TEST(LinuxKeyState, CharactersOnOneSpareKeycodeBetweenTwoReadsAreAllKept) {
             ASSERT_TRUE(keys.characterKey(SpareKeycode, c, c, Edge::Press));
             keys.characterKey(SpareKeycode, 0, 0, Edge::Release);
         }
-        std::vector<std::pair<uint32_t, uint32_t>> read;  // press order, character
-        for (int k = 8; k < 256; ++k) {
-            const uint32_t order = keys.pressOrder(k);
-            const uint32_t c = keys.unshiftedChar(k);
-            if (keys.asyncKeyState(k) & 1) read.emplace_back(order, c);
-        }
-        std::sort(read.begin(), read.end());
         std::vector<uint32_t> typed;
-        for (const auto& [order, c] : read) typed.push_back(c);
+        for (const InputEvent& e : downs(events)) typed.push_back(e.unshifted);
         ASSERT_EQ(expected, typed) << "round " << round;
     }
 }
 
-TEST(LinuxKeyState, WindowsAnswersBeforeAnyKey) {
-    LinuxKeyState keys;
+TEST(KeyTable, WindowsAnswersBeforeAnyKey) {
+    KeyTable keys;
     EXPECT_EQ(uint32_t('Q'), keys.unshiftedChar(0x51));
     EXPECT_EQ(8u, keys.unshiftedChar(vk::Back));
     EXPECT_EQ(13u, keys.unshiftedChar(vk::Return));
@@ -230,7 +240,7 @@ TEST(LinuxKeyState, WindowsAnswersBeforeAnyKey) {
     EXPECT_EQ(0xD6u, keys.unshiftedChar(0xC0));
 }
 
-TEST(LinuxKeyState, NamedKeys) {
+TEST(KeyTable, NamedKeys) {
     struct Case {
         const char* name;
         int virtualKey;
@@ -239,19 +249,19 @@ TEST(LinuxKeyState, NamedKeys) {
                    Case{"Shift_L", vk::Shift}, Case{"Shift_R", vk::Shift}, Case{"space", vk::Space},
                    Case{"Left", vk::Left}, Case{"Up", vk::Up}, Case{"Right", vk::Right},
                    Case{"Down", vk::Down}, Case{"F1", vk::F1}}) {
-        LinuxKeyState keys;
+        KeyTable keys;
         EXPECT_TRUE(keys.namedKey(9, c.name, Edge::Press)) << c.name;
         EXPECT_EQ(DownAndPressed, keys.asyncKeyState(c.virtualKey)) << c.name;
         keys.namedKey(9, c.name, Edge::Release);
         EXPECT_EQ(0, keys.asyncKeyState(c.virtualKey)) << c.name;
     }
-    LinuxKeyState keys;
+    KeyTable keys;
     EXPECT_FALSE(keys.namedKey(9, "Hyper_L", Edge::Press));
     EXPECT_FALSE(keys.namedKey(9, nullptr, Edge::Press));
 }
 
-TEST(LinuxKeyState, EitherShiftHoldsShift) {
-    LinuxKeyState keys;
+TEST(KeyTable, EitherShiftHoldsShift) {
+    KeyTable keys;
     keys.namedKey(LeftShift, "Shift_L", Edge::Press);
     keys.namedKey(RightShift, "Shift_R", Edge::Press);
     keys.namedKey(LeftShift, "Shift_L", Edge::Release);
@@ -260,8 +270,8 @@ TEST(LinuxKeyState, EitherShiftHoldsShift) {
     EXPECT_EQ(0, keys.asyncKeyState(vk::Shift));
 }
 
-TEST(LinuxKeyState, ReleaseMatchesThePressAfterALayoutSwitch) {
-    LinuxKeyState keys;
+TEST(KeyTable, ReleaseMatchesThePressAfterALayoutSwitch) {
+    KeyTable keys;
     keys.characterKey(RightOfL, U'ö', U'ö', Edge::Press);
     keys.characterKey(RightOfL, U'æ', U'æ', Edge::Release);
     keys.asyncKeyState(0xC0);
@@ -270,7 +280,7 @@ TEST(LinuxKeyState, ReleaseMatchesThePressAfterALayoutSwitch) {
 
 // What the question entry relies on: the key that was pressed is found by its virtual
 // key, and that key's unshifted character is the character typed.
-uint32_t typeOnce(LinuxKeyState& keys, uint32_t keycode, char32_t c) {
+uint32_t typeOnce(KeyTable& keys, uint32_t keycode, char32_t c) {
     keys.characterKey(keycode, c, c, Edge::Press);
     keys.characterKey(keycode, c, c, Edge::Release);
     std::vector<int> pressed;
@@ -315,8 +325,8 @@ const std::vector<std::vector<LayoutKey>> Layouts = {
     {{KeyA, U'a', 'A'}, {TwoRightOfL, U'\'', '\''}, {20, U'-', '-'}},
 };
 
-TEST(LinuxKeyState, TypedCharactersRoundTripOnEveryLayout) {
-    LinuxKeyState keys;  // one table through all layouts, as when the user switches
+TEST(KeyTable, TypedCharactersRoundTripOnEveryLayout) {
+    KeyTable keys;  // one table through all layouts, as when the user switches
     for (int round = 0; round < 2; ++round) {
         for (size_t layout = 0; layout < Layouts.size(); ++layout) {
             for (const LayoutKey& key : Layouts[layout]) {
@@ -327,8 +337,8 @@ TEST(LinuxKeyState, TypedCharactersRoundTripOnEveryLayout) {
     }
 }
 
-TEST(LinuxKeyState, SwitchingToNorwegianGivesItsOwnKeys) {
-    LinuxKeyState keys;
+TEST(KeyTable, SwitchingToNorwegianGivesItsOwnKeys) {
+    KeyTable keys;
     typeOnce(keys, RightOfL, U'ö');
     typeOnce(keys, TwoRightOfL, U'ä');
     keys.characterKey(RightOfL, U'ø', U'ø', Edge::Press);

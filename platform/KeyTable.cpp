@@ -1,24 +1,23 @@
-#include "platform/linux/LinuxKeyState.h"
+#include "platform/KeyTable.h"
 
 #include <cstring>
 
 #include "platform/Cp1252.h"
+#include "platform/InputEvents.h"
 #include "platform/VirtualKeys.h"
 
 namespace {
 
-// Windows OEM virtual keys of the Nordic layouts.
-constexpr int OemPlus = 0xBB;
-constexpr int OemComma = 0xBC;
-constexpr int OemMinus = 0xBD;
-constexpr int OemPeriod = 0xBE;
-constexpr int Oem2 = 0xBF;  // ' on the Nordic layouts
-constexpr int Oem3 = 0xC0;  // Ö (Swedish), Æ (Danish), Ø (Norwegian)
-constexpr int Oem6 = 0xDD;  // Å
-constexpr int Oem7 = 0xDE;  // Ä (Swedish), Ø (Danish), Æ (Norwegian)
-
-constexpr int Tab = 0x09;
-constexpr int Escape = 0x1B;
+using vk::Oem2;
+using vk::Oem3;
+using vk::Oem6;
+using vk::Oem7;
+using vk::OemComma;
+using vk::OemMinus;
+using vk::OemPeriod;
+using vk::OemPlus;
+using vk::Tab;
+using vk::Escape;
 
 // Keys none of the characters above prefers: the OEM keys the Nordic layouts leave to
 // dead keys and symbols, then codes Windows leaves unassigned. They take the characters
@@ -80,7 +79,7 @@ bool isOem(int virtualKey) { return virtualKey >= 0xBA; }
 
 }  // namespace
 
-LinuxKeyState::LinuxKeyState() {
+KeyTable::KeyTable(InputEvents* sink) : events(sink) {
     characterKeycode.fill(NoKeycode);
     // What a Swedish Windows answers before any key was seen.
     for (int c = '0'; c <= '9'; ++c) characters[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
@@ -100,7 +99,7 @@ LinuxKeyState::LinuxKeyState() {
     characters[Oem7] = UpperAuml;
 }
 
-int LinuxKeyState::preferredVirtualKey(uint8_t c) {
+int KeyTable::preferredVirtualKey(uint8_t c) {
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     switch (c) {
     case ' ':
@@ -130,7 +129,7 @@ int LinuxKeyState::preferredVirtualKey(uint8_t c) {
     }
 }
 
-int LinuxKeyState::virtualKeyForName(const char* keysymName) {
+int KeyTable::virtualKeyForName(const char* keysymName) {
     if (keysymName == nullptr) return 0;
     for (const NamedKey& key : NamedKeys) {
         if (std::strcmp(key.name, keysymName) == 0) return key.virtualKey;
@@ -138,7 +137,7 @@ int LinuxKeyState::virtualKeyForName(const char* keysymName) {
     return 0;
 }
 
-int LinuxKeyState::assign(uint32_t keycode, uint8_t c) {
+int KeyTable::assign(uint32_t keycode, uint8_t c) {
     const int preferred = preferredVirtualKey(c);
     if (preferred != 0 && !isOem(preferred)) return preferred;  // letters, digits, space: fixed
 
@@ -173,7 +172,7 @@ int LinuxKeyState::assign(uint32_t keycode, uint8_t c) {
     return chosen;
 }
 
-bool LinuxKeyState::characterKey(uint32_t keycode, char32_t unshifted, char32_t typed, Edge edge) {
+bool KeyTable::characterKey(uint32_t keycode, char32_t unshifted, char32_t typed, Edge edge, uint8_t modifiers) {
     uint8_t c = upperLatin1(unshifted);
     if (c == 0) c = upperLatin1(typed);
     if (edge == Edge::Release) {
@@ -184,78 +183,59 @@ bool LinuxKeyState::characterKey(uint32_t keycode, char32_t unshifted, char32_t 
     if (c < ' ' || c == 0x7F) return false;  // nothing typed, or a control character
     const int virtualKey = assign(keycode, c);
     if (virtualKey == 0) return false;
-    press(keycode, virtualKey, latin1(typed));
+    press(keycode, virtualKey, latin1(typed), modifiers);
     return true;
 }
 
-bool LinuxKeyState::namedKey(uint32_t keycode, const char* keysymName, Edge edge) {
+bool KeyTable::namedKey(uint32_t keycode, const char* keysymName, Edge edge, uint8_t modifiers) {
     const int virtualKey = virtualKeyForName(keysymName);
     if (virtualKey == 0) return false;
     if (edge == Edge::Release) {
         release(keycode);
     } else {
-        press(keycode, virtualKey, 0);
+        press(keycode, virtualKey, 0, modifiers);
     }
     return true;
 }
 
-void LinuxKeyState::press(uint32_t keycode, int virtualKey, uint8_t typed) {
-    keyEventSinceAsked = true;
+void KeyTable::press(uint32_t keycode, int virtualKey, uint8_t typed, uint8_t modifiers) {
+    if (held.count(keycode) != 0) modifiers |= InputEvent::Repeat;
     held[keycode] = virtualKey;
     pressed[static_cast<size_t>(virtualKey)] = true;
-    typedCharacters[static_cast<size_t>(virtualKey)] = typed;
-    pressOrders[static_cast<size_t>(virtualKey)] = ++pressesSeen;
+    if (events) events->keyDown(virtualKey, characters[static_cast<size_t>(virtualKey)], typed, modifiers);
 }
 
-void LinuxKeyState::release(uint32_t keycode) {
-    keyEventSinceAsked = true;
-    held.erase(keycode);
+void KeyTable::release(uint32_t keycode) {
+    const auto key = held.find(keycode);
+    if (key == held.end()) return;
+    const int virtualKey = key->second;
+    held.erase(key);
+    if (events && !isDown(virtualKey)) events->keyUp(virtualKey);
 }
 
-bool LinuxKeyState::isDown(int virtualKey) const {
+bool KeyTable::isDown(int virtualKey) const {
     for (const auto& [keycode, key] : held) {
         if (key == virtualKey) return true;
     }
     return false;
 }
 
-void LinuxKeyState::focusLost() {
-    keyEventSinceAsked = true;
-    held.clear();
+void KeyTable::focusLost() {
+    while (!held.empty()) release(held.begin()->first);
     pressed.fill(false);
-    typedCharacters.fill(0);
-    pressOrders.fill(0);
 }
 
-bool LinuxKeyState::pressesPossible() {
-    const bool possible = keyEventSinceAsked;
-    keyEventSinceAsked = false;
-    return possible;
-}
-
-int16_t LinuxKeyState::asyncKeyState(int virtualKey) {
+int16_t KeyTable::asyncKeyState(int virtualKey) {
     if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
     const auto k = static_cast<size_t>(virtualKey);
     // Bit 15: down now; bit 0: pressed since the last read.
     const uint16_t state =
         static_cast<uint16_t>((isDown(virtualKey) ? 0x8000u : 0u) | (pressed[k] ? 1u : 0u));
     pressed[k] = false;
-    typedCharacters[k] = 0;
-    pressOrders[k] = 0;
     return static_cast<int16_t>(state);
 }
 
-uint32_t LinuxKeyState::pressOrder(int virtualKey) {
-    if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
-    return pressOrders[static_cast<size_t>(virtualKey)];
-}
-
-uint32_t LinuxKeyState::unshiftedChar(int virtualKey) {
+uint32_t KeyTable::unshiftedChar(int virtualKey) {
     if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
     return characters[static_cast<size_t>(virtualKey)];
-}
-
-uint32_t LinuxKeyState::typedChar(int virtualKey) {
-    if (virtualKey < 0 || virtualKey >= KeyCount) return 0;
-    return typedCharacters[static_cast<size_t>(virtualKey)];
 }
