@@ -602,9 +602,9 @@ TEST_F(AnswerGameSession, EveryPressBetweenTwoStepsTypesOnceInOrder) {
 TEST_F(AnswerGameSession, CommittedTextGoesInFilteredAndCut) {
     start();
     reachQuestion();
-    session->platform.input.text("Vill du?\t\xE6\xF8 \xA7~");
+    session->platform.input.text("Vill du?\t\xE6\xF8 \xA7\x80!");
     step();
-    EXPECT_EQ("Vill du?><", question().substr(0, 10));
+    EXPECT_EQ("Vill du?>< !", question());
     game().prepareQuestion();
     session->platform.input.text(std::string(50, 'x'));
     step();

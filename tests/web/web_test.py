@@ -565,6 +565,78 @@ class PlayerSession(PageTest):
         self.wait_for("return PellvikPage.test.stepsTaken() > %d" % (before + taken + 5))
 
 
+class InputStream(PageTest):
+    """Every key event, commit and paste types once, in order, however quickly they come."""
+
+    TEXT = "Vill kalle att tt och ll? Åäö, ja+nej."
+
+    def question(self):
+        return self.driver.execute_script("return document.getElementById('typing').value")
+
+    def reach_question(self):
+        self.open("?seed=1")
+        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        self.wait_for_question_screen()
+
+    def settle(self, expected):
+        end = time.time() + 3
+        while time.time() < end and self.question() != expected:
+            time.sleep(0.05)
+        return self.question()
+
+    def test_key_events_20_ms_apart_type_exactly_the_text(self):
+        self.reach_question()
+        for ch in self.TEXT:
+            plain, shift = stroke_for(ch)
+            if shift:
+                self.keyboard.shift_down()
+            self.keyboard.press(plain)
+            time.sleep(0.02)
+            self.keyboard.release(plain)
+            if shift:
+                self.keyboard.shift_up()
+            time.sleep(0.02)
+        self.assertEqual(self.settle(self.TEXT), self.TEXT)
+
+    def test_a_composition_is_typed_once_when_committed(self):
+        self.reach_question()
+        self.driver.execute_script("document.getElementById('typing').focus()")
+        for word in ("Får", "jag"):
+            for i in range(1, len(word) + 1):
+                self.driver.execute_cdp_cmd("Input.imeSetComposition",
+                                            {"text": word[:i], "selectionStart": i, "selectionEnd": i})
+                time.sleep(0.02)
+            self.driver.execute_cdp_cmd("Input.insertText", {"text": word + " "})
+            time.sleep(0.05)
+        self.assertEqual(self.settle("Får jag "), "Får jag ")
+
+    def test_shortcuts_type_nothing_and_ctrl_v_pastes(self):
+        self.reach_question()
+        for letter in "acz":  # the browser's own select all, copy and undo
+            code, key, _ = SWEDISH[letter]
+            for kind in ("keyDown", "keyUp"):
+                self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                    "type": kind, "code": code, "key": key, "modifiers": 2,
+                    "windowsVirtualKeyCode": ord(letter.upper())})
+        time.sleep(0.3)
+        self.assertEqual(self.question(), "")
+        self.driver.execute_cdp_cmd("Browser.grantPermissions",
+                                    {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        written = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.writeText('Hej då! §€\\t' + 'x'.repeat(60))"
+            ".then(() => done('ok'), e => done(String(e)));")
+        self.assertEqual(written, "ok")
+        for kind in ("keyDown", "keyUp"):
+            params = {"type": kind, "code": "KeyV", "key": "v", "modifiers": 2, "windowsVirtualKeyCode": 86}
+            if kind == "keyDown":
+                params["commands"] = ["paste"]
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", params)
+        # Only what the question takes goes in, cut at 42 characters.
+        expected = ("Hej då! " + "x" * 60)[:42]
+        self.assertEqual(self.settle(expected), expected)
+
+
 class TouchScreen(PageTest):
     """A narrow touch screen: buttons below the frame, a tap asks, the typing field."""
 
