@@ -99,6 +99,11 @@ class Game:
         x, y = frame_text.find_text(shot, ox + fx, oy + fy, first)
         return frame_text.read_text(shot, x, y, count)
 
+    def answer_shown(self):
+        shot, (ox, oy) = self.shot()
+        return any(frame_text.find_text(shot, ox + 290, oy + 140, word, reach=3, background_ink_allowed=True)
+                   for word in ANSWERS)
+
     def wait_for_answer(self, timeout=15.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:

@@ -5,7 +5,12 @@ AltGr or on a spare key it maps for that one character and maps back at once. Th
 must arrive whole every time; between rounds F1 and Enter start an empty question.
 Then single keys typed with Shift as the layout's key caps show them.
 
-    typing_test.py <path of the program> <layout> [--rounds N] [--shots <folder>]
+Then the stream of a quick typist: a text with doubled letters, blanks and punctuation
+typed by `xdotool type` 20, 30 and 50 ms apart, and with key rollover (the next key goes
+down before the last one is up, xdotool keydown/keyup): every key press types once.
+
+    typing_test.py <path of the program> <layout> [--rounds N] [--stream-rounds N]
+                   [--stream-only] [--shots <folder>]
 """
 
 import argparse
@@ -59,6 +64,47 @@ QUICK_TEXT = "quickbrownthefoxjumps"
 QUICK_DELAY_MS = 15
 
 
+# Every press types once, two presses of one key within one step too.
+STREAM_TEXT = "Vill kalle att tt och ll? Åsa ja, æø!"
+STREAM_DELAYS_MS = (20, 30, 50)
+# Rollover: letters and blanks, each key going down before the one before it is up.
+ROLLOVER_TEXT = "vill kalle att tt och ll kommer"
+ROLLOVER_HOLD_S = 0.03
+
+
+def rollover(desktop, text):
+    """One xdotool run: each key down, then the previous one up (a key typed twice in a
+    row goes up before it goes down again)."""
+    command, held = ["xdotool"], None
+    for c in text:
+        key = "space" if c == " " else c
+        if held == key:
+            command += ["keyup", held]
+            held = None
+        command += ["keydown", key, "sleep", str(ROLLOVER_HOLD_S)]
+        if held:
+            command += ["keyup", held]
+        held = key
+    if held:
+        command += ["keyup", held]
+    desktop.run(command)
+
+
+def stream_rounds(game, desktop, layout, rounds, keysyms):
+    want = expected(STREAM_TEXT, layout)
+    for delay in STREAM_DELAYS_MS:
+        for round_number in range(1, rounds + 1):
+            new_question(game)
+            type_text(desktop, STREAM_TEXT, delay, keysyms)
+            wait_for_question(game, want, f"{layout}, {delay} ms apart, round {round_number}")
+        print(f"{layout}: {STREAM_TEXT!r} typed {delay} ms apart arrived whole, {rounds} times in a row")
+    for round_number in range(1, rounds + 1):
+        new_question(game)
+        rollover(desktop, ROLLOVER_TEXT)
+        wait_for_question(game, ROLLOVER_TEXT, f"{layout}, rollover, round {round_number}")
+    print(f"{layout}: {ROLLOVER_TEXT!r} with key rollover arrived whole, {rounds} times in a row")
+
+
 def expected(text, layout):
     lowered = "".join(c.lower() if c in NOT_ON_LAYOUT[layout] else c for c in text)
     return lowered.translate(STAND_INS)
@@ -109,7 +155,7 @@ def wait_for_question(game, want, what):
         time.sleep(0.1)
 
 
-def main(program, layout, rounds, shots):
+def main(program, layout, rounds, shots, stream=0, stream_only=False):
     if shots:
         os.makedirs(shots, exist_ok=True)
     games = []
@@ -132,8 +178,11 @@ def main(program, layout, rounds, shots):
         game.wait_for_text(160, 283, "Tryck Enter")
         game.enter_question_screen()
 
-        want = expected(TEXT, layout)
         keysyms = layout_keysyms(desktop)
+        if stream_only:
+            stream_rounds(game, desktop, layout, stream, keysyms)
+            return run.code
+        want = expected(TEXT, layout)
         for round_number in range(1, rounds + 1):
             if round_number > 1:
                 new_question(game)
@@ -161,6 +210,8 @@ def main(program, layout, rounds, shots):
         wait_for_question(game, shown, f"{layout}: Shift with the keys "
                                        f"{[k for k, _ in SHIFTED_KEYS[layout]]}")
         print(f"{layout}: Shift with its key caps types {shown!r}")
+        if stream:
+            stream_rounds(game, desktop, layout, stream, keysyms)
     return run.code
 
 
@@ -169,6 +220,9 @@ if __name__ == "__main__":
     parser.add_argument("program")
     parser.add_argument("layout")
     parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--stream-rounds", type=int, default=0,
+                        help="rounds of each quick pace and of the rollover (0: none)")
+    parser.add_argument("--stream-only", action="store_true", help="only the quick paces and the rollover")
     parser.add_argument("--shots", help="folder for a screenshot of the typed question")
     args = parser.parse_args()
-    sys.exit(main(args.program, args.layout, args.rounds, args.shots))
+    sys.exit(main(args.program, args.layout, args.rounds, args.shots, args.stream_rounds, args.stream_only))

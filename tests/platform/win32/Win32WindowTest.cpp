@@ -294,11 +294,14 @@ TEST_F(Win32WindowTest, ThePumpShowsKeyMessagesToTheKeyTable) {
     PostMessageW(firstButton, WM_CHAR, 0xE6, 0);
     window->pumpMessages();
     input.beginStep();
-    ASSERT_EQ(2u, input.step().size());
-    EXPECT_EQ(VK_F13, input.step()[0].virtualKey);
-    EXPECT_EQ(uint32_t('?'), input.step()[0].typed);
-    EXPECT_EQ(VK_F14, input.step()[1].virtualKey);
-    EXPECT_EQ(0xE6u, input.step()[1].typed);
+    std::vector<InputEvent> downs;
+    for (const InputEvent& e : input.step())
+        if (e.kind == InputEvent::Kind::KeyDown) downs.push_back(e);
+    ASSERT_EQ(2u, downs.size());
+    EXPECT_EQ(VK_F13, downs[0].virtualKey);
+    EXPECT_EQ(uint32_t('?'), downs[0].typed);
+    EXPECT_EQ(VK_F14, downs[1].virtualKey);
+    EXPECT_EQ(0xE6u, downs[1].typed);
     window->setKeyState(nullptr);
 }
 
