@@ -17,6 +17,15 @@ checks what a screen reader reads: the window's name, the question as its value,
 screen's text, and the answer word.
 
     game_e2e.py typing-LAYOUT PROGRAM.exe PREFIX_DIR OUTPUT_DIR [ROUNDS]
+    game_e2e.py stream-LAYOUT PROGRAM.exe PREFIX_DIR OUTPUT_DIR [ROUNDS]
+    game_e2e.py clicks|restart PROGRAM.exe PREFIX_DIR OUTPUT_DIR [ROUNDS]
+
+stream-LAYOUT types a text with doubled letters, blanks and punctuation 20, 30 and 50 ms
+apart and with key rollover, ROUNDS rounds each (20 unless given). clicks also shows a
+release and press between two steps as two clicks, ROUNDS zero-length clicks on the ask
+button asking (3 unless given), a click with no motion after F1 and Enter asking, and
+Enter in the send-game dialog not asking. restart quits by the menu with Enter and starts
+again at once, ROUNDS times (3 unless given): the window must come within 2 s.
 """
 import os
 import shutil
@@ -518,14 +527,142 @@ def scenario_clicks(desktop, program):
         time.sleep(0.5)
         check(len(urls()) == 3, "3 taps on the logo opened %d pages" % len(urls()))
         print("3 taps on the logo opened:", urls()[-1])
+        # Held, then released and pressed again within a few milliseconds, then released:
+        # two clicks.
+        desktop.run(["xdotool", "mousedown", "1", "sleep", "0.2", "mouseup", "1", "mousedown", "1",
+                     "sleep", "0.2", "mouseup", "1"])
+        deadline = time.time() + 10
+        while len(urls()) < 5:
+            check(time.time() < deadline, "a release and press between two steps opened %d pages, not 2"
+                  % (len(urls()) - 3))
+            time.sleep(0.1)
+        print("a release and a press between two steps were two clicks")
         desktop.keys("Return")
         time.sleep(1.0)
-        desktop.keys("j")
-        tap(desktop, 376, 250)
-        print("a tap on the ask button asked:", wait_for_answer(desktop, "a tap on the ask button"))
+        for round_number in range(1, desktop.rounds + 1):
+            if round_number > 1:
+                new_question(desktop)
+            desktop.keys("j")
+            tap(desktop, 376, 250)
+            wait_for_answer(desktop, "zero-length click %d on the ask button" % round_number)
+        print("zero-length clicks on the ask button asked, %d of %d" % (desktop.rounds, desktop.rounds))
+        # The pointer rests on the ask button from here on: a click with no motion asks.
+        new_question(desktop)
+        desktop.keys("k")
+        desktop.run(["xdotool", "click", "1"])
+        print("a click with no motion after F1 and Enter asked:",
+              wait_for_answer(desktop, "a click with no motion after F1 and Enter"))
+        scenario_send_enter(desktop)
     finally:
         desktop.wine_reg(["delete", "HKCU\\Software\\Wine\\WineBrowser", "/v", "Browsers", "/f"],
                          check_result=False)
+
+
+def new_question(desktop):
+    """F1 and Enter: the intro, then an empty question screen."""
+    desktop.keys("F1")
+    time.sleep(0.5)
+    desktop.keys("Return")
+    time.sleep(0.8)
+
+
+def scenario_send_enter(desktop):
+    """Enter in the send-game dialog, and Enter on the No of its question, belong to the
+    dialog: the question typed before it is not asked."""
+    new_question(desktop)
+    desktop.keys("q")
+    check(question_reads(desktop, "q")[0], "the question before the dialog: %r" % (question_reads(desktop, "q"),))
+    desktop.click(470, 64)  # the send-game button
+    dialog = wait_for_window(desktop, "Skicka Pellvik till en vän")
+    desktop.run(["xdotool", "windowactivate", dialog], check_result=False)
+    time.sleep(0.5)
+    # Enter on the button that has the focus: Cancel closes the dialog at once; Send asks
+    # whether to send to more friends, and Enter on its No closes the dialog.
+    desktop.keys("Return")
+    deadline = time.time() + 10
+    while find_window(desktop, "Skicka Pellvik till en vän"):
+        check(time.time() < deadline, "the send-game dialog did not close")
+        if find_window(desktop, "Spelet är nu skickat"):
+            desktop.keys("Tab", "Return")
+        time.sleep(0.2)
+    time.sleep(3.0)
+    greens, reds, _ = answer_colour(desktop)
+    check(greens < 800 and reds < 800 and question_reads(desktop, "q")[0],
+          "Enter in the send-game dialog reached the game (green %d, red %d)" % (greens, reds))
+    print("Enter in the send-game dialog stayed there: the question was not asked")
+
+
+def find_window(desktop, title):
+    for window in desktop.run(["xdotool", "search", "--name", title], check_result=False).split():
+        if desktop.run(["xdotool", "getwindowname", window], check_result=False).strip() == title:
+            return window
+    return None
+
+
+def wait_for_window(desktop, title, seconds=10):
+    deadline = time.time() + seconds
+    while True:
+        window = find_window(desktop, title)
+        if window:
+            return window
+        check(time.time() < deadline, "no window %r appeared" % title)
+        time.sleep(0.2)
+
+
+def scenario_restart(desktop, program):
+    """Quit by the menu with Enter, start again at once: the window comes within 2 s.
+    (Wine goes on reporting Enter held for a while after such a quit.)"""
+    desktop.forget_settings()
+    for round_number in range(1, desktop.rounds + 1):
+        began = time.time()
+        desktop.start(program)
+        if round_number > 1:
+            # desktop.start waits a second for the first frames after it found the window.
+            waited = time.time() - began - 1.0
+            check(waited < 2.0, "round %d: the window took %.1f s to appear" % (round_number, waited))
+        desktop.click(380, 20)
+        desktop.keys("Return")
+        time.sleep(1.0)
+        desktop.keys("F10", "Down", "Down", "Down", "Return")
+        check(desktop.wait_exit(10), "round %d: the program did not end after the quit item" % round_number)
+    print("quit by the menu with Enter and started again at once: the window came in time, %d of %d"
+          % (desktop.rounds, desktop.rounds))
+
+
+def scenario_stream(desktop, program, layout, rounds):
+    """A quick typist's stream under wine: 20, 30 and 50 ms between keys and key rollover."""
+    desktop.forget_settings()
+    desktop.start(program)
+    desktop.click(380, 20)
+    desktop.keys("Return")
+    time.sleep(1.0)
+    keysyms = typing_test.layout_keysyms(desktop)
+
+    def wait_for(want, what):
+        deadline = time.time() + 5
+        while True:
+            ok, seen = question_reads(desktop, want)
+            if ok:
+                return
+            check(time.time() < deadline, "%s: expected %r, the screen shows %r" % (what, want, seen))
+            time.sleep(0.2)
+
+    want = typing_test.expected(typing_test.STREAM_TEXT, layout)
+    first = True
+    for delay in typing_test.STREAM_DELAYS_MS:
+        for round_number in range(1, rounds + 1):
+            if not first:
+                new_question(desktop)
+            first = False
+            typing_test.type_text(desktop, typing_test.STREAM_TEXT, delay, keysyms)
+            wait_for(want, "%s, %d ms apart, round %d" % (layout, delay, round_number))
+        print("%s: %r typed %d ms apart arrived whole, %d times in a row"
+              % (layout, typing_test.STREAM_TEXT, delay, rounds))
+    for round_number in range(1, rounds + 1):
+        new_question(desktop)
+        typing_test.rollover(desktop, typing_test.ROLLOVER_TEXT)
+        wait_for(typing_test.ROLLOVER_TEXT, "%s, rollover, round %d" % (layout, round_number))
+    print("%s: %r with key rollover arrived whole, %d times in a row" % (layout, typing_test.ROLLOVER_TEXT, rounds))
 
 
 def scenario_typing(desktop, program, layout, rounds):
@@ -558,13 +695,19 @@ def scenario_typing(desktop, program, layout, rounds):
 
 
 SCENARIOS = {"play": scenario_play, "language": scenario_language, "quit": scenario_quit,
-             "clicks": scenario_clicks, "dpi": scenario_dpi}
+             "clicks": scenario_clicks, "dpi": scenario_dpi, "restart": scenario_restart}
+# Scenarios that take a number of rounds in place of the reader (how often a click
+# asks, how often the program quits and starts again).
+ROUNDED = {"clicks": 3, "restart": 3}
 
 
 def main():
     layout = None
     reader = None
-    if len(sys.argv) in (5, 6) and sys.argv[1].startswith("typing-"):
+    stream = False
+    rounds = ROUNDED.get(sys.argv[1], 1) if len(sys.argv) > 1 else 1
+    if len(sys.argv) in (5, 6) and sys.argv[1].startswith(("typing-", "stream-")):
+        stream = sys.argv[1].startswith("stream-")
         layout = sys.argv[1][len("typing-"):]
         rounds = int(sys.argv[5]) if len(sys.argv) == 6 else 20
         if layout not in typing_test.NOT_ON_LAYOUT:
@@ -573,6 +716,8 @@ def main():
     elif len(sys.argv) not in (5, 6) or sys.argv[1] not in SCENARIOS:
         print(__doc__)
         return 2
+    elif sys.argv[1] in ROUNDED:
+        rounds = int(sys.argv[5]) if len(sys.argv) == 6 else rounds
     else:
         reader = sys.argv[5] if len(sys.argv) == 6 else None
     scenario, program, prefix, output = sys.argv[1:5]
@@ -585,8 +730,11 @@ def main():
     size = "1600x1000" if scenario == "dpi" else "1024x768"
     desktop = Desktop(os.path.abspath(prefix), output, layout or "se", size)
     desktop.reader = reader
+    desktop.rounds = rounds
     try:
-        if layout:
+        if stream:
+            scenario_stream(desktop, program, layout, rounds)
+        elif layout:
             scenario_typing(desktop, program, layout, rounds)
         else:
             SCENARIOS[scenario](desktop, program)
