@@ -97,7 +97,7 @@ private:
     uint8_t characters[256] = {};
     InputEvents* sink = nullptr;
     int lastKeyDown = 0;  // the key the next character message belongs to
-    void* hook = nullptr;         // the HHOOK, set at the first pressesPossible or kept read
+    void* hook = nullptr;  // the HHOOK, set at the first kept read
     bool hookTried = false;
     KeptRead keptReads[256];
 };

@@ -6,6 +6,7 @@ again at once (between two game steps) is two clicks. And a click needs no motio
 before it: with the pointer resting on the ask button, F1 and Enter bring a new
 question screen, and a click there, with no move, asks. Last, Enter pressed in the
 send-game dialog belongs to the dialog: the question typed before it is not asked.
+Ctrl+V and Shift+Insert paste the clipboard's text, what the question takes of it.
 
     click_test.py <path of the program> [--shots <folder>]
 """
@@ -21,6 +22,15 @@ from window_test import wait_for_window
 
 SEND_DIALOG = "^Skicka Pellvik till en vän$"
 SENT_BOX = "^Spelet är nu skickat$"
+# Holds the clipboard (its first argument) until killed, as a program one copied from.
+CLIPBOARD_OWNER = """
+import sys, gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+Gtk.Clipboard.get_default(__import__("gi.repository.Gdk").repository.Gdk.Display.get_default()).set_text(sys.argv[1], -1)
+Gtk.main()
+"""
+PASTED = "Hej då § ~ kalle"
 LOGO = (115, 115)
 ASK_BUTTON = (377, 250)
 TAPS = 5
@@ -83,6 +93,18 @@ def main(program, shots):
         shot, answer = game.wait_for_answer()
         print(f"a click with no motion after F1 and Enter asked: the answer is {answer}")
 
+        desktop._spawn(["/usr/bin/python3", "-c", CLIPBOARD_OWNER, PASTED])
+        time.sleep(1.0)
+        for keys in ("ctrl+v", "shift+Insert"):
+            desktop.key("F1")
+            game.wait_for_text(160, 283, "Tryck Enter")
+            time.sleep(0.3)
+            desktop.key("Return")
+            game.expect_line(5, 205, SWEDISH_WORLD, "the question screen before pasting")
+            desktop.key(keys)
+            game.expect_line(8, 243, "Hej då  ~ kalle", f"the text pasted with {keys}")
+        print("Ctrl+V and Shift+Insert pasted the clipboard's text")
+
         desktop.key("F1")
         game.wait_for_text(160, 283, "Tryck Enter")
         time.sleep(0.3)
@@ -104,8 +126,17 @@ def main(program, shots):
             time.sleep(0.05)
         desktop.focus()
         time.sleep(3)
-        check(not game.answer_shown() and game.read_line(8, 243, "q", 2).rstrip() == "q",
-              "Enter in the send-game dialog reached the game")
+        if shots:
+            game.save(os.path.join(shots, "after-send-dialog.png"))
+        asked = game.answer_shown()
+        # The caret blinks after the question: one of a few looks finds it off.
+        for _ in range(10):
+            typed = game.read_line(8, 243, "q", 3)
+            if typed.rstrip() == "q":
+                break
+            time.sleep(0.1)
+        check(not asked and typed.rstrip() == "q",
+              f"Enter in the send-game dialog reached the game (answer shown: {asked}, question {typed!r})")
         print("Enter in the send-game dialog stayed there: the question was not asked")
     return run.code
 
