@@ -15,7 +15,11 @@
 #include "gfx/FrameImage.h"
 #include "gfx/Image.h"
 #include "gfx/Palette.h"
+#include "app/ServiceShell.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
 #include "platform/VirtualKeys.h"
+#include "platform/scripted/ScriptedDialogHost.h"
 #include "platform/scripted/ScriptedMainWindow.h"
 #include "tools/replay/ScriptedSession.h"
 
@@ -609,6 +613,43 @@ TEST_F(AnswerGameSession, CommittedTextGoesInFilteredAndCut) {
     session->platform.input.text(std::string(50, 'x'));
     step();
     EXPECT_EQ(std::string(42, 'x'), question());
+}
+
+// Keys pressed while a dialog is open belong to it: the Enter that closes the send-game
+// dialog, still on its way to the window when the dialog ends, does not ask.
+TEST_F(AnswerGameSession, EnterPressedInADialogDoesNotAskOnceItCloses) {
+    ScriptedDialogHost host;
+    DialogHost* const before = services().dialogs;
+    services().dialogs = &host;
+    start();
+    reachQuestion();
+    typeKey('Q');
+    bool opened = false;
+    host.expect([&](ScriptedDialog& dialog) {
+        opened = true;
+        keys().tap(vk::Return);
+        keys().tap('X');
+        dialog.close();
+    });
+    window().postCommand(ServiceShell::CommandSendGame);
+    steps(5);
+    services().dialogs = before;
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(game().spinning);
+    EXPECT_EQ("q", question());
+}
+
+// A start with Enter still held waits for its release, but not for ever: a system that
+// keeps reporting it held (Wine after the Enter that chose Quit) starts after 1.5 s.
+TEST(AnswerGameStart, TheWaitForEnterToBeReleasedIsBounded) {
+    ScriptedSession session(7);
+    session.platform.keys.press(vk::Return);
+    const uint32_t before = session.platform.clock.nowMs();
+    session.startUp();
+    const uint32_t waited = session.platform.clock.nowMs() - before;
+    EXPECT_GE(waited, 1500u);
+    EXPECT_LT(waited, 1600u);
+    session.shutDown();
 }
 
 TEST_F(AnswerGameSession, DanishAndNorwegianLettersBecomeTheFontsStandIns) {
