@@ -181,38 +181,43 @@ def main(program, layout, rounds, shots, stream=0, stream_only=False):
         keysyms = layout_keysyms(desktop)
         if stream_only:
             stream_rounds(game, desktop, layout, stream, keysyms)
-            return run.code
-        want = expected(TEXT, layout)
-        for round_number in range(1, rounds + 1):
-            if round_number > 1:
-                new_question(game)
-            type_text(desktop, TEXT, DELAY_MS, keysyms)
-            wait_for_question(game, want, f"{layout}, round {round_number}")
-        if shots:
-            game.save(os.path.join(shots, f"typed-{layout}.png"))
-        print(f"{layout}: {TEXT!r} arrived whole as {want!r}, {rounds} times in a row")
-
-        new_question(game)
-        desktop.run(["xdotool", "type", "--delay", str(QUICK_DELAY_MS), QUICK_TEXT])
-        wait_for_question(game, QUICK_TEXT, f"{layout}, {QUICK_DELAY_MS} ms between keys")
-        print(f"{layout}: {QUICK_TEXT!r} typed {QUICK_DELAY_MS} ms apart arrived in order")
-
-        new_question(game)
-        shown = ""
-        for key, character in SHIFTED_KEYS[layout]:
-            desktop.run(["xdotool", "keydown", "Shift_L"])
-            time.sleep(0.1)
-            desktop.key(key)
-            time.sleep(0.1)
-            desktop.run(["xdotool", "keyup", "Shift_L"])
-            time.sleep(0.1)
-            shown += character
-        wait_for_question(game, shown, f"{layout}: Shift with the keys "
-                                       f"{[k for k, _ in SHIFTED_KEYS[layout]]}")
-        print(f"{layout}: Shift with its key caps types {shown!r}")
-        if stream:
-            stream_rounds(game, desktop, layout, stream, keysyms)
+        else:
+            typing_rounds(game, desktop, layout, rounds, shots, keysyms)
+            if stream:
+                stream_rounds(game, desktop, layout, stream, keysyms)
     return run.code
+
+
+def typing_rounds(game, desktop, layout, rounds, shots, keysyms):
+    """The whole text at the slower pace, a quick run of letters and the shifted keys."""
+    want = expected(TEXT, layout)
+    for round_number in range(1, rounds + 1):
+        if round_number > 1:
+            new_question(game)
+        type_text(desktop, TEXT, DELAY_MS, keysyms)
+        wait_for_question(game, want, f"{layout}, round {round_number}")
+    if shots:
+        game.save(os.path.join(shots, f"typed-{layout}.png"))
+    print(f"{layout}: {TEXT!r} arrived whole as {want!r}, {rounds} times in a row")
+
+    new_question(game)
+    desktop.run(["xdotool", "type", "--delay", str(QUICK_DELAY_MS), QUICK_TEXT])
+    wait_for_question(game, QUICK_TEXT, f"{layout}, {QUICK_DELAY_MS} ms between keys")
+    print(f"{layout}: {QUICK_TEXT!r} typed {QUICK_DELAY_MS} ms apart arrived in order")
+
+    new_question(game)
+    shown = ""
+    for key, character in SHIFTED_KEYS[layout]:
+        desktop.run(["xdotool", "keydown", "Shift_L"])
+        time.sleep(0.1)
+        desktop.key(key)
+        time.sleep(0.1)
+        desktop.run(["xdotool", "keyup", "Shift_L"])
+        time.sleep(0.1)
+        shown += character
+    wait_for_question(game, shown, f"{layout}: Shift with the keys "
+                                   f"{[k for k, _ in SHIFTED_KEYS[layout]]}")
+    print(f"{layout}: Shift with its key caps types {shown!r}")
 
 
 if __name__ == "__main__":
