@@ -126,8 +126,15 @@ void Win32KeyState::noteMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_SYSCHAR:
         // Control characters (Enter, Backspace, Ctrl with a letter) type nothing here; a
         // dead key's own character followed by the next one leaves the latter.
-        if (sink && lastKeyDown != 0 && wParam >= 0x20)
+        if (!sink || lastKeyDown == 0 || wParam < 0x20) break;
+        if (lastKeyDown == VK_PROCESSKEY) {
+            // An input method's commit: its characters come after the one key-down of
+            // the input method, each a character of committed text.
+            if (const uint8_t c = Win32Text::toCp1252Char(uint32_t(wParam & CharacterBits)))
+                sink->text(std::string(1, char(c)));
+        } else {
             sink->amendTyped(lastKeyDown, Win32Text::toCp1252Char(uint32_t(wParam & CharacterBits)));
+        }
         break;
     default:
         break;

@@ -209,3 +209,19 @@ TEST(Win32KeyState, CtrlVAndShiftInsertPasteTheClipboard) {
     }
     EXPECT_EQ(2, pastes);
 }
+
+// An input method commits through its own key-down: every character it sends is text.
+TEST(Win32KeyState, AnInputMethodsCharactersAreCommittedText) {
+    InputEvents events;
+    MessageKeyState keys(&events);
+    keys.noteMessage(WM_KEYDOWN, VK_PROCESSKEY);
+    keys.noteMessage(WM_CHAR, L'F');
+    keys.noteMessage(WM_CHAR, 0xE5);
+    keys.noteMessage(WM_CHAR, 0x0416);  // outside 1252: nothing
+    keys.noteMessage(WM_CHAR, L'r');
+    events.beginStep();
+    std::string committed;
+    for (const InputEvent& e : events.step())
+        if (e.kind == InputEvent::Kind::Text) committed += e.text;
+    EXPECT_EQ("F\xE5r", committed);
+}
