@@ -117,4 +117,17 @@ TEST(ReplayTyping, TextTypesTheSameAtEveryMomentOfTheStepClock) {
     }
 }
 
+// A text line is one commit (a paste, an input method): all of it in one event.
+TEST(ReplayTyping, ATextLineIsCommittedTextInOneEvent) {
+    const ReplayScript script = parseReplayScript("200 tap Return\n600 text Får jag en häst?\n");
+    ASSERT_TRUE(script.error.empty()) << script.error;
+    ASSERT_EQ(2u, script.events.size());
+    ScriptedSession session(1u);
+    session.startUp();
+    std::string error;
+    ASSERT_TRUE(playReplay(session, script, "", &error)) << error;
+    session.runFor(200);
+    EXPECT_EQ("F\xE5r jag en h\xE4st?", std::string(session.game()->questionBuffer));
+}
+
 }  // namespace
