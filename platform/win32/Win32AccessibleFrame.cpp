@@ -95,10 +95,12 @@ public:
             return failure(out);
         }
     }
+    // On the question screen the text is the entry's name: the view, which the system
+    // reports focused before the entry, does not say it as well.
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
         switch (which(child)) {
         case CHILDID_SELF:
-            return text(frame->descriptionText(), out);
+            return frame->hasEntry() ? none(out) : text(frame->descriptionText(), out);
         case Win32AccessibleFrame::QuestionChild:
         case Win32AccessibleFrame::AnswerChild:
             return none(out);
@@ -307,23 +309,35 @@ void Win32AccessibleFrame::describeScreen(const char* newName, const char* newDe
     std::wstring descriptionWide = Win32Text::toWide(newDescription);
     const bool nameChanged = nameWide != name;
     const bool descriptionChanged = descriptionWide != description;
+    const bool firstText = description.empty() && !descriptionWide.empty();
     const bool entryNow = newEntry == Entry::Present;
     const bool entryChanged = entryNow != entry;
     name.swap(nameWide);
     description.swap(descriptionWide);
     entry = entryNow;
+    // When the reader's focus moves (the first text, the entry coming or going), the focus
+    // event presents the text; a change event as well would have it said twice.
+    const bool focusMoves = GetFocus() == windowHandle && windowHandle && (firstText || entryChanged);
     if (entryChanged) {
         const DWORD event = entry ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE;
         notify(event, QuestionChild);
         notify(event, AnswerChild);
         notify(EVENT_OBJECT_REORDER, CHILDID_SELF);
     }
-    if (nameChanged) notify(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
-    if (descriptionChanged) {
-        notify(EVENT_OBJECT_DESCRIPTIONCHANGE, CHILDID_SELF);
-        if (entry) notify(EVENT_OBJECT_NAMECHANGE, QuestionChild);
+    if (nameChanged && !focusMoves) notify(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
+    if (descriptionChanged && !focusMoves) {
+        // On the question screen the text is the entry's name, and the entry has the focus.
+        if (entry)
+            notify(EVENT_OBJECT_NAMECHANGE, QuestionChild);
+        else
+            notify(EVENT_OBJECT_DESCRIPTIONCHANGE, CHILDID_SELF);
     }
-    if (entryChanged && entry && GetFocus() == windowHandle) notify(EVENT_OBJECT_FOCUS, QuestionChild);
+    if (focusMoves) notify(EVENT_OBJECT_FOCUS, entry ? QuestionChild : CHILDID_SELF);
+}
+
+void Win32AccessibleFrame::focusArrived() {
+    // The system tells the window's own focus; on the question screen the entry has it.
+    if (entry) notify(EVENT_OBJECT_FOCUS, QuestionChild);
 }
 
 void Win32AccessibleFrame::setQuestion(const char* text) {

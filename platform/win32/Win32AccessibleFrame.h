@@ -37,6 +37,10 @@ public:
     // WM_GETOBJECT: true with `result` set when the request is for the client object.
     bool answerGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+    // The window took the keyboard focus (WM_SETFOCUS), which the system reports on the
+    // client object: on the question screen the reader's focus goes on to the entry.
+    void focusArrived();
+
     void describeScreen(const char* name, const char* description, Entry entry) override;
     void setQuestion(const char* text) override;
     void announceAnswer(const char* word) override;

@@ -75,7 +75,19 @@ int16_t Win32KeyState::readKey(int virtualKey) {
     return state;
 }
 
+namespace {
+// A key pressed while one of the window's buttons has the keyboard focus is that
+// button's (Enter or Space presses it, Tab moves on), not the game's.
+bool aButtonHasTheFocus() {
+    HWND focus = GetFocus();
+    if (!focus || !(GetWindowLongPtrW(focus, GWL_STYLE) & WS_CHILD)) return false;
+    wchar_t className[8] = {};
+    return GetClassNameW(focus, className, 8) > 0 && lstrcmpiW(className, L"Button") == 0;
+}
+}  // namespace
+
 int16_t Win32KeyState::asyncKeyState(int virtualKey) {
+    if (virtualKey >= FirstKeyboardKey && aButtonHasTheFocus()) return 0;
     int16_t state = readKey(virtualKey);
     if (virtualKey <= 0 || virtualKey > 0xFF) return state;
     const uint8_t c = messagesShown ? unshiftedChar(virtualKey) : 0;

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Posted by the window to itself once it has the keyboard focus.
+constexpr UINT FocusArrivedMessage = WM_APP + 1;
+
 constexpr int FullScreenWidth = 640;
 constexpr int FullScreenHeight = 480;
 // The window's frame is pushed just off the screen in full screen, so only the client
@@ -434,6 +437,16 @@ void Win32MainWindow::drawFrameArea(HDC target, const FramePlacement& at, const 
                   reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
 }
 
+bool Win32MainWindow::focusBarButton(bool last) {
+    HWND child = GetWindow(windowHandle, GW_CHILD);
+    if (child && last) child = GetWindow(child, GW_HWNDLAST);
+    while (child && !(GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP))
+        child = GetWindow(child, last ? GW_HWNDPREV : GW_HWNDNEXT);
+    if (!child) return false;
+    SetFocus(child);
+    return true;
+}
+
 LRESULT CALLBACK Win32MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && self->windowHandle == window) return self->handleMessage(message, wParam, lParam);
@@ -525,6 +538,18 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         dc = nullptr;
         break;
     case WM_QUERYNEWPALETTE:
+        return 0;
+    case WM_KEYDOWN:
+        // Tab leaves the game view for the bar's first button, Shift+Tab for its last.
+        if (wParam == VK_TAB && focusBarButton(GetKeyState(VK_SHIFT) < 0)) return 0;
+        break;
+    case WM_SETFOCUS:
+        // The system reports the window's focus after this message; the entry's report
+        // must come after it, so that a reader ends on the entry.
+        PostMessageW(self, FocusArrivedMessage, 0, 0);
+        break;
+    case FocusArrivedMessage:
+        if (accessibleFrame && GetFocus() == self) accessibleFrame->focusArrived();
         return 0;
     case WM_GETOBJECT: {
         LRESULT answer = 0;

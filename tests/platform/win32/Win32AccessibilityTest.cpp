@@ -99,7 +99,8 @@ TEST_F(Win32AccessibilityTest, TheClientAreaReadsTheScreenTheQuestionAndTheAnswe
     ASSERT_NO_FATAL_FAILURE(readWindow());
     EXPECT_TRUE(accessible.objectMade());
     EXPECT_EQ(L"Fr\u00E5ga Pellvik", name(CHILDID_SELF));
-    EXPECT_EQ(L"Skriv in din fr\u00E5ga", description(CHILDID_SELF));
+    // The instruction is the entry's name; the view does not say it a second time.
+    EXPECT_EQ(L"<S_FALSE>", description(CHILDID_SELF));
     EXPECT_EQ(L"\u00E5r det s\u00F8tt?", value(CHILDID_SELF));
     EXPECT_EQ(ROLE_SYSTEM_CLIENT, role(CHILDID_SELF));
     ASSERT_EQ(2, childCount());
