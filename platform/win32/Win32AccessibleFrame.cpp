@@ -75,7 +75,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         switch (which(child)) {
         case CHILDID_SELF:
-            return text(frame->nameText(), out);
+            return text(frame->hasEntry() ? frame->descriptionText() : frame->nameText(), out);
         case Win32AccessibleFrame::QuestionChild:
             return text(frame->descriptionText(), out);
         case Win32AccessibleFrame::AnswerChild:
@@ -95,8 +95,6 @@ public:
             return failure(out);
         }
     }
-    // On the question screen the text is the entry's name: the view, which the system
-    // reports focused before the entry, does not say it as well.
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
         switch (which(child)) {
         case CHILDID_SELF:
@@ -114,7 +112,9 @@ public:
         const LONG id = which(child);
         if (id < 0) return frame ? E_INVALIDARG : RPC_E_DISCONNECTED;
         role->vt = VT_I4;
-        role->lVal = id == CHILDID_SELF                          ? ROLE_SYSTEM_CLIENT
+        const bool entrySelf = id == CHILDID_SELF && frame->hasEntry();
+        role->lVal = entrySelf                                   ? ROLE_SYSTEM_TEXT
+                     : id == CHILDID_SELF                        ? ROLE_SYSTEM_CLIENT
                      : id == Win32AccessibleFrame::QuestionChild ? ROLE_SYSTEM_TEXT
                                                                  : ROLE_SYSTEM_STATICTEXT;
         return S_OK;
@@ -315,29 +315,25 @@ void Win32AccessibleFrame::describeScreen(const char* newName, const char* newDe
     name.swap(nameWide);
     description.swap(descriptionWide);
     entry = entryNow;
-    // When the reader's focus moves (the first text, the entry coming or going), the focus
-    // event presents the text; a change event as well would have it said twice.
-    const bool focusMoves = GetFocus() == windowHandle && windowHandle && (firstText || entryChanged);
+    // When what the focused client area is changes (its first text, the entry coming or
+    // going), one focus event presents it; change events as well would say it twice.
+    const bool focusMoves = windowHandle && GetFocus() == windowHandle && (firstText || entryChanged);
     if (entryChanged) {
         const DWORD event = entry ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE;
         notify(event, QuestionChild);
         notify(event, AnswerChild);
         notify(EVENT_OBJECT_REORDER, CHILDID_SELF);
     }
-    if (nameChanged && !focusMoves) notify(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
-    if (descriptionChanged && !focusMoves) {
-        // On the question screen the text is the entry's name, and the entry has the focus.
-        if (entry)
-            notify(EVENT_OBJECT_NAMECHANGE, QuestionChild);
-        else
-            notify(EVENT_OBJECT_DESCRIPTIONCHANGE, CHILDID_SELF);
+    if (focusMoves) {
+        notify(EVENT_OBJECT_FOCUS, CHILDID_SELF);
+        return;
     }
-    if (focusMoves) notify(EVENT_OBJECT_FOCUS, entry ? QuestionChild : CHILDID_SELF);
-}
-
-void Win32AccessibleFrame::focusArrived() {
-    // The system tells the window's own focus; on the question screen the entry has it.
-    if (entry) notify(EVENT_OBJECT_FOCUS, QuestionChild);
+    // On the question screen the client area is the entry, named by the instruction.
+    if (nameChanged && !entry) notify(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
+    if (descriptionChanged) {
+        notify(entry ? EVENT_OBJECT_NAMECHANGE : EVENT_OBJECT_DESCRIPTIONCHANGE, CHILDID_SELF);
+        if (entry) notify(EVENT_OBJECT_NAMECHANGE, QuestionChild);
+    }
 }
 
 void Win32AccessibleFrame::setQuestion(const char* text) {

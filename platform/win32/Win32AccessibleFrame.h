@@ -11,9 +11,11 @@ struct IAccPropServices;
 // The game view as Windows accessibility (MSAA, which screen readers and UI
 // Automation's bridge read) sees it: the main window's client area answers
 // WM_GETOBJECT with an accessible object named after the screen, described by its
-// text, whose value is the question; on the question screen it has two simple
-// children, the question entry (editable text, value the question) and the answer word
-// (a polite live region). Changes raise the matching WinEvents on the window.
+// text, whose value is the question. On the question screen the object is itself the
+// entry (editable text named by the instruction, so that the focus the system reports on
+// the window is the entry's) and has two simple children, the question entry and the
+// answer word (a polite live region). Changes raise the matching WinEvents on the window;
+// each text reaches a reader once.
 //
 // The object, and COM for this thread, are made at the first WM_GETOBJECT; until then
 // the calls only keep the values (in UTF-16). Owned by the Win32 platform, which
@@ -36,10 +38,6 @@ public:
     void attach(HWND window);
     // WM_GETOBJECT: true with `result` set when the request is for the client object.
     bool answerGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result);
-
-    // The window took the keyboard focus (WM_SETFOCUS), which the system reports on the
-    // client object: on the question screen the reader's focus goes on to the entry.
-    void focusArrived();
 
     void describeScreen(const char* name, const char* description, Entry entry) override;
     void setQuestion(const char* text) override;

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Posted by the window to itself once it has the keyboard focus.
-constexpr UINT FocusArrivedMessage = WM_APP + 1;
-
 constexpr int FullScreenWidth = 640;
 constexpr int FullScreenHeight = 480;
 // The window's frame is pushed just off the screen in full screen, so only the client
@@ -543,14 +540,6 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         // Tab leaves the game view for the bar's first button, Shift+Tab for its last.
         if (wParam == VK_TAB && focusBarButton(GetKeyState(VK_SHIFT) < 0)) return 0;
         break;
-    case WM_SETFOCUS:
-        // The system reports the window's focus after this message; the entry's report
-        // must come after it, so that a reader ends on the entry.
-        PostMessageW(self, FocusArrivedMessage, 0, 0);
-        break;
-    case FocusArrivedMessage:
-        if (accessibleFrame && GetFocus() == self) accessibleFrame->focusArrived();
-        return 0;
     case WM_GETOBJECT: {
         LRESULT answer = 0;
         if (accessibleFrame && accessibleFrame->answerGetObject(wParam, lParam, answer)) return answer;

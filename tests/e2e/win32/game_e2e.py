@@ -340,7 +340,8 @@ def scenario_play(desktop, program):
 
     if desktop.reader:
         heard = desktop.read_accessible()
-        check(heard["name"] == TITLE, "accessible name %r" % heard["name"])
+        # On the question screen the client area is the entry, named by the instruction.
+        check(heard["name"] == SWEDISH_INSTRUCTION, "accessible name %r" % heard["name"])
         # xdotool's Shift may reach the game's key scan after the key (the glyph checks
         # above do not look at case either); the letters themselves must be the real ones.
         check(heard["value"].lower() == question.lower(), "accessible value %r" % heard["value"])
@@ -601,7 +602,7 @@ def scenario_keyboard(desktop, program):
         return [line.split(" | ")[0][len("focus "):] for line in lines
                 if line.startswith("focus ") and len(line.split(" ")) > 3]
 
-    entry = "1 42 " + SWEDISH_INSTRUCTION  # ROLE_SYSTEM_TEXT
+    entry = "0 42 " + SWEDISH_INSTRUCTION  # the client area as the entry: ROLE_SYSTEM_TEXT
     try:
         desktop.start(program)
         time.sleep(1.5)
@@ -618,17 +619,13 @@ def scenario_keyboard(desktop, program):
         print("Tab stops %r; the blank filler is invisible to readers" % stops)
 
         lines = after(lambda: desktop.keys("Return"))
-        check(focused(lines)[-1:] == [entry], "after the switch the reader is on %r" % lines)
+        check(focused(lines) == [entry], "after the switch the reader is on %r" % lines)
         said = [line for line in lines if SWEDISH_INSTRUCTION in line]
         check(len(said) == 1, "the instruction reached the reader %d times: %r" % (len(said), lines))
 
         for press, want in (("Tab", stops[0]), ("Tab", stops[1]), ("Tab", None), ("shift+Tab", stops[1])):
             moved = focused(after(lambda: desktop.keys(press)))
-            if want:
-                check(moved == ["0 10 " + want], "%s: the focus went to %r" % (press, moved))
-            else:
-                # The system reports the window's own focus first; the entry's follows.
-                check(moved[-1:] == [entry] and len(moved) <= 2, "%s: the focus went to %r" % (press, moved))
+            check(moved == ["0 10 " + want if want else entry], "%s: the focus went to %r" % (press, moved))
         print("Tab: %r, %r, the entry; Shift+Tab: %r" % (stops[0], stops[1], stops[1]))
 
         after(lambda: desktop.keys("Return"), 2.0)
