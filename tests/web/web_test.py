@@ -115,7 +115,7 @@ NAMED = {"Return": ("Enter", "Enter", 13), "BackSpace": ("Backspace", "Backspace
          "space": ("Space", " ", 32), "F1": ("F1", "F1", 112), "Left": ("ArrowLeft", "ArrowLeft", 37),
          "Right": ("ArrowRight", "ArrowRight", 39), "Up": ("ArrowUp", "ArrowUp", 38),
          "Down": ("ArrowDown", "ArrowDown", 40), "Tab": ("Tab", "Tab", 9), "Escape": ("Escape", "Escape", 27),
-         "F10": ("F10", "F10", 121)}
+         "F10": ("F10", "F10", 121), "Alt": ("AltLeft", "Alt", 18)}
 NAME_CHARS = {"aring": "å", "adiaeresis": "ä", "odiaeresis": "ö", "plus": "+", "comma": ",",
               "minus": "-", "period": ".", "apostrophe": "'"}
 
@@ -754,6 +754,10 @@ class KeyboardAndReaders(PageTest):
         self.assertEqual(self.focused(), "Fråga")
         self.key("Right")
         self.assertEqual(self.focused(), "Internet")
+        self.key("Escape")
+        self.assertEqual(self.focused(), "typing")
+        self.key("Alt")  # alone, pressed and released
+        self.assertEqual(self.focused(), "Fråga")
         self.key("Escape")
         self.assertEqual(self.focused(), "typing")
         time.sleep(0.2)
