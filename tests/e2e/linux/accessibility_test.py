@@ -53,6 +53,8 @@ SEND_BUTTON = "Skicka Pellvik\ntill en vän"
 SEND_CAPTION = "Skicka Pellvik till en vän"
 SEND_FIELDS = ["Din e-postadress (avsändare):", "Din väns e-postadress (mottagare):"]
 FIRST_MENU_ITEM = "Ny fråga (F1)"
+# The first menu opens with Alt and its first letter, in the language shown.
+FIRST_MENU_KEYS = {"sv": "<Alt>f", "da": "<Alt>s", "no": "<Alt>s"}
 WORDS = {"sv": ("Ja", "Nej"), "da": ("Ja", "Nej"), "no": ("Ja", "Nei")}
 # Down presses in the language menu (F10, then two menus to the right).
 MENU_DOWNS = {"sv": 1, "da": 2, "no": 3}
@@ -237,6 +239,16 @@ def check_hidden(reader):
     print("the blank filler button and the blank menu item are hidden from readers")
 
 
+def first_menu_key(reader):
+    """The key binding a reader announces for the first top-level menu."""
+    for node in reader.walk(reader.application()):
+        if node.get_role() == reader.Atspi.Role.MENU_BAR:
+            first = reader.fresh(node.get_child_at_index(0))
+            # "mnemonic;sequence;shortcut": the first part is the menu's letter.
+            return reader.Atspi.Action.get_key_binding(first, 0).split(";")[0]
+    return None
+
+
 def check_menu_letter(desktop, reader):
     """Alt+F opens the first menu (Fråga), and Escape closes it; the game gets no f."""
     Role = reader.Atspi.Role
@@ -358,6 +370,8 @@ def main(program):
                 reader.wait_until(f"the description in {language}",
                                   lambda: reader.fresh(frame).get_description(),
                                   INSTRUCTIONS[language])
+            reader.wait_until(f"the first menu's key in {language}", lambda: first_menu_key(reader),
+                              FIRST_MENU_KEYS[language])
             # Norwegian says no differently: there, ask until the answer is no.
             for asked in range(1, 9):
                 heard = len(reader.announcements)
