@@ -728,6 +728,7 @@ class KeyboardAndReaders(PageTest):
         self.wait_for_question_screen()
         self.assertEqual(self.focused(), "typing")
         self.assertEqual(self.tabs(2), [host, send])
+        self.screenshot("screenshot-web-tab-focus.png")
         self.assertEqual(self.tabs(2, modifiers=8), [host, "typing"])
         self.assertEqual(self.tabs(1, modifiers=8), ["Language"])
         self.assertEqual(self.tabs(1), ["typing"])
@@ -743,6 +744,7 @@ class KeyboardAndReaders(PageTest):
         # The menu: Alt and its letter, the arrows, Escape; the letter types nothing.
         self.key("f", modifiers=1)
         self.assertEqual(self.focused(), "Ny fråga (F1)")
+        self.screenshot("screenshot-web-menu-keys.png")
         self.key("Down")
         self.assertEqual(self.focused(), "Starta (enter)")
         self.key("Right")
