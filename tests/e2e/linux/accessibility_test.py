@@ -249,8 +249,9 @@ def first_menu_key(reader):
     return None
 
 
-def check_menu_letter(desktop, reader):
-    """Alt+F opens the first menu (Fråga), and Escape closes it; the game gets no f."""
+def check_menu_letter(desktop, reader, back_to):
+    """Alt+F opens the first menu (Fråga), and Escape closes it and gives the reader's
+    focus back to the game (the role back_to)."""
     Role = reader.Atspi.Role
 
     def first_item_showing():
@@ -264,7 +265,7 @@ def check_menu_letter(desktop, reader):
     desktop.key("Escape")
     reader.wait_until("the first menu after Escape", first_item_showing, False)
     reader.pump(0.5)
-    check(reader.focused[-1][0] == Role.DRAWING_AREA, f"after the menu the focus is on {reader.focused[-1]}")
+    check(reader.focused[-1][0] == back_to, f"after the menu the focus is on {reader.focused[-1]}")
     print("Alt+F opened the Fråga menu, Escape closed it")
 
 
@@ -350,7 +351,7 @@ def main(program):
               "the prompt, presented once")
 
         check_hidden(reader)
-        check_menu_letter(desktop, reader)
+        check_menu_letter(desktop, reader, Role.DRAWING_AREA)
 
         reader.changed.clear()
         took = reader.focus_after(lambda: desktop.key("Return"), "the switch to the question screen")
@@ -363,6 +364,9 @@ def main(program):
 
         check_tab_order(desktop, reader)
         check_send_dialog(desktop, reader)
+        check_menu_letter(desktop, reader, Role.ENTRY)
+        reader.pump(0.5)
+        check(reader.entry_text() == "", f"Alt+F typed {reader.entry_text()!r} into the question")
 
         for language in ("sv", "da", "no"):
             if language != "sv":
