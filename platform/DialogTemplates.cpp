@@ -55,3 +55,12 @@ const DialogTemplate* findDialogTemplate(int resourceId) {
     }
     return nullptr;
 }
+
+const DialogControl* groupAround(const DialogTemplate& dialog, const DialogControl& field) {
+    for (const DialogControl& group : dialog.controls) {
+        if (group.kind == DialogControlKind::GroupBox && field.x >= group.x && field.y >= group.y &&
+            field.x + field.w <= group.x + group.w && field.y + field.h <= group.y + group.h)
+            return &group;
+    }
+    return nullptr;
+}

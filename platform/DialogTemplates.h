@@ -32,6 +32,10 @@ struct DialogTemplate {
 // The template of a resource number; null when there is none.
 const DialogTemplate* findDialogTemplate(int resourceId);
 
+// The group box drawn around an edit field, whose text is the field's label (the
+// templates have no label of their own for a field); null when none holds it.
+const DialogControl* groupAround(const DialogTemplate& dialog, const DialogControl& field);
+
 // Dialog units of an 8-point dialog font: a quarter of 6 pixels across, an eighth of 13 down.
 inline int dialogPixelsX(int units) { return units * 6 / 4; }
 inline int dialogPixelsY(int units) { return units * 13 / 8; }

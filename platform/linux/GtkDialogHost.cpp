@@ -210,26 +210,21 @@ GtkWidget* build(const Template& layout, GtkWidget* window) {
     return fixed;
 }
 
-// Each edit field is named by the group box drawn around it (the template has no label
-// of its own for it), and the box is its label for screen readers.
+// Each edit field is named by the group box drawn around it, and the box is its label
+// for screen readers.
 void labelFields(const Template& layout, GtkWidget* window) {
     for (const Control& field : layout.controls) {
         if (field.kind != Kind::Edit && field.kind != Kind::PasswordEdit) continue;
-        for (const Control& group : layout.controls) {
-            if (group.kind != Kind::GroupBox || field.x < group.x || field.y < group.y ||
-                field.x + field.w > group.x + group.w || field.y + field.h > group.y + group.h)
-                continue;
-            GtkWidget* box = controlWidget(window, group.id);
-            GtkWidget* edit = controlWidget(window, field.id);
-            if (!box || !edit) break;
-            AtkObject* boxAccessible = gtk_widget_get_accessible(box);
-            AtkObject* editAccessible = gtk_widget_get_accessible(edit);
-            const char* label = gtk_frame_get_label(GTK_FRAME(box));
-            atk_object_set_name(editAccessible, label ? label : "");
-            atk_object_add_relationship(editAccessible, ATK_RELATION_LABELLED_BY, boxAccessible);
-            atk_object_add_relationship(boxAccessible, ATK_RELATION_LABEL_FOR, editAccessible);
-            break;
-        }
+        const Control* group = groupAround(layout, field);
+        GtkWidget* box = group ? controlWidget(window, group->id) : nullptr;
+        GtkWidget* edit = controlWidget(window, field.id);
+        if (!box || !edit) continue;
+        AtkObject* boxAccessible = gtk_widget_get_accessible(box);
+        AtkObject* editAccessible = gtk_widget_get_accessible(edit);
+        const char* label = gtk_frame_get_label(GTK_FRAME(box));
+        atk_object_set_name(editAccessible, label ? label : "");
+        atk_object_add_relationship(editAccessible, ATK_RELATION_LABELLED_BY, boxAccessible);
+        atk_object_add_relationship(boxAccessible, ATK_RELATION_LABEL_FOR, editAccessible);
     }
 }
 

@@ -72,7 +72,12 @@ std::string templateJson(const DialogTemplate& t) {
                 ",\"x\":" + std::to_string(dialogPixelsX(c.x)) +
                 ",\"y\":" + std::to_string(dialogPixelsY(c.y)) +
                 ",\"w\":" + std::to_string(dialogPixelsX(c.w)) +
-                ",\"h\":" + std::to_string(dialogPixelsY(c.h)) + ",\"text\":" + jsonString(c.text) + "}";
+                ",\"h\":" + std::to_string(dialogPixelsY(c.h)) + ",\"text\":" + jsonString(c.text);
+        // The group box that labels an edit field.
+        if (const DialogControl* group = groupAround(t, c);
+            group && (c.kind == DialogControlKind::Edit || c.kind == DialogControlKind::PasswordEdit))
+            json += ",\"label\":" + std::to_string(group->id);
+        json += "}";
     }
     return json + "]}";
 }

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The page reads this mark as the menus' Alt letter.
+constexpr char Mnemonic = '&';
+
 std::string jsonText(const std::string& latin1) {
     std::string out = "\"";
     for (unsigned char c : cp1252::toUtf8(latin1.c_str())) {
@@ -33,7 +36,7 @@ void WebMenuAccess::build() {
     for (size_t t = 0; t < tops.size(); ++t) {
         const Top& top = tops[t];
         if (t) json += ",";
-        json += "{\"text\":" + jsonText(top.item.text) + ",\"id\":" + std::to_string(top.item.id) +
+        json += "{\"text\":" + jsonText(menuTextWithMnemonic(top.item.text, Mnemonic)) + ",\"id\":" + std::to_string(top.item.id) +
                 ",\"disabled\":" + (top.item.disabled ? "true" : "false") + ",\"items\":[";
         for (size_t s = 0; s < top.submenu.size(); ++s) {
             const Item& item = top.submenu[s];
@@ -73,7 +76,8 @@ void WebMenuAccess::setText(int top, int sub, const char* text) {
     Item* item = at(top, sub);
     if (!item) return;
     item->text = text ? text : "";
-    pellvikPageMenuText(top, sub, cp1252::toUtf8(item->text.c_str()).c_str());
+    const std::string shown = sub < 0 ? menuTextWithMnemonic(item->text, Mnemonic) : item->text;
+    pellvikPageMenuText(top, sub, cp1252::toUtf8(shown.c_str()).c_str());
 }
 
 void WebMenuAccess::setChecked(int top, int sub, bool checked) {

@@ -75,7 +75,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         switch (which(child)) {
         case CHILDID_SELF:
-            return text(frame->nameText(), out);
+            return text(frame->hasEntry() ? frame->descriptionText() : frame->nameText(), out);
         case Win32AccessibleFrame::QuestionChild:
             return text(frame->descriptionText(), out);
         case Win32AccessibleFrame::AnswerChild:
@@ -98,7 +98,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
         switch (which(child)) {
         case CHILDID_SELF:
-            return text(frame->descriptionText(), out);
+            return frame->hasEntry() ? none(out) : text(frame->descriptionText(), out);
         case Win32AccessibleFrame::QuestionChild:
         case Win32AccessibleFrame::AnswerChild:
             return none(out);
@@ -112,7 +112,9 @@ public:
         const LONG id = which(child);
         if (id < 0) return frame ? E_INVALIDARG : RPC_E_DISCONNECTED;
         role->vt = VT_I4;
-        role->lVal = id == CHILDID_SELF                          ? ROLE_SYSTEM_CLIENT
+        const bool entrySelf = id == CHILDID_SELF && frame->hasEntry();
+        role->lVal = entrySelf                                   ? ROLE_SYSTEM_TEXT
+                     : id == CHILDID_SELF                        ? ROLE_SYSTEM_CLIENT
                      : id == Win32AccessibleFrame::QuestionChild ? ROLE_SYSTEM_TEXT
                                                                  : ROLE_SYSTEM_STATICTEXT;
         return S_OK;
@@ -307,23 +309,31 @@ void Win32AccessibleFrame::describeScreen(const char* newName, const char* newDe
     std::wstring descriptionWide = Win32Text::toWide(newDescription);
     const bool nameChanged = nameWide != name;
     const bool descriptionChanged = descriptionWide != description;
+    const bool firstText = description.empty() && !descriptionWide.empty();
     const bool entryNow = newEntry == Entry::Present;
     const bool entryChanged = entryNow != entry;
     name.swap(nameWide);
     description.swap(descriptionWide);
     entry = entryNow;
+    // When what the focused client area is changes (its first text, the entry coming or
+    // going), one focus event presents it; change events as well would say it twice.
+    const bool focusMoves = windowHandle && GetFocus() == windowHandle && (firstText || entryChanged);
     if (entryChanged) {
         const DWORD event = entry ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE;
         notify(event, QuestionChild);
         notify(event, AnswerChild);
         notify(EVENT_OBJECT_REORDER, CHILDID_SELF);
     }
-    if (nameChanged) notify(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
+    if (focusMoves) {
+        notify(EVENT_OBJECT_FOCUS, CHILDID_SELF);
+        return;
+    }
+    // On the question screen the client area is the entry, named by the instruction.
+    if (nameChanged && !entry) notify(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
     if (descriptionChanged) {
-        notify(EVENT_OBJECT_DESCRIPTIONCHANGE, CHILDID_SELF);
+        notify(entry ? EVENT_OBJECT_NAMECHANGE : EVENT_OBJECT_DESCRIPTIONCHANGE, CHILDID_SELF);
         if (entry) notify(EVENT_OBJECT_NAMECHANGE, QuestionChild);
     }
-    if (entryChanged && entry && GetFocus() == windowHandle) notify(EVENT_OBJECT_FOCUS, QuestionChild);
 }
 
 void Win32AccessibleFrame::setQuestion(const char* text) {

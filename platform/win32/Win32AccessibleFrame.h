@@ -11,9 +11,11 @@ struct IAccPropServices;
 // The game view as Windows accessibility (MSAA, which screen readers and UI
 // Automation's bridge read) sees it: the main window's client area answers
 // WM_GETOBJECT with an accessible object named after the screen, described by its
-// text, whose value is the question; on the question screen it has two simple
-// children, the question entry (editable text, value the question) and the answer word
-// (a polite live region). Changes raise the matching WinEvents on the window.
+// text, whose value is the question. On the question screen the object is itself the
+// entry (editable text named by the instruction, so that the focus the system reports on
+// the window is the entry's) and has two simple children, the question entry and the
+// answer word (a polite live region). Changes raise the matching WinEvents on the window;
+// each text reaches a reader once.
 //
 // The object, and COM for this thread, are made at the first WM_GETOBJECT; until then
 // the calls only keep the values (in UTF-16). Owned by the Win32 platform, which

@@ -64,7 +64,21 @@ int16_t Win32KeyState::readKey(int virtualKey) {
     return state;
 }
 
-int16_t Win32KeyState::asyncKeyState(int virtualKey) { return readKey(virtualKey); }
+namespace {
+// A key pressed while one of the window's buttons has the keyboard focus is that
+// button's (Enter or Space presses it, Tab moves on), not the game's.
+bool aButtonHasTheFocus() {
+    HWND focus = GetFocus();
+    if (!focus || !(GetWindowLongPtrW(focus, GWL_STYLE) & WS_CHILD)) return false;
+    wchar_t className[8] = {};
+    return GetClassNameW(focus, className, 8) > 0 && lstrcmpiW(className, L"Button") == 0;
+}
+}  // namespace
+
+int16_t Win32KeyState::asyncKeyState(int virtualKey) {
+    if (virtualKey >= FirstKeyboardKey && aButtonHasTheFocus()) return 0;
+    return readKey(virtualKey);
+}
 
 int16_t Win32KeyState::systemKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }
 
@@ -115,6 +129,10 @@ void Win32KeyState::noteMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+        if (aButtonHasTheFocus()) {
+            lastKeyDown = 0;  // the button's key, and its character too
+            break;
+        }
         lastKeyDown = key;
         if (sink) keyDown(key, (lParam & WasDownFlag) != 0);
         break;

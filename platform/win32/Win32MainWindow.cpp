@@ -445,6 +445,16 @@ void Win32MainWindow::drawFrameArea(HDC target, const FramePlacement& at, const 
                   reinterpret_cast<const BITMAPINFO*>(&bitmapHeader), DIB_RGB_COLORS, SRCCOPY);
 }
 
+bool Win32MainWindow::focusBarButton(bool last) {
+    HWND child = GetWindow(windowHandle, GW_CHILD);
+    if (child && last) child = GetWindow(child, GW_HWNDLAST);
+    while (child && !(GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP))
+        child = GetWindow(child, last ? GW_HWNDPREV : GW_HWNDNEXT);
+    if (!child) return false;
+    SetFocus(child);
+    return true;
+}
+
 LRESULT CALLBACK Win32MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self && self->windowHandle == window) return self->handleMessage(message, wParam, lParam);
@@ -564,6 +574,10 @@ LRESULT Win32MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_QUERYNEWPALETTE:
         return 0;
+    case WM_KEYDOWN:
+        // Tab leaves the game view for the bar's first button, Shift+Tab for its last.
+        if (wParam == VK_TAB && focusBarButton(GetKeyState(VK_SHIFT) < 0)) return 0;
+        break;
     case WM_GETOBJECT: {
         LRESULT answer = 0;
         if (accessibleFrame && accessibleFrame->answerGetObject(wParam, lParam, answer)) return answer;

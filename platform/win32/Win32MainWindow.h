@@ -109,6 +109,8 @@ public:
     std::vector<DEVMODEW> displayModes;
 
 private:
+    // Puts the keyboard focus on the bar's first (or last) Tab stop; false with none.
+    bool focusBarButton(bool last);
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
     // Frame columns left..right-1 of rows top..bottom-1 (cut to the frame) into `target`

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/MenuDefinition.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
@@ -14,6 +15,9 @@ HMENU holder(void* menu, int top, int sub) {
 }
 
 int position(int top, int sub) { return sub < 0 ? top : sub; }
+
+// The menu's mnemonic prefix: Alt and the letter after it open a top-level menu.
+constexpr char Mnemonic = '&';
 
 // State flags ModifyMenu would otherwise reset.
 constexpr UINT KeptStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBREAK | MF_MENUBARBREAK;
@@ -40,7 +44,8 @@ std::string Win32Menu::text(int top, int sub) {
     wchar_t buffer[TextCapacity] = {};
     int length = GetMenuStringW(owner, UINT(position(top, sub)), buffer, TextCapacity, MF_BYPOSITION);
     if (length <= 0) return {};
-    return Win32Text::toCp1252(buffer, size_t(length));
+    const std::string shown = Win32Text::toCp1252(buffer, size_t(length));
+    return sub < 0 ? menuTextWithoutMnemonic(shown, Mnemonic) : shown;
 }
 
 uint32_t Win32Menu::id(int top, int sub) {
@@ -61,7 +66,8 @@ void Win32Menu::setText(int top, int sub, const char* text) {
         flags |= MF_POPUP;
         newId = reinterpret_cast<UINT_PTR>(popup);
     }
-    std::wstring wide = Win32Text::toWide(text ? text : "");
+    const std::string plain = text ? text : "";
+    std::wstring wide = Win32Text::toWide((sub < 0 ? menuTextWithMnemonic(plain, Mnemonic) : plain).c_str());
     ModifyMenuW(owner, where, flags, newId, wide.c_str());
 }
 

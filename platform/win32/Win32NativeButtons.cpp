@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "platform/FramePlacement.h"
+#include "platform/win32/Win32HiddenAccessible.h"
 #include "platform/win32/Win32Text.h"
 
 namespace {
@@ -25,8 +26,37 @@ constexpr UINT_PTR HoverSubclassId = 1;
 // Once the button is hot, the leave is asked for again on its own, which Wine polls at
 // the system's hover time. The control's own procedure sees every message first; where
 // the system tracks the pointer itself this only renews the leave tracking it already has.
+// The buttons with a caption are Tab stops after the game view: Tab and Shift+Tab go from
+// one to the next, and from the last (or the first) back to the main window. The window
+// has no dialog manager, so the buttons take these keys themselves. Enter presses the
+// focused button as Space does, when the key comes up, so that the game, which has the
+// keyboard again after the press, does not see the key go down.
+bool keyForTheButton(HWND button, UINT message, WPARAM wParam) {
+    if (message == WM_KEYDOWN && wParam == VK_TAB) {
+        const bool back = GetKeyState(VK_SHIFT) < 0;
+        HWND parent = GetParent(button);
+        HWND next = GetWindow(button, back ? GW_HWNDPREV : GW_HWNDNEXT);
+        while (next && !(GetWindowLongPtrW(next, GWL_STYLE) & WS_TABSTOP))
+            next = GetWindow(next, back ? GW_HWNDPREV : GW_HWNDNEXT);
+        SetFocus(next ? next : parent);
+        return true;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) return true;
+    if (message == WM_KEYUP && wParam == VK_RETURN) {
+        SendMessageW(button, BM_CLICK, 0, 0);
+        return true;
+    }
+    return false;
+}
+
 LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                  DWORD_PTR) {
+    if (keyForTheButton(button, message, wParam)) return 0;
+    // A button without a caption (the filler) carries nothing for a screen reader.
+    LRESULT hidden = 0;
+    if (message == WM_GETOBJECT && GetWindowTextLengthW(button) == 0 &&
+        Win32HiddenAccessible::answerGetObject(button, wParam, lParam, hidden))
+        return hidden;
     const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
     if (message == WM_MOUSEHOVER) {
         TRACKMOUSEEVENT leave{};
@@ -87,6 +117,7 @@ WindowId Win32NativeButtons::createButton(WindowId parent, const char* caption, 
     HWND parentWindow = reinterpret_cast<HWND>(parent);
     DWORD style = WS_CHILD | WS_VISIBLE | BS_LEFT;
     if (lines == Lines::Multi) style |= BS_MULTILINE;
+    if (caption && *caption) style |= WS_TABSTOP;
     auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parentWindow, GWLP_HINSTANCE));
     std::wstring text = Win32Text::toWide(caption ? caption : "");
     HWND button = CreateWindowExW(0, L"BUTTON", text.c_str(), style, x, y, width, height, parentWindow,

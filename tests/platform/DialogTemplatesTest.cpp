@@ -153,4 +153,28 @@ TEST(DialogTemplates, UseTheServiceLayersNumbers) {
     EXPECT_EQ(findDialogTemplate(130), nullptr);
 }
 
+// Each edit field is labelled by the group box drawn around it; nothing else has one.
+TEST(DialogTemplates, EachEditFieldHasTheGroupBoxAroundItAsLabel) {
+    const struct {
+        int dialog, field, group;
+    } cases[] = {
+        {dialogs::SendGame, dialogs::SendSender, dialogs::SendSenderGroup},
+        {dialogs::SendGame, dialogs::SendRecipient, dialogs::SendRecipientGroup},
+        {dialogs::Login, dialogs::LoginUserName, dialogs::LoginUserGroup},
+        {dialogs::Login, dialogs::LoginPassword, dialogs::LoginPasswordGroup},
+        {dialogs::SendGame, dialogs::Ok, 0},
+        {dialogs::SendGame, dialogs::SendBody, 0},
+    };
+    for (const auto& c : cases) {
+        const DialogTemplate* dialog = findDialogTemplate(c.dialog);
+        ASSERT_NE(dialog, nullptr);
+        const DialogControl* field = nullptr;
+        for (const DialogControl& control : dialog->controls)
+            if (control.id == c.field) field = &control;
+        ASSERT_NE(field, nullptr) << c.field;
+        const DialogControl* group = groupAround(*dialog, *field);
+        EXPECT_EQ(group ? group->id : 0, c.group) << c.field;
+    }
+}
+
 }  // namespace

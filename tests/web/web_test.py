@@ -113,7 +113,8 @@ SWEDISH.update({
 NAMED = {"Return": ("Enter", "Enter", 13), "BackSpace": ("Backspace", "Backspace", 8),
          "space": ("Space", " ", 32), "F1": ("F1", "F1", 112), "Left": ("ArrowLeft", "ArrowLeft", 37),
          "Right": ("ArrowRight", "ArrowRight", 39), "Up": ("ArrowUp", "ArrowUp", 38),
-         "Down": ("ArrowDown", "ArrowDown", 40)}
+         "Down": ("ArrowDown", "ArrowDown", 40), "Tab": ("Tab", "Tab", 9), "Escape": ("Escape", "Escape", 27),
+         "F10": ("F10", "F10", 121), "Alt": ("AltLeft", "Alt", 18)}
 NAME_CHARS = {"aring": "å", "adiaeresis": "ä", "odiaeresis": "ö", "plus": "+", "comma": ",",
               "minus": "-", "period": ".", "apostrophe": "'"}
 
@@ -732,6 +733,138 @@ class SendGame(PageTest):
         steps = self.driver.execute_script("return PellvikPage.test.steps()")
         time.sleep(0.3)
         self.assertGreater(self.driver.execute_script("return PellvikPage.test.steps()"), steps)
+
+
+class KeyboardAndReaders(PageTest):
+    """A keyboard-only and a screen-reader user's page: the Tab order goes from the menu
+    to the game view (the entry on the question screen) and on to the captioned buttons,
+    and back with Shift+Tab; F10 and Alt with a menu's letter open the menu, the arrows
+    move in it, Escape gives the keyboard back to the game; Enter presses a focused
+    button; every field and button of the dialog is reached with Tab, the fields named
+    by their group boxes, and the game has the keyboard again when it closes. The
+    accessibility tree (DevTools) has the same names, roles and order as the desktop
+    programs, without the blank filler and the blank menu item."""
+
+    def key(self, name, modifiers=0):
+        code, key, vk = NAMED[name] if name in NAMED else ("Key" + name.upper(), name, ord(name.upper()))
+        for kind in ("keyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": kind if kind == "keyUp" or name in NAMED else "keyDown", "code": code, "key": key,
+                "modifiers": modifiers, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk})
+        time.sleep(0.05)
+
+    def focused(self):
+        """What has the keyboard: the element's id, or its text (the menu's, a button's)."""
+        return self.driver.execute_script(
+            "const e = document.activeElement;"
+            "return e.id || (e.getAttribute('aria-label') || e.textContent).replace(/\\s+/g, ' ').trim();")
+
+    def tabs(self, count, modifiers=0):
+        seen = []
+        for _ in range(count):
+            self.key("Tab", modifiers)
+            seen.append(self.focused())
+        return seen
+
+    def reader_view(self):
+        """(role, name) of every node of the tree a screen reader presents, in order."""
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {node["nodeId"]: node for node in nodes}
+        kept = ("menubar", "menuitem", "image", "img", "textbox", "button", "dialog", "status")
+        out = []
+
+        def walk(node):
+            role = node.get("role", {}).get("value", "")
+            if not node.get("ignored") and role in kept:
+                out.append((role, node.get("name", {}).get("value", "")))
+            for child in node.get("childIds", []):
+                if child in by_id:
+                    walk(by_id[child])
+
+        walk(next(node for node in nodes if "parentId" not in node))
+        return out
+
+    def test_tab_order_menus_dialog_and_the_tree(self):
+        self.open()
+        host = self.driver.execute_script("return document.querySelector('#client button.bar').textContent")
+        send = "Skicka Pellvik till en vän"
+        instruction = "Skriv in din fråga, så ger Pellvik dig sitt svar - besvaras endast med Ja eller Nej."
+        self.assertEqual(self.focused(), "frame")
+        self.assertEqual(self.tabs(2), [host, send])
+        # Back to the menu; Shift+Tab from its first head leaves the page to the browser.
+        self.assertEqual(self.tabs(5, modifiers=8), [host, "frame", "Language", "Internet", "Fråga"])
+        self.assertEqual(self.tabs(3), ["Internet", "Language", "frame"])
+
+        # The question screen: the keyboard is in the entry, which stands for the game view.
+        self.keyboard.tap("Return")
+        self.wait_for_question_screen()
+        self.assertEqual(self.focused(), "typing")
+        self.assertEqual(self.tabs(2), [host, send])
+        self.screenshot("screenshot-web-tab-focus.png")
+        self.assertEqual(self.tabs(2, modifiers=8), [host, "typing"])
+        self.assertEqual(self.tabs(1, modifiers=8), ["Language"])
+        self.assertEqual(self.tabs(1), ["typing"])
+
+        view = self.reader_view()
+        self.assertEqual(view[:4], [("menubar", "Menu"), ("menuitem", "Fråga"), ("menuitem", "Internet"),
+                                    ("menuitem", "Language")])
+        self.assertEqual(view[4:], [("image", "Fråga Pellvik"), ("textbox", instruction), ("status", ""),
+                                    ("button", host), ("button", send)])
+        self.assertFalse([v for v in view if v[0] in ("button", "menuitem") and not v[1].strip()],
+                         "nameless controls in %r" % view)
+
+        # The menu: Alt and its letter, the arrows, Escape; the letter types nothing.
+        self.key("f", modifiers=1)
+        self.assertEqual(self.focused(), "Ny fråga (F1)")
+        self.screenshot("screenshot-web-menu-keys.png")
+        self.key("Down")
+        self.assertEqual(self.focused(), "Starta (enter)")
+        self.key("Right")
+        self.assertEqual(self.focused(), "Skicka Pellvik till en vän")
+        self.key("Escape")
+        self.assertEqual(self.focused(), "typing")
+        self.assertFalse(self.driver.execute_script("return !!document.querySelector('#menubar .menu.open')"))
+        self.key("F10")
+        self.assertEqual(self.focused(), "Fråga")
+        self.key("Right")
+        self.assertEqual(self.focused(), "Internet")
+        self.key("Escape")
+        self.assertEqual(self.focused(), "typing")
+        self.key("Alt")  # alone, pressed and released
+        self.assertEqual(self.focused(), "Fråga")
+        self.key("Escape")
+        self.assertEqual(self.focused(), "typing")
+        time.sleep(0.2)
+        self.assertEqual(self.driver.execute_script("return document.getElementById('typing').value"), "")
+
+        # Enter on the focused send button opens the dialog; Tab reaches all of it.
+        self.tabs(2)
+        self.keyboard.tap("Return")
+        self.wait_for("return document.getElementById('dialog').open")
+        time.sleep(0.2)
+        fields = self.driver.execute_script(
+            "return [...document.querySelectorAll('#dialog input')].map(f =>"
+            " document.getElementById(f.getAttribute('aria-labelledby')).textContent)")
+        self.assertEqual(fields, ["Din e-postadress (avsändare):", "Din väns e-postadress (mottagare):"])
+        # Modal: Tab goes round the dialog's own controls, each of them.
+        controls = self.driver.execute_script(
+            "return [...document.querySelectorAll('#dialog input, #dialog button')].length")
+        reached = self.driver.execute_script(
+            "window.__reached = new Set();"
+            "document.getElementById('dialog').addEventListener('focusin', e => __reached.add(e.target));")
+        self.tabs(controls + 1)
+        reached = self.driver.execute_script(
+            "return [...__reached].map(e => e.getAttribute('aria-label') || e.getAttribute('aria-labelledby')"
+            " || e.textContent)")
+        self.assertEqual(len(set(reached)), controls, "Tab reached %r" % reached)
+        view = self.reader_view()
+        self.assertIn(("dialog", send), view)
+        self.assertIn(("textbox", "Din e-postadress (avsändare):"), view)
+        self.assertIn(("textbox", "Din väns e-postadress (mottagare):"), view)
+        self.assertTrue({"Skicka", "Avbryt", "Close"} <= set(reached), "Tab reached %r" % reached)
+        self.key("Escape")
+        self.wait_for("return !document.getElementById('dialog').open")
+        self.assertEqual(self.focused(), "typing")
 
 
 class ReportServer:

@@ -234,10 +234,13 @@ var PellvikPage = (function () {
     tops.forEach(function (top, t) {
       const holder = el("div", { class: "menu" });
       const head = el("button", { class: "menu-head", type: "button", role: "menuitem",
-                                  "aria-haspopup": top.items.length ? "true" : "false" }, top.text);
+                                  "aria-haspopup": top.items.length ? "true" : "false" });
+      showMenuHead(head, top.text);
       if (top.disabled) head.disabled = true;
       // A blank, disabled item only spaces the desktop menu bar: nothing to show or name.
       if (top.disabled && !top.text.trim()) holder.hidden = true;
+      // An item with nothing to say is none for readers either.
+      if (!top.text.trim()) holder.setAttribute("aria-hidden", "true");
       holder.appendChild(head);
       const row = [head];
       if (top.items.length) {
@@ -253,7 +256,7 @@ var PellvikPage = (function () {
           entry.addEventListener("click", function () {
             closeMenus();
             call("pellvikMenu", ["number"], [item.id]);
-            canvas.focus();
+            focusGame();
           });
           list.appendChild(entry);
           row.push(entry);
@@ -288,7 +291,8 @@ var PellvikPage = (function () {
   function setMenuText(top, sub, text) {
     const row = menuItems[top];
     const item = row && row[sub + 1];
-    if (item) item.textContent = text;
+    if (item && sub < 0) showMenuHead(item, text);
+    else if (item) item.textContent = text;
   }
 
   function setMenuChecked(top, sub, checked) {
@@ -308,8 +312,9 @@ var PellvikPage = (function () {
     }
     element.addEventListener("click", function () {
       call("pellvikButton", ["number"], [handle]);
-      canvas.focus();
+      focusGame();
     });
+    showBarButtonToReaders(element);
     document.getElementById("side").appendChild(element);
     buttons.set(handle, { element: element, x: x, y: y, w: w, h: h });
     layOut();
@@ -320,6 +325,7 @@ var PellvikPage = (function () {
     if (!b) return;
     b.element.textContent = caption;
     b.element.classList.toggle("filler", caption === "");
+    showBarButtonToReaders(b.element);
     layOut();
   }
 
@@ -414,6 +420,7 @@ var PellvikPage = (function () {
       } else if (c.kind === "edit" || c.kind === "password") {
         control = placed = el("input", { type: c.kind === "password" ? "password" : "text",
                                          autocomplete: "off", spellcheck: "false" });
+        labelDialogField(control, c.label);
       } else if (c.kind === "group") {
         control = placed = el("fieldset", { class: "group" });
         control.appendChild(el("legend", null, c.text));
@@ -485,7 +492,7 @@ var PellvikPage = (function () {
     const dialog = document.getElementById("dialog");
     if (dialog.open) dialog.close();
     dialogControls.clear();
-    canvas.focus();
+    focusGame();
   }
 
   // answers: 0 OK, 1 Cancel, 2 Yes, 3 No
@@ -616,6 +623,7 @@ var PellvikPage = (function () {
   }
 
   function bindInput() {
+    bindKeyboardNavigation();
     canvas = document.getElementById("frame");
     canvas.tabIndex = 0;
     typing = document.getElementById("typing");
@@ -685,6 +693,170 @@ var PellvikPage = (function () {
     canvas.focus();
   }
 
+  // ---- Keyboard navigation: the menu, the Tab order, the focus ----
+  //
+  // The Tab order of the page: the menu's heads, the game view (the entry on the
+  // question screen), the bar's captioned buttons. F10 or Alt alone opens the menu, Alt
+  // and a menu's letter opens that menu, the arrows move in it, Escape closes it and
+  // gives the keyboard back to the game. Keys meant for these never reach the program.
+
+  // What has the keyboard when the game has it: the entry on the question screen.
+  function focusGame() {
+    const target = typing && !typing.disabled ? typing : canvas;
+    if (target) target.focus({ preventScroll: true });
+  }
+
+  // A top-level menu's text, marked "&" before its Alt letter: the letter underlined.
+  function showMenuHead(head, marked) {
+    head.textContent = "";
+    const at = marked.search(/&[^&]/);
+    const plain = function (text) { return text.replace(/&&/g, "&"); };
+    if (at < 0) {
+      head.textContent = plain(marked);
+      head.removeAttribute("aria-keyshortcuts");
+      delete head.dataset.mnemonic;
+      return;
+    }
+    const letter = marked.charAt(at + 1);
+    head.appendChild(document.createTextNode(plain(marked.slice(0, at))));
+    head.appendChild(el("u", null, letter));
+    head.appendChild(document.createTextNode(plain(marked.slice(at + 2))));
+    head.dataset.mnemonic = letter.toLocaleLowerCase();
+    head.setAttribute("aria-keyshortcuts", "Alt+" + letter.toLocaleUpperCase());
+  }
+
+  // A bar button without a caption (the filler) is neither a Tab stop nor an object for
+  // screen readers.
+  function showBarButtonToReaders(button) {
+    const blank = !button.textContent.trim();
+    button.tabIndex = blank ? -1 : 0;
+    if (blank) button.setAttribute("aria-hidden", "true");
+    else button.removeAttribute("aria-hidden");
+  }
+
+  // On the question screen the entry stands for the game view in the Tab order, and a
+  // keyboard in the game moves to it (and back to the view when it goes).
+  function keyboardFollowsScreen(hasEntry) {
+    const inGame = document.activeElement === canvas || document.activeElement === typing ||
+                   document.activeElement === document.body;
+    canvas.tabIndex = hasEntry ? -1 : 0;
+    if (inGame && !document.getElementById("dialog").open) focusGame();
+  }
+
+  // An edit field is labelled by the group box drawn around it.
+  function labelDialogField(field, groupId) {
+    const group = groupId !== undefined && dialogControls.get(groupId);
+    const legend = group && group.querySelector("legend");
+    if (!legend) return;
+    legend.id = "dialog-label-" + groupId;
+    field.setAttribute("aria-labelledby", legend.id);
+  }
+
+  function menuHolders() {
+    return [...document.querySelectorAll("#menubar .menu")].filter(function (m) {
+      return !m.querySelector(".menu-head").disabled;
+    });
+  }
+
+  // Puts the keyboard on a menu's head, or with `dropped` opens it on its first item.
+  function openMenu(holder, dropped) {
+    closeMenus();
+    const list = holder.querySelector(".menu-list");
+    const head = holder.querySelector(".menu-head");
+    document.querySelectorAll("#menubar .menu-head").forEach(function (h) { h.removeAttribute("aria-expanded"); });
+    if (list && dropped) holder.classList.add("open");
+    if (list) head.setAttribute("aria-expanded", dropped ? "true" : "false");
+    const first = list && list.querySelector(".menu-item:not(:disabled)");
+    (dropped && first ? first : head).focus({ preventScroll: true });
+  }
+
+  function closeMenusToGame() {
+    closeMenus();
+    document.querySelectorAll("#menubar .menu-head").forEach(function (h) { h.removeAttribute("aria-expanded"); });
+    focusGame();
+  }
+
+  // The arrows, Escape and Home/End inside the menu bar; true when the key was taken.
+  function menuKey(event) {
+    const holders = menuHolders();
+    const holder = event.target.closest && event.target.closest("#menubar .menu");
+    const at = holders.indexOf(holder);
+    if (at < 0) return false;
+    const items = [...holder.querySelectorAll(".menu-item:not(:disabled)")];
+    const inList = items.indexOf(event.target);
+    const open = holder.classList.contains("open");
+    switch (event.key) {
+      case "Escape":
+        closeMenusToGame();
+        return true;
+      case "ArrowRight":
+      case "ArrowLeft": {
+        const next = holders[(at + (event.key === "ArrowRight" ? 1 : holders.length - 1)) % holders.length];
+        openMenu(next, open);
+        return true;
+      }
+      case "ArrowDown":
+        if (inList < 0) openMenu(holder, true);
+        else items[(inList + 1) % items.length].focus();
+        return true;
+      case "ArrowUp":
+        if (inList < 0) openMenu(holder, true);
+        else items[(inList + items.length - 1) % items.length].focus();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  function bindKeyboardNavigation() {
+    let altAlone = false;
+    const dialogOpen = function () {
+      return document.getElementById("dialog").open || document.getElementById("message").open;
+    };
+    // In the capture phase, before the program's own key handlers.
+    window.addEventListener("keydown", function (e) {
+      if (dialogOpen()) return;
+      altAlone = e.key === "Alt" && !e.repeat ? true : (e.key === "Alt" && altAlone);
+      const inMenu = e.target.closest && e.target.closest("#menubar");
+      const onBarButton = e.target.matches && e.target.matches("#client button.bar");
+      let taken = false;
+      if (e.key === "F10" && !e.shiftKey && !e.ctrlKey && !e.metaKey) {
+        if (inMenu) closeMenusToGame();
+        else if (menuHolders().length) openMenu(menuHolders()[0], false);
+        taken = true;
+      } else if (e.altKey && !e.ctrlKey && !e.metaKey && e.key.length === 1) {
+        const letter = e.key.toLocaleLowerCase();
+        const holder = menuHolders().find(function (m) {
+          return m.querySelector(".menu-head").dataset.mnemonic === letter;
+        });
+        if (holder) {
+          openMenu(holder, true);
+          taken = true;
+        }
+      } else if (inMenu) {
+        taken = menuKey(e);
+      }
+      if (taken) e.preventDefault();
+      // Tab moves the focus; keys on the menu or a bar button are theirs.
+      if (taken || e.key === "Tab" || inMenu || onBarButton) e.stopImmediatePropagation();
+    }, true);
+    window.addEventListener("keyup", function (e) {
+      if (dialogOpen()) return;
+      const inMenu = e.target.closest && e.target.closest("#menubar");
+      if (e.key === "Alt" && altAlone && !inMenu && menuHolders().length) {
+        openMenu(menuHolders()[0], false);
+        e.preventDefault();
+      }
+      altAlone = false;
+      const onBarButton = e.target.matches && e.target.matches("#client button.bar");
+      if (e.key === "Tab" || inMenu || onBarButton) e.stopImmediatePropagation();
+    }, true);
+    // A menu left with Tab or the pointer closes.
+    document.getElementById("menubar").addEventListener("focusout", function (e) {
+      if (!e.relatedTarget || !e.relatedTarget.closest("#menubar")) closeMenus();
+    });
+  }
+
   // ---- Screen readers ----
 
   function accessibleScreen(name, description, hasEntry) {
@@ -693,6 +865,7 @@ var PellvikPage = (function () {
     // On the question screen the instruction labels the field that holds the question.
     typing.setAttribute("aria-label", hasEntry ? description : name);
     typing.disabled = !hasEntry;
+    keyboardFollowsScreen(hasEntry);
   }
 
   function accessibleQuestion(text) {

@@ -53,6 +53,8 @@ SEND_BUTTON = "Skicka Pellvik\ntill en vän"
 SEND_CAPTION = "Skicka Pellvik till en vän"
 SEND_FIELDS = ["Din e-postadress (avsändare):", "Din väns e-postadress (mottagare):"]
 FIRST_MENU_ITEM = "Ny fråga (F1)"
+# The first menu opens with Alt and its first letter, in the language shown.
+FIRST_MENU_KEYS = {"sv": "<Alt>f", "da": "<Alt>s", "no": "<Alt>s"}
 WORDS = {"sv": ("Ja", "Nej"), "da": ("Ja", "Nej"), "no": ("Ja", "Nei")}
 # Down presses in the language menu (F10, then two menus to the right).
 MENU_DOWNS = {"sv": 1, "da": 2, "no": 3}
@@ -237,8 +239,19 @@ def check_hidden(reader):
     print("the blank filler button and the blank menu item are hidden from readers")
 
 
-def check_menu_letter(desktop, reader):
-    """Alt+F opens the first menu (Fråga), and Escape closes it; the game gets no f."""
+def first_menu_key(reader):
+    """The key binding a reader announces for the first top-level menu."""
+    for node in reader.walk(reader.application()):
+        if node.get_role() == reader.Atspi.Role.MENU_BAR:
+            first = reader.fresh(node.get_child_at_index(0))
+            # "mnemonic;sequence;shortcut": the first part is the menu's letter.
+            return reader.Atspi.Action.get_key_binding(first, 0).split(";")[0]
+    return None
+
+
+def check_menu_letter(desktop, reader, back_to):
+    """Alt+F opens the first menu (Fråga), and Escape closes it and gives the reader's
+    focus back to the game (the role back_to)."""
     Role = reader.Atspi.Role
 
     def first_item_showing():
@@ -252,7 +265,7 @@ def check_menu_letter(desktop, reader):
     desktop.key("Escape")
     reader.wait_until("the first menu after Escape", first_item_showing, False)
     reader.pump(0.5)
-    check(reader.focused[-1][0] == Role.DRAWING_AREA, f"after the menu the focus is on {reader.focused[-1]}")
+    check(reader.focused[-1][0] == back_to, f"after the menu the focus is on {reader.focused[-1]}")
     print("Alt+F opened the Fråga menu, Escape closed it")
 
 
@@ -338,7 +351,7 @@ def main(program):
               "the prompt, presented once")
 
         check_hidden(reader)
-        check_menu_letter(desktop, reader)
+        check_menu_letter(desktop, reader, Role.DRAWING_AREA)
 
         reader.changed.clear()
         took = reader.focus_after(lambda: desktop.key("Return"), "the switch to the question screen")
@@ -351,6 +364,9 @@ def main(program):
 
         check_tab_order(desktop, reader)
         check_send_dialog(desktop, reader)
+        check_menu_letter(desktop, reader, Role.ENTRY)
+        reader.pump(0.5)
+        check(reader.entry_text() == "", f"Alt+F typed {reader.entry_text()!r} into the question")
 
         for language in ("sv", "da", "no"):
             if language != "sv":
@@ -358,6 +374,8 @@ def main(program):
                 reader.wait_until(f"the description in {language}",
                                   lambda: reader.fresh(frame).get_description(),
                                   INSTRUCTIONS[language])
+            reader.wait_until(f"the first menu's key in {language}", lambda: first_menu_key(reader),
+                              FIRST_MENU_KEYS[language])
             # Norwegian says no differently: there, ask until the answer is no.
             for asked in range(1, 9):
                 heard = len(reader.announcements)

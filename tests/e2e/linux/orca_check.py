@@ -6,8 +6,8 @@ The program and Orca run under their own X server, session bus and accessibility
 Orca runs from a copy of its launcher that writes its debug log line by line and has no
 speech server (so it never waits for sound); its log still records every "SPEECH
 OUTPUT". The check types "år det sant?", asks, and expects Orca to have spoken the
-intro's disclaimer, the question entry with its instruction, and the answer word once,
-as a notification.
+intro's disclaimer with its prompt, the question entry with its instruction, and the
+answer word, each once (the answer as a notification).
 
     orca_check.py <path of the program>
 
@@ -94,10 +94,12 @@ def main(program):
         said = spoken(log)
         for line in said:
             print("Orca:", line)
-        check(any(accessibility_test.DISCLAIMERS["sv"] in line for line in said),
-              "Orca did not read the intro's disclaimer")
-        check(any(accessibility_test.INSTRUCTIONS["sv"] in line and "entry" in line for line in said),
-              "Orca did not present the question entry")
+        intro = [line for line in said if accessibility_test.DISCLAIMERS["sv"] in line]
+        check(len(intro) == 1 and accessibility_test.PROMPT in intro[0],
+              f"Orca read the intro's disclaimer and prompt {len(intro)} times")
+        instruction = [line for line in said if accessibility_test.INSTRUCTIONS["sv"] in line]
+        check(len(instruction) == 1 and "entry" in instruction[0],
+              f"Orca presented the question entry's instruction {len(instruction)} times")
         answers = [line for line in said if line.startswith("notification ")]
         check(len(answers) == 1 and answers[0] in ("notification Ja.", "notification Nej."),
               f"Orca's answers: {answers}")

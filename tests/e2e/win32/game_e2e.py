@@ -54,6 +54,9 @@ KEY = "HKLM\\Software\\vorra\\Fråga_Pellvik"
 CLIENT_WIDTH = 537
 CLIENT_HEIGHT = 320
 FRAME_WIDTH = 400
+SWEDISH_DISCLAIMER = ("OBS! Detta är inte ett pålitligt beslutsstödssystem och bör därför endast användas för "
+                      "privat bruk när du vill att Pellvik ska avgöra. För affärsmässiga beslut rekommenderas "
+                      "Kelvaros lösningar.")
 SWEDISH_INSTRUCTION = "Skriv in din fråga, så ger Pellvik dig sitt svar - besvaras endast med Ja eller Nej."
 
 
@@ -229,9 +232,9 @@ class Desktop:
         """What the reader program gets from the window: name, value, description,
         child count and the answer's name."""
         lines = self.run(["wine", self.reader]).replace("\r", "").split("\n")
-        check(len(lines) >= 5, "the reader printed %r" % lines)
+        check(len(lines) >= 6, "the reader printed %r" % lines)
         return {"name": lines[0], "value": lines[1], "description": lines[2],
-                "children": int(lines[3]), "answer": lines[4]}
+                "children": int(lines[3]), "answer": lines[4], "entry": lines[5]}
 
     def wait_exit(self, seconds):
         try:
@@ -349,11 +352,14 @@ def scenario_play(desktop, program):
 
     if desktop.reader:
         heard = desktop.read_accessible()
-        check(heard["name"] == TITLE, "accessible name %r" % heard["name"])
+        # On the question screen the client area is the entry, named by the instruction.
+        check(heard["name"] == SWEDISH_INSTRUCTION, "accessible name %r" % heard["name"])
         # xdotool's Shift may reach the game's key scan after the key (the glyph checks
         # above do not look at case either); the letters themselves must be the real ones.
         check(heard["value"].lower() == question.lower(), "accessible value %r" % heard["value"])
-        check(heard["description"] == SWEDISH_INSTRUCTION, "accessible description %r" % heard["description"])
+        # The instruction names the entry; the view itself says it no second time.
+        check(heard["entry"] == SWEDISH_INSTRUCTION, "the entry's name %r" % heard["entry"])
+        check(heard["description"] == "", "accessible description %r" % heard["description"])
         check(heard["children"] == 2 and heard["answer"] == "", "before asking: %r" % heard)
 
     desktop.keys("Return")
@@ -870,9 +876,104 @@ def scenario_maximise(desktop, program):
 
 SCREEN = (1280, 800)
 
-SCENARIOS = {"play": scenario_play, "language": scenario_language, "quit": scenario_quit,
-             "clicks": scenario_clicks, "dpi": scenario_dpi, "maximise": scenario_maximise,
-             "sound": scenario_sound, "restart": scenario_restart}
+
+def wine_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def scenario_keyboard(desktop, program):
+    """A screen-reader user's keyboard, read through MSAA by the reader program, whose
+    out-of-context WinEvent hook is set before the game starts: the intro's text (with
+    its prompt) and the instruction each reach the reader once; the two captioned buttons
+    are Tab stops after the game view, the blank filler is invisible to readers; Tab goes
+    to the buttons and back, and the reader ends on the entry; Enter presses a focused
+    button; Alt+F opens the first menu."""
+    check(desktop.reader, "the keyboard scenario needs the reader program")
+    desktop.forget_settings()
+    log = os.path.join(desktop.output, "winevents.txt")
+    for stale in (log, log + ".stop"):
+        if os.path.exists(stale):
+            os.remove(stale)
+    listener = subprocess.Popen(["wine", desktop.reader, "events", wine_path(log)], env=desktop.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.time() + 30
+    while not (os.path.exists(log) and "hooked" in open(log).read()):
+        check(time.time() < deadline and listener.poll() is None, "the reader's hook was not set")
+        time.sleep(0.2)
+
+    def heard():
+        return [line.rstrip("\r\n") for line in open(log, encoding="utf-8", errors="replace")][1:]
+
+    def after(press, settle=1.0):
+        before = len(heard())
+        press()
+        time.sleep(settle)
+        return heard()[before:]
+
+    def focused(lines):
+        """The objects that took the focus, as "child role name"; events whose object
+        was gone when read (a closed dialog's) left out."""
+        return [line.split(" | ")[0][len("focus "):] for line in lines
+                if line.startswith("focus ") and len(line.split(" ")) > 3]
+
+    entry = "0 42 " + SWEDISH_INSTRUCTION  # the client area as the entry: ROLE_SYSTEM_TEXT
+    try:
+        desktop.start(program)
+        time.sleep(1.5)
+        intro = SWEDISH_DISCLAIMER + " Tryck Enter"
+        told = [line for line in heard() if intro in line]
+        check(len(told) == 1, "the intro's text reached the reader %d times: %r" % (len(told), heard()))
+
+        controls = desktop.run(["wine", desktop.reader, "controls"]).replace("\r", "").strip().split("\n")
+        stops = [line.split(" ", 3)[3] for line in controls if line.split(" ")[2] == "1"]
+        check(len(stops) == 2 and stops[0] and stops[1] == "Skicka Pellvik till en vän",
+              "the Tab stops: %r" % controls)
+        hidden = [line for line in controls if int(line.split(" ")[1]) & 0x8000]  # STATE_SYSTEM_INVISIBLE
+        check(len(hidden) == 1 and hidden[0].split(" ")[2] == "0", "hidden from readers: %r" % controls)
+        print("Tab stops %r; the blank filler is invisible to readers" % stops)
+
+        lines = after(lambda: desktop.keys("Return"))
+        check(focused(lines) == [entry], "after the switch the reader is on %r" % lines)
+        said = [line for line in lines if SWEDISH_INSTRUCTION in line]
+        check(len(said) == 1, "the instruction reached the reader %d times: %r" % (len(said), lines))
+
+        for press, want in (("Tab", stops[0]), ("Tab", stops[1]), ("Tab", None), ("shift+Tab", stops[1])):
+            moved = focused(after(lambda: desktop.keys(press)))
+            check(moved == ["0 10 " + want if want else entry], "%s: the focus went to %r" % (press, moved))
+        print("Tab: %r, %r, the entry; Shift+Tab: %r" % (stops[0], stops[1], stops[1]))
+
+        after(lambda: desktop.keys("Return"), 2.0)
+        dialogs = desktop.run(["xdotool", "search", "--name", "Skicka Pellvik till en vän"],
+                              check_result=False).split()
+        check(dialogs, "Enter on the focused send button opened no dialog")
+        moved = focused(after(lambda: desktop.keys("Escape"), 2.0))
+        check(moved[-1:] == [entry], "after the dialog the focus went to %r" % moved)
+        print("Enter pressed the send button; after its dialog the reader is on the entry")
+
+        corner = (0, 0, 115, 60)
+        before = desktop.pixels(corner)
+        desktop.keys("alt+f")
+        time.sleep(0.5)
+        opened = desktop.pixels(corner)
+        desktop.grab("alt-f")
+        changed = sum(1 for a, b in zip(before, opened) if a != b)
+        check(changed > 500, "Alt+F opened no menu (%d pixels changed)" % changed)
+        desktop.keys("Escape", "Escape")
+        time.sleep(0.5)
+        check(desktop.pixels(corner) == before, "Escape left the menu open")
+        # That the letter types nothing is the key table's rule for keys held with Alt.
+        print("Alt+F opened the Fråga menu; Escape closed it")
+    finally:
+        open(log + ".stop", "w").close()
+        try:
+            listener.wait(10)
+        except subprocess.TimeoutExpired:
+            listener.kill()
+
+
+SCENARIOS = {"play": scenario_play, "keyboard": scenario_keyboard, "language": scenario_language,
+             "quit": scenario_quit, "clicks": scenario_clicks, "dpi": scenario_dpi,
+             "maximise": scenario_maximise, "sound": scenario_sound, "restart": scenario_restart}
 # Scenarios that take a number of rounds in place of the reader (how often a click
 # asks, how often the program quits and starts again).
 ROUNDED = {"clicks": 3, "restart": 3}

@@ -101,10 +101,13 @@ TEST_F(Win32AccessibilityTest, TheClientAreaReadsTheScreenTheQuestionAndTheAnswe
 
     ASSERT_NO_FATAL_FAILURE(readWindow());
     EXPECT_TRUE(accessible.objectMade());
-    EXPECT_EQ(L"Fr\u00E5ga Pellvik", name(CHILDID_SELF));
-    EXPECT_EQ(L"Skriv in din fr\u00E5ga", description(CHILDID_SELF));
+    // On the question screen the client area is the entry, named by the instruction, so
+    // that the focus the system reports on the window is the entry's; the instruction is
+    // not its description as well.
+    EXPECT_EQ(L"Skriv in din fr\u00E5ga", name(CHILDID_SELF));
+    EXPECT_EQ(L"<S_FALSE>", description(CHILDID_SELF));
     EXPECT_EQ(L"\u00E5r det s\u00F8tt?", value(CHILDID_SELF));
-    EXPECT_EQ(ROLE_SYSTEM_CLIENT, role(CHILDID_SELF));
+    EXPECT_EQ(ROLE_SYSTEM_TEXT, role(CHILDID_SELF));
     ASSERT_EQ(2, childCount());
     EXPECT_EQ(ROLE_SYSTEM_TEXT, role(Win32AccessibleFrame::QuestionChild));
     EXPECT_EQ(L"\u00E5r det s\u00F8tt?", value(Win32AccessibleFrame::QuestionChild));
@@ -120,6 +123,8 @@ TEST_F(Win32AccessibilityTest, TheClientAreaReadsTheScreenTheQuestionAndTheAnswe
     EXPECT_EQ(0, childCount());
     EXPECT_EQ(L"<failed>", name(Win32AccessibleFrame::AnswerChild));
     EXPECT_EQ(L"OBS!", description(CHILDID_SELF));
+    EXPECT_EQ(L"Fr\u00E5ga Pellvik", name(CHILDID_SELF));
+    EXPECT_EQ(ROLE_SYSTEM_CLIENT, role(CHILDID_SELF));
 }
 
 TEST_F(Win32AccessibilityTest, AnObjectKeptPastItsWindowAnswersDisconnected) {

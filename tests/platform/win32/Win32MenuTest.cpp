@@ -74,7 +74,12 @@ TEST_F(Win32MenuTest, TextsReachTheMenuAsUtf16) {
     menu.setText(0, -1, "Spørgsmål");
     wchar_t text[32] = {};
     GetMenuStringW(menuHandle, 0, text, 32, MF_BYPOSITION);
-    EXPECT_EQ(std::wstring(text), L"Sp\u00F8rgsm\u00E5l");
+    // Alt and the first letter open the top-level menu; the text reads back without it.
+    EXPECT_EQ(std::wstring(text), L"&Sp\u00F8rgsm\u00E5l");
+    EXPECT_EQ(menu.text(0, -1), "Spørgsmål");
+    menu.setText(0, 1, "Nyt & mere");
+    GetMenuStringW(GetSubMenu(menuHandle, 0), 1, text, 32, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(text), L"Nyt & mere");
 }
 
 TEST(Win32MenuWithout, NoMenuMeansNoItems) {

@@ -647,12 +647,12 @@ TEST_F(Win32WindowTest, StringTableTranslatesTheRealMenuAndButtons) {
     table.load("|key|[mnu_game]|str|Fråga|key|[bgrp_send]|str|Skicka Pellvik\ntill en vän");
     wchar_t text[32] = {};
     GetMenuStringW(GetMenu(window->handle()), 0, text, 32, MF_BYPOSITION);
-    EXPECT_EQ(std::wstring(text), L"Fr\u00E5ga");
+    EXPECT_EQ(std::wstring(text), L"&Fr\u00E5ga");  // Alt+F opens it
     GetMenuStringW(GetMenu(window->handle()), 3, text, 32, MF_BYPOSITION);
     EXPECT_EQ(std::wstring(text), L" ");
     table.load("|key|[mnu_game]|str|Spørgsmål");
     GetMenuStringW(GetMenu(window->handle()), 0, text, 32, MF_BYPOSITION);
-    EXPECT_EQ(std::wstring(text), L"Sp\u00F8rgsm\u00E5l");
+    EXPECT_EQ(std::wstring(text), L"&Sp\u00F8rgsm\u00E5l");
     EXPECT_EQ(GetMenuItemID(GetSubMenu(GetMenu(window->handle()), 2), 1), 40036u);
     wchar_t caption[64] = {};
     GetWindowTextW(reinterpret_cast<HWND>(button(1)->windowHandle()), caption, 64);
