@@ -46,3 +46,29 @@ def type_text(desktop, text, delay_ms, keysyms):
         else:
             for c in run:
                 desktop.run(["xdotool", "type", "--delay", str(max(delay_ms, REMAPPED_DELAY_MS)), c])
+
+
+# Every press types once, two presses of one key within one step too.
+STREAM_TEXT = "Vill kalle att tt och ll? Åsa ja, æø!"
+STREAM_DELAYS_MS = (20, 30, 50)
+# Rollover: letters and blanks, each key going down before the one before it is up.
+ROLLOVER_TEXT = "vill kalle att tt och ll kommer"
+ROLLOVER_HOLD_S = 0.03
+
+
+def rollover(desktop, text):
+    """One xdotool run: each key down, then the previous one up (a key typed twice in a
+    row goes up before it goes down again)."""
+    command, held = ["xdotool"], None
+    for c in text:
+        key = "space" if c == " " else c
+        if held == key:
+            command += ["keyup", held]
+            held = None
+        command += ["keydown", key, "sleep", str(ROLLOVER_HOLD_S)]
+        if held:
+            command += ["keyup", held]
+        held = key
+    if held:
+        command += ["keyup", held]
+    desktop.run(command)

@@ -21,7 +21,8 @@ import time
 from game_test import Game
 from pellvikdrive import frame_text
 from pellvikdrive.desktop import Failure, Scenario, check
-from pellvikdrive.keyboard import TEXT, expected, layout_keysyms, type_text
+from pellvikdrive.keyboard import (ROLLOVER_TEXT, STREAM_DELAYS_MS, STREAM_TEXT, TEXT, expected, layout_keysyms,
+                                   rollover, type_text)
 
 # Keys typed with Shift held, as the key caps of each layout show them: (key, what the
 # question shows).
@@ -43,32 +44,6 @@ DELAY_MS = 90
 # is the game's button too, and two presses of it in steps one after the other are one.
 QUICK_TEXT = "quickbrownthefoxjumps"
 QUICK_DELAY_MS = 15
-
-
-# Every press types once, two presses of one key within one step too.
-STREAM_TEXT = "Vill kalle att tt och ll? Åsa ja, æø!"
-STREAM_DELAYS_MS = (20, 30, 50)
-# Rollover: letters and blanks, each key going down before the one before it is up.
-ROLLOVER_TEXT = "vill kalle att tt och ll kommer"
-ROLLOVER_HOLD_S = 0.03
-
-
-def rollover(desktop, text):
-    """One xdotool run: each key down, then the previous one up (a key typed twice in a
-    row goes up before it goes down again)."""
-    command, held = ["xdotool"], None
-    for c in text:
-        key = "space" if c == " " else c
-        if held == key:
-            command += ["keyup", held]
-            held = None
-        command += ["keydown", key, "sleep", str(ROLLOVER_HOLD_S)]
-        if held:
-            command += ["keyup", held]
-        held = key
-    if held:
-        command += ["keyup", held]
-    desktop.run(command)
 
 
 def stream_rounds(game, desktop, layout, rounds, keysyms):

@@ -726,7 +726,7 @@ def scenario_stream(desktop, program, layout, rounds):
     desktop.click(380, 20)
     desktop.keys("Return")
     time.sleep(1.0)
-    keysyms = typing_test.layout_keysyms(desktop)
+    keysyms = keyboard.layout_keysyms(desktop)
 
     def wait_for(want, what):
         deadline = time.time() + 5
@@ -737,22 +737,22 @@ def scenario_stream(desktop, program, layout, rounds):
             check(time.time() < deadline, "%s: expected %r, the screen shows %r" % (what, want, seen))
             time.sleep(0.2)
 
-    want = typing_test.expected(typing_test.STREAM_TEXT, layout)
+    want = keyboard.expected(keyboard.STREAM_TEXT, layout)
     first = True
-    for delay in typing_test.STREAM_DELAYS_MS:
+    for delay in keyboard.STREAM_DELAYS_MS:
         for round_number in range(1, rounds + 1):
             if not first:
                 new_question(desktop)
             first = False
-            typing_test.type_text(desktop, typing_test.STREAM_TEXT, delay, keysyms)
+            keyboard.type_text(desktop, keyboard.STREAM_TEXT, delay, keysyms)
             wait_for(want, "%s, %d ms apart, round %d" % (layout, delay, round_number))
         print("%s: %r typed %d ms apart arrived whole, %d times in a row"
-              % (layout, typing_test.STREAM_TEXT, delay, rounds))
+              % (layout, keyboard.STREAM_TEXT, delay, rounds))
     for round_number in range(1, rounds + 1):
         new_question(desktop)
-        typing_test.rollover(desktop, typing_test.ROLLOVER_TEXT)
-        wait_for(typing_test.ROLLOVER_TEXT, "%s, rollover, round %d" % (layout, round_number))
-    print("%s: %r with key rollover arrived whole, %d times in a row" % (layout, typing_test.ROLLOVER_TEXT, rounds))
+        keyboard.rollover(desktop, keyboard.ROLLOVER_TEXT)
+        wait_for(keyboard.ROLLOVER_TEXT, "%s, rollover, round %d" % (layout, round_number))
+    print("%s: %r with key rollover arrived whole, %d times in a row" % (layout, keyboard.ROLLOVER_TEXT, rounds))
 
 
 def scenario_typing(desktop, program, layout, rounds):
@@ -961,8 +961,12 @@ def scenario_keyboard(desktop, program):
         desktop.keys("Escape", "Escape")
         time.sleep(0.5)
         check(desktop.pixels(corner) == before, "Escape left the menu open")
-        # That the letter types nothing is the key table's rule for keys held with Alt.
-        print("Alt+F opened the Fråga menu; Escape closed it")
+        # A key held with Alt is a shortcut: the F went to the menu, not into the question.
+        desktop.keys("j")
+        time.sleep(0.5)
+        ok, seen = question_reads(desktop, "j")
+        check(ok, "after Alt+F and a j the question reads %r" % seen)
+        print("Alt+F opened the Fråga menu and typed nothing; Escape closed it")
     finally:
         open(log + ".stop", "w").close()
         try:
