@@ -10,7 +10,7 @@
 #include <immintrin.h>
 #endif
 
-namespace blitKernels {
+namespace blitkernels {
 namespace {
 
 using RectFn = void (*)(uint32_t*, int32_t, const uint32_t*, int32_t, int32_t, int32_t);
@@ -511,4 +511,4 @@ bool setLevel(Level wanted) {
     return true;
 }
 
-}  // namespace blitKernels
+}  // namespace blitkernels

@@ -10,7 +10,7 @@
 // green and blue channel, out = (d * (256 - a) + s * a) >> 8, with alpha 255. Every
 // implementation level gives bit-identical results; the fastest one the processor
 // supports is chosen at the first call.
-namespace blitKernels {
+namespace blitkernels {
 
 enum class Level { Scalar, Sse2, Avx2 };
 
@@ -61,4 +61,4 @@ Level level();
 bool setLevel(Level wanted);
 bool supports(Level wanted);
 
-}  // namespace blitKernels
+}  // namespace blitkernels

@@ -149,14 +149,14 @@ bool Image::blit(const Image& source, int32_t x, int32_t y) {
         const int32_t paintedRows = source.paintedBounds().bottom;
         // The runs walk whole rows from the top: all of them must lie in this image.
         PELLVIK_ASSERT(x >= 0 && y >= 0 && x + sw <= grid.width && y + paintedRows <= grid.height);
-        blitKernels::runRect(grid.elements + int64_t(y) * grid.width + x, grid.width, source.grid.elements,
+        blitkernels::runRect(grid.elements + int64_t(y) * grid.width + x, grid.width, source.grid.elements,
                              source.grid.width, source.runTable, source.runChunks, paintedRows);
     } else if (!source.hasTransparency)
-        blitKernels::copyRect(dst, grid.width, src, source.grid.width, columns, rows);
+        blitkernels::copyRect(dst, grid.width, src, source.grid.width, columns, rows);
     else if (!source.runTable || clippedLeft || clippedRight || clippedTop)
-        blitKernels::overRect(dst, grid.width, src, source.grid.width, columns, rows);
+        blitkernels::overRect(dst, grid.width, src, source.grid.width, columns, rows);
     else
-        blitKernels::runRect(dst, grid.width, src, source.grid.width, source.runTable, source.runChunks,
+        blitkernels::runRect(dst, grid.width, src, source.grid.width, source.runTable, source.runChunks,
                              rows);
     return true;
 }
@@ -171,8 +171,8 @@ bool Image::blitAroundHoles(const Image& source, uint32_t* dst, const uint32_t* 
     const int32_t above = int32_t(first - top), middle = int32_t(end - first);
     const int32_t below = rows - above - middle;
     const int32_t dstStride = grid.width, srcStride = source.grid.width;
-    const auto whole = source.hasTransparency ? blitKernels::overRect : blitKernels::copyRect;
-    const auto around = source.hasTransparency ? blitKernels::overRectAround : blitKernels::copyRectAround;
+    const auto whole = source.hasTransparency ? blitkernels::overRect : blitkernels::copyRect;
+    const auto around = source.hasTransparency ? blitkernels::overRectAround : blitkernels::copyRectAround;
     const int32_t shift = int32_t(std::clamp<int64_t>(left - drawHolesX, std::numeric_limits<int32_t>::min(),
                                                       std::numeric_limits<int32_t>::max()));
     if (above > 0) whole(dst, dstStride, src, srcStride, columns, above);
@@ -352,7 +352,7 @@ void Image::buildRunTable() {
     // One run at least per row, and the rows' runs fill exactly the table counted above.
     PELLVIK_ASSERT(run - runTable == count && count >= grid.height);
     runCount = count;
-    blitKernels::markChunks(runTable, width, grid.height, runChunks);
+    blitkernels::markChunks(runTable, width, grid.height, runChunks);
 }
 
 void Image::resetBounds() {

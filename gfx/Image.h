@@ -103,7 +103,7 @@ protected:
 
 public:
     int32_t runCount = 0;
-    // The run table again, one entry per eight pixels of a row (blitKernels::markChunks),
+    // The run table again, one entry per eight pixels of a row (blitkernels::markChunks),
     // from which the run path draws; built and freed together with the run table.
     uint16_t* runChunks = nullptr;
 

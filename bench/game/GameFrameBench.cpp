@@ -59,7 +59,7 @@ struct MidAnswer {
     MidAnswer() : session(8) {
         session.startUp();
         AnswerGame& game = *session.game();
-        ScriptedKeys& keys = session.platform.keys;
+        ScriptedKeyState& keys = session.platform.keys;
         session.runSteps(3);
         keys.tap(vk::Return);
         session.runSteps(4);
@@ -122,7 +122,7 @@ struct MidAnswer {
     // blend. The same layers with two veils of every alpha from 1 to 254 on top (one
     // whole, drawn by runs; one cut by the left edge, drawn pixel by pixel), rendered by
     // a scene of their own, must equal the frame the reference blend of each pixel
-    // (blitKernels::overPixel) composes. Leaves the frame to be drawn whole again.
+    // (blitkernels::overPixel) composes. Leaves the frame to be drawn whole again.
     bool blendedFrameMatchesTheReference(int32_t& blendedPixels) {
         std::vector<std::unique_ptr<Image>> veils;
         for (int v = 0; v < 2; ++v) {
@@ -163,7 +163,7 @@ struct MidAnswer {
                     const uint32_t source = *layer.image->pixelAt(x, y);
                     const uint32_t alpha = source >> 24;
                     blendedPixels += !layer.copy && alpha > 0 && alpha < 255;
-                    out = layer.copy ? source : blitKernels::overPixel(out, source);
+                    out = layer.copy ? source : blitkernels::overPixel(out, source);
                 }
         }
         const bool same = std::memcmp(reference.data(), frame->grid.elements, reference.size() * 4) == 0;

@@ -14,7 +14,7 @@ ScriptedMainWindow::~ScriptedMainWindow() {
 void ScriptedMainWindow::setMenu(int resourceId) {
     if (created) return;
     scriptedMenu.reset();
-    if (resourceId == MenuResource) scriptedMenu = std::make_unique<ScriptedMenu>(mainMenuDefinition());
+    if (resourceId == MenuResource) scriptedMenu = std::make_unique<ScriptedMenuAccess>(mainMenuDefinition());
 }
 
 void ScriptedMainWindow::setIcon(int resourceId) {
@@ -93,7 +93,7 @@ void ScriptedMainWindow::mouseUp(Button button) {
 
 bool ScriptedMainWindow::chooseMenu(uint16_t commandId) {
     if (!created || !scriptedMenu) return false;
-    const ScriptedMenu::Item* item = scriptedMenu->findCommand(commandId);
+    const ScriptedMenuAccess::Item* item = scriptedMenu->findCommand(commandId);
     if (!item || item->disabled) return false;
     command(0, commandId);
     return true;

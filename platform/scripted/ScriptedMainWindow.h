@@ -7,7 +7,7 @@
 #include "platform/FrameView.h"
 #include "platform/MainWindow.h"
 #include "platform/InputEvents.h"
-#include "platform/scripted/ScriptedMenu.h"
+#include "platform/scripted/ScriptedMenuAccess.h"
 
 class ScriptedPlatform;
 
@@ -42,7 +42,7 @@ public:
     WindowId window() const override { return created ? Handle : 0; }
     // The menu once setMenu(128) was called; null otherwise.
     MenuAccess* menu() override { return scriptedMenu.get(); }
-    ScriptedMenu* menuBar() { return scriptedMenu.get(); }
+    ScriptedMenuAccess* menuBar() { return scriptedMenu.get(); }
 
     // Pointer moved to (clientX, clientY) of the client area; `held` as the move
     // message's flags. Only the exact flag LeftHeld (or RightHeld) marks a button down.
@@ -84,7 +84,7 @@ private:
     FrameSource& source;
     InputEvents& pointer;
     ScriptedPlatform& platform;
-    std::unique_ptr<ScriptedMenu> scriptedMenu;
+    std::unique_ptr<ScriptedMenuAccess> scriptedMenu;
     std::vector<std::function<void()>> events;
     std::vector<uint32_t> frame;
     int32_t frameWidth = 0;

@@ -8,7 +8,7 @@
 #include "platform/scripted/ScriptedClock.h"
 #include "platform/scripted/ScriptedForeground.h"
 #include "platform/scripted/ScriptedGuids.h"
-#include "platform/scripted/ScriptedKeys.h"
+#include "platform/scripted/ScriptedKeyState.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/scripted/ScriptedNativeButtons.h"
 #include "platform/scripted/ScriptedResources.h"
@@ -31,7 +31,7 @@ public:
     // Declared before the keys, which write to it. Tests write pointer and text events
     // here as a window would.
     InputEvents input;
-    ScriptedKeys keys{&input};
+    ScriptedKeyState keys{&input};
     ScriptedForeground foreground;
     ScriptedResources resources;
     ScriptedBrowser browser;

@@ -166,7 +166,7 @@ void Win32MainWindow::create() {
     }
     fitClientArea();
 
-    if (HMENU menuBar = GetMenu(windowHandle)) menuAccess = std::make_unique<Win32Menu>(menuBar, window());
+    if (HMENU menuBar = GetMenu(windowHandle)) menuAccess = std::make_unique<Win32MenuAccess>(menuBar, window());
     if (NativeButtons* natives = services().buttons) createBarWindows(window(), *natives);
     dc = GetDC(windowHandle);
     // Whole multiples only, so copying each pixel into its block is exact.

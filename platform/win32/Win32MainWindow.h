@@ -10,7 +10,7 @@
 #include "platform/FrameView.h"
 #include "platform/MainWindow.h"
 #include "platform/InputEvents.h"
-#include "platform/win32/Win32Menu.h"
+#include "platform/win32/Win32MenuAccess.h"
 
 class Win32AccessibleFrame;
 class Win32KeyState;
@@ -135,7 +135,7 @@ private:
     HWND windowHandle = nullptr;
     Win32AccessibleFrame* accessibleFrame = nullptr;  // not owned
     std::wstring wideClassName;
-    std::unique_ptr<Win32Menu> menuAccess;
+    std::unique_ptr<Win32MenuAccess> menuAccess;
     bool classRegistered = false;
     // The window is maximised for full screen (in the 640 x 480 mode or, where that mode
     // cannot be set, over the desktop as it is).

@@ -14,7 +14,7 @@
 #include "platform/win32/Win32Resources.h"
 #include "platform/win32/Win32Sound.h"
 #include "platform/win32/Win32SystemFacts.h"
-#include "platform/win32/Win32WinInet.h"
+#include "platform/win32/Win32HttpClient.h"
 
 // The Win32 backend as a whole: owns one object per seam interface and installs them
 // into the process-wide services() table for its lifetime, settings backends made as
@@ -40,7 +40,7 @@ public:
     Win32NativeButtons buttons;
     Win32Sound sound;
     Win32DialogHost dialogs;
-    Win32WinInet http;
+    Win32HttpClient http;
     Win32IdentityStore identity;
     Win32AccessibleFrame accessible;
 

@@ -21,7 +21,7 @@
 #include "platform/Services.h"
 #include "platform/VirtualKeys.h"
 #include "platform/scripted/ScriptedDialogHost.h"
-#include "platform/scripted/ScriptedMenu.h"
+#include "platform/scripted/ScriptedMenuAccess.h"
 #include "platform/scripted/ScriptedMainWindow.h"
 #include "tools/replay/ScriptedSession.h"
 
@@ -42,7 +42,7 @@ protected:
     }
 
     AnswerGame& game() { return *session->game(); }
-    ScriptedKeys& keys() { return session->platform.keys; }
+    ScriptedKeyState& keys() { return session->platform.keys; }
     ScriptedMainWindow& window() { return *session->window; }
 
     // Runs passes until the runner has taken exactly one more step. The pass that grants
@@ -1131,7 +1131,7 @@ TEST_F(AnswerGameSession, TheAskButtonTicksOncePerPressEvenWithAnEmptyQuestion) 
 
 TEST_F(AnswerGameSession, TheSoundSwitchSilencesTheGameIsCheckedInTheMenuAndIsKeptAfterARestart) {
     start(2);
-    const ScriptedMenu::Item* item = window().menuBar()->findCommand(Shell::CommandSound);
+    const ScriptedMenuAccess::Item* item = window().menuBar()->findCommand(Shell::CommandSound);
     ASSERT_NE(nullptr, item);
     EXPECT_TRUE(item->checked) << "on by default";
     EXPECT_EQ(lookUp("[mnu_game_sound]"), item->text);

@@ -18,27 +18,27 @@ uint32_t reference(uint32_t d, uint32_t s) {
     return out;
 }
 
-const blitKernels::Level AllLevels[] = {blitKernels::Level::Scalar, blitKernels::Level::Sse2,
-                                        blitKernels::Level::Avx2};
+const blitkernels::Level AllLevels[] = {blitkernels::Level::Scalar, blitkernels::Level::Sse2,
+                                        blitkernels::Level::Avx2};
 
 // Restores the automatically chosen level after a test forced one.
 class LevelGuard {
 public:
-    LevelGuard() : saved(blitKernels::level()) {}
-    ~LevelGuard() { blitKernels::setLevel(saved); }
-    blitKernels::Level saved;
+    LevelGuard() : saved(blitkernels::level()) {}
+    ~LevelGuard() { blitkernels::setLevel(saved); }
+    blitkernels::Level saved;
 };
 
 // One test per level; a level this CPU lacks reports itself skipped.
-class BlitKernelLevel : public ::testing::TestWithParam<blitKernels::Level> {
+class BlitKernelLevel : public ::testing::TestWithParam<blitkernels::Level> {
 protected:
     void SetUp() override {
-        if (!blitKernels::setLevel(GetParam())) GTEST_SKIP() << "this CPU lacks level " << int(GetParam());
+        if (!blitkernels::setLevel(GetParam())) GTEST_SKIP() << "this CPU lacks level " << int(GetParam());
     }
     LevelGuard guard;
 };
 
-std::string levelName(const ::testing::TestParamInfo<blitKernels::Level>& info) {
+std::string levelName(const ::testing::TestParamInfo<blitkernels::Level>& info) {
     static const char* const names[] = {"Scalar", "Sse2", "Avx2"};
     return names[int(info.param)];
 }
@@ -48,18 +48,18 @@ std::string levelName(const ::testing::TestParamInfo<blitKernels::Level>& info) 
 INSTANTIATE_TEST_SUITE_P(Levels, BlitKernelLevel, ::testing::ValuesIn(AllLevels), levelName);
 
 TEST(BlitKernels, DocumentedValues) {
-    EXPECT_EQ(blitKernels::overPixel(0xFF000000, 0x80FFFFFF), 0xFF7F7F7Fu);  // white 128 over black
-    EXPECT_EQ(blitKernels::overPixel(0xFFFFFFFF, 0xFEFFFFFF), 0xFFFFFFFFu);  // white 254 over white
-    EXPECT_EQ(blitKernels::overPixel(0xFFFFFFFF, 0x01000000), 0xFFFEFEFEu);  // black 1 over white
-    EXPECT_EQ(blitKernels::overPixel(0x12345678, 0x00ABCDEF), 0x12345678u);  // alpha 0 leaves
-    EXPECT_EQ(blitKernels::overPixel(0x12345678, 0xFFABCDEF), 0xFFABCDEFu);  // alpha 255 copies
+    EXPECT_EQ(blitkernels::overPixel(0xFF000000, 0x80FFFFFF), 0xFF7F7F7Fu);  // white 128 over black
+    EXPECT_EQ(blitkernels::overPixel(0xFFFFFFFF, 0xFEFFFFFF), 0xFFFFFFFFu);  // white 254 over white
+    EXPECT_EQ(blitkernels::overPixel(0xFFFFFFFF, 0x01000000), 0xFFFEFEFEu);  // black 1 over white
+    EXPECT_EQ(blitkernels::overPixel(0x12345678, 0x00ABCDEF), 0x12345678u);  // alpha 0 leaves
+    EXPECT_EQ(blitkernels::overPixel(0x12345678, 0xFFABCDEF), 0xFFABCDEFu);  // alpha 255 copies
 }
 
 // Every alpha, every pair of source and destination channel values, in all three
 // channels at once (each channel sees all 65536 pairs across the span), against the
 // reference; the span starts unaligned and has a ragged tail.
 TEST_P(BlitKernelLevel, BitExactForEveryAlphaAndChannelPair) {
-    const blitKernels::Level level = GetParam();
+    const blitkernels::Level level = GetParam();
     constexpr int32_t Pairs = 65536;
     std::vector<uint32_t> src(Pairs + 3), dst(Pairs + 3), expected(Pairs + 3);
     for (uint32_t a = 0; a < 256; ++a) {
@@ -70,12 +70,12 @@ TEST_P(BlitKernelLevel, BitExactForEveryAlphaAndChannelPair) {
             expected[size_t(i) + 1] = reference(dst[size_t(i) + 1], src[size_t(i) + 1]);
         }
         std::vector<uint32_t> over = dst;
-        blitKernels::overSpan(over.data() + 1, src.data() + 1, Pairs + 1);
+        blitkernels::overSpan(over.data() + 1, src.data() + 1, Pairs + 1);
         ASSERT_TRUE(std::equal(over.begin() + 1, over.end() - 2, expected.begin() + 1))
             << "overSpan level " << int(level) << " alpha " << a;
         if (a == 0 || a == 255) continue;
         std::vector<uint32_t> blended = dst;
-        blitKernels::blendSpan(blended.data() + 1, src.data() + 1, Pairs + 1);
+        blitkernels::blendSpan(blended.data() + 1, src.data() + 1, Pairs + 1);
         ASSERT_TRUE(std::equal(blended.begin() + 1, blended.end() - 2, expected.begin() + 1))
             << "blendSpan level " << int(level) << " alpha " << a;
     }
@@ -84,7 +84,7 @@ TEST_P(BlitKernelLevel, BitExactForEveryAlphaAndChannelPair) {
 // Mixed alphas within one vector, at every span length and offset that the vector
 // widths and the scalar tails produce; nothing outside the span is touched.
 TEST_P(BlitKernelLevel, MixedAlphasAtEveryLengthAndOffset) {
-    const blitKernels::Level level = GetParam();
+    const blitkernels::Level level = GetParam();
     const uint32_t alphas[] = {0, 255, 1, 128, 254, 0, 0, 255, 255, 64, 0, 200, 255, 3, 0, 255, 17};
     std::vector<uint32_t> src(64), dst(64);
     for (size_t i = 0; i < src.size(); ++i) {
@@ -96,7 +96,7 @@ TEST_P(BlitKernelLevel, MixedAlphasAtEveryLengthAndOffset) {
             std::vector<uint32_t> out = dst, expected = dst;
             for (int32_t i = offset; i < offset + length; ++i)
                 expected[size_t(i)] = reference(dst[size_t(i)], src[size_t(i)]);
-            blitKernels::overSpan(out.data() + offset, src.data() + offset, length);
+            blitkernels::overSpan(out.data() + offset, src.data() + offset, length);
             ASSERT_EQ(out, expected) << "level " << int(level) << " offset " << offset << " length "
                                      << length;
             // The same span with every alpha moved into 1 to 254, through the blend alone.
@@ -105,7 +105,7 @@ TEST_P(BlitKernelLevel, MixedAlphasAtEveryLengthAndOffset) {
                 soft[size_t(i)] = (soft[size_t(i)] & 0xFFFFFF) | ((soft[size_t(i)] >> 24) % 254 + 1) << 24;
                 softExpected[size_t(i)] = reference(dst[size_t(i)], soft[size_t(i)]);
             }
-            blitKernels::blendSpan(blended.data() + offset, soft.data() + offset, length);
+            blitkernels::blendSpan(blended.data() + offset, soft.data() + offset, length);
             ASSERT_EQ(blended, softExpected)
                 << "blend level " << int(level) << " offset " << offset << " length " << length;
         }
@@ -113,10 +113,10 @@ TEST_P(BlitKernelLevel, MixedAlphasAtEveryLengthAndOffset) {
 }
 
 TEST(BlitKernels, AutomaticChoiceIsTheBestSupportedLevel) {
-    const blitKernels::Level chosen = blitKernels::level();
-    EXPECT_TRUE(blitKernels::supports(chosen));
-    if (blitKernels::supports(blitKernels::Level::Avx2)) {
-        EXPECT_EQ(chosen, blitKernels::Level::Avx2);
+    const blitkernels::Level chosen = blitkernels::level();
+    EXPECT_TRUE(blitkernels::supports(chosen));
+    if (blitkernels::supports(blitkernels::Level::Avx2)) {
+        EXPECT_EQ(chosen, blitkernels::Level::Avx2);
     }
 }
 
@@ -143,9 +143,9 @@ TEST_P(BlitKernelLevel, AroundAHoleDrawsEverythingButTheHole) {
                 if (!inHole) expected[i] = copy ? src[i] : reference(dst[i], src[i]);
             }
         if (copy)
-            blitKernels::copyRectAround(out.data(), Stride, src.data(), Stride, Columns, Rows, holes, Shift);
+            blitkernels::copyRectAround(out.data(), Stride, src.data(), Stride, Columns, Rows, holes, Shift);
         else
-            blitKernels::overRectAround(out.data(), Stride, src.data(), Stride, Columns, Rows, holes, Shift);
+            blitkernels::overRectAround(out.data(), Stride, src.data(), Stride, Columns, Rows, holes, Shift);
         EXPECT_EQ(out, expected) << (copy ? "copy" : "over") << " level " << int(GetParam());
     }
 }

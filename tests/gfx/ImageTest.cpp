@@ -29,7 +29,7 @@ void referenceBlit(Image& dst, const Image& src, int32_t x, int32_t y) {
             const int32_t dx = x + sx, dy = y + sy;
             if (dx < 0 || dy < 0 || dx >= dst.width() || dy >= dst.height()) continue;
             uint32_t& d = *dst.pixelAt(dx, dy);
-            d = src.hasTransparency ? blitKernels::overPixel(d, *src.pixelAt(sx, sy)) : *src.pixelAt(sx, sy);
+            d = src.hasTransparency ? blitkernels::overPixel(d, *src.pixelAt(sx, sy)) : *src.pixelAt(sx, sy);
         }
 }
 
@@ -276,14 +276,14 @@ TEST(Image, PlainCopyKeepsAlphaAndColourOfPaintedImages) {
 // sprite sizes that exercise vector bodies and tails; the run path at the bottom edge
 // gives what the per-pixel path gives.
 TEST(Image, EveryPathMatchesThePerPixelReference) {
-    const blitKernels::Level saved = blitKernels::level();
+    const blitkernels::Level saved = blitkernels::level();
     struct Place {
         int32_t x, y;
     };
     const Place places[] = {{3, 2}, {3, 30}, {-4, 5}, {40, 5}, {2, -6}, {-3, -3}, {45, 35}};
-    for (blitKernels::Level level :
-         {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2}) {
-        if (!blitKernels::setLevel(level)) continue;
+    for (blitkernels::Level level :
+         {blitkernels::Level::Scalar, blitkernels::Level::Sse2, blitkernels::Level::Avx2}) {
+        if (!blitkernels::setLevel(level)) continue;
         for (int32_t w : {1, 3, 8, 13, 37}) {
             std::unique_ptr<Image> sprite(blobSprite(w, 17, uint32_t(w)));
             for (int withRuns = 0; withRuns < 2; ++withRuns) {
@@ -302,17 +302,17 @@ TEST(Image, EveryPathMatchesThePerPixelReference) {
             }
         }
     }
-    blitKernels::setLevel(saved);
+    blitkernels::setLevel(saved);
 }
 
 TEST(Image, RunPathSkipsClearRunsWithoutReadingThem) {
     // Changing clear pixels after the run table is built changes nothing: the run path
     // goes by the table, and the destination keeps its pixels there. The row is long
     // enough for whole vectors and a ragged end at every level.
-    const blitKernels::Level saved = blitKernels::level();
-    for (blitKernels::Level level :
-         {blitKernels::Level::Scalar, blitKernels::Level::Sse2, blitKernels::Level::Avx2}) {
-        if (!blitKernels::setLevel(level)) continue;
+    const blitkernels::Level saved = blitkernels::level();
+    for (blitkernels::Level level :
+         {blitkernels::Level::Scalar, blitkernels::Level::Sse2, blitkernels::Level::Avx2}) {
+        if (!blitkernels::setLevel(level)) continue;
         Image sprite(21, 2);
         for (int32_t x = 0; x < 21; ++x) *sprite.pixelAt(x, 1) = x % 3 == 0 ? 0 : Red;
         *sprite.pixelAt(3, 0) = Blue;
@@ -328,7 +328,7 @@ TEST(Image, RunPathSkipsClearRunsWithoutReadingThem) {
             EXPECT_EQ(*dst.pixelAt(x, 1), x % 3 == 0 ? 0xFF101010u : Red) << int(level) << " " << x;
         }
     }
-    blitKernels::setLevel(saved);
+    blitkernels::setLevel(saved);
 }
 
 TEST(Image, BlitOfAnEmptyImageDrawsNothing) {

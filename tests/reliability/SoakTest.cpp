@@ -49,7 +49,7 @@ public:
 
     // Zero or one input event before the next step.
     void act() {
-        ScriptedKeys& keys = session.platform.keys;
+        ScriptedKeyState& keys = session.platform.keys;
         ScriptedMainWindow& window = *session.window;
         const int r = pick(0, 999);
         if (r < 400) {

@@ -14,7 +14,7 @@
 #include "platform/Services.h"
 #include "platform/scripted/ScriptedPlatform.h"
 #include "platform/win32/Win32IdentityStore.h"
-#include "platform/win32/Win32WinInet.h"
+#include "platform/win32/Win32HttpClient.h"
 #include "tests/online/OnlineStack.h"
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/online/ServiceRecord.h"
@@ -33,7 +33,7 @@ int portFrom(const char* name) {
     return value ? std::atoi(value) : 0;
 }
 
-class WinInet : public ::testing::Test, protected OnlineStack<Win32WinInet> {
+class WinInet : public ::testing::Test, protected OnlineStack<Win32HttpClient> {
 protected:
     WinInet() {
         settings.reportHost = "127.0.0.1";
@@ -174,7 +174,7 @@ TEST_F(WinInet, NoServerIsAFailureNotAnAnswer) {
 }
 
 TEST_F(WinInet, MissingLibraryFailsWithTheSwedishText) {
-    Win32WinInet absent(L"pellvik-no-such-library.dll");
+    Win32HttpClient absent(L"pellvik-no-such-library.dll");
     InternetLibrary library(&absent, settings);
     ServiceAccount account;
     EXPECT_FALSE(library.connect(account));

@@ -1,4 +1,4 @@
-#include "platform/win32/Win32WinInet.h"
+#include "platform/win32/Win32HttpClient.h"
 
 #include <windows.h>
 
@@ -49,7 +49,7 @@ HttpHandle idOf(HINTERNET h) { return reinterpret_cast<HttpHandle>(h); }
 // above it that the caller closes meanwhile is closed after it, so no handle a thread may
 // still use is closed under it or handed out again. Shared with the transfer threads,
 // which may outlive their caller.
-struct Win32WinInet::Handover {
+struct Win32HttpClient::Handover {
     std::mutex mutex;
     InternetCloseHandleFn close = nullptr;
     std::map<HINTERNET, int> users;     // connection or session: transfers given up below it
@@ -78,7 +78,7 @@ struct Win32WinInet::Handover {
 // per read, and a server that sends a byte now and then never trips it. Until the thread
 // ends, only it uses the request; a caller that gives up hands the request over, and the
 // thread closes it.
-struct Win32WinInet::Transfer {
+struct Win32HttpClient::Transfer {
     HINTERNET request = nullptr;
     std::vector<HINTERNET> parents;  // its connection and session
     std::string header;
@@ -154,15 +154,15 @@ struct Win32WinInet::Transfer {
     }
 };
 
-Win32WinInet::Win32WinInet(const wchar_t* name)
+Win32HttpClient::Win32HttpClient(const wchar_t* name)
     : dllName(name ? name : L"wininet.dll"), handover(std::make_shared<Handover>()) {}
 
-bool Win32WinInet::loadLibrary() {
+bool Win32HttpClient::loadLibrary() {
     if (!module) module = LoadLibraryExW(dllName.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     return module != nullptr;
 }
 
-bool Win32WinInet::hasFunction(const char* name) {
+bool Win32HttpClient::hasFunction(const char* name) {
     if (!module || !name) return false;
     void* p = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
     struct Slot {
@@ -190,16 +190,16 @@ bool Win32WinInet::hasFunction(const char* name) {
     return p != nullptr;
 }
 
-void Win32WinInet::rememberFailure() { failedCallError = GetLastError(); }
+void Win32HttpClient::rememberFailure() { failedCallError = GetLastError(); }
 
-HttpHandle Win32WinInet::openSession(const char* agent) {
+HttpHandle Win32HttpClient::openSession(const char* agent) {
     if (!internetOpen) return 0;
     HINTERNET h = as<InternetOpenAFn>(internetOpen)(agent, PreconfiguredAccess, nullptr, nullptr, 0);
     if (!h) rememberFailure();
     return idOf(h);
 }
 
-void Win32WinInet::applyTimeouts(HttpHandle handle) {
+void Win32HttpClient::applyTimeouts(HttpHandle handle) {
     if (!setOption || !handle || (!timeoutConnectMs && !timeoutReceiveMs)) return;
     DWORD connect = timeoutConnectMs;
     DWORD receive = timeoutReceiveMs;
@@ -209,13 +209,13 @@ void Win32WinInet::applyTimeouts(HttpHandle handle) {
     set(handleOf(handle), OptionReceiveTimeout, &receive, sizeof receive);
 }
 
-void Win32WinInet::setTimeouts(HttpHandle session, uint32_t connectMs, uint32_t receiveMs) {
+void Win32HttpClient::setTimeouts(HttpHandle session, uint32_t connectMs, uint32_t receiveMs) {
     timeoutConnectMs = connectMs;
     timeoutReceiveMs = receiveMs;
     applyTimeouts(session);
 }
 
-HttpHandle Win32WinInet::connect(HttpHandle session, const char* host, uint16_t port) {
+HttpHandle Win32HttpClient::connect(HttpHandle session, const char* host, uint16_t port) {
     if (!internetConnect) return 0;
     HINTERNET h =
         as<InternetConnectAFn>(internetConnect)(handleOf(session), host, port, "", "", ServiceHttp, 0, 0);
@@ -224,7 +224,7 @@ HttpHandle Win32WinInet::connect(HttpHandle session, const char* host, uint16_t 
     return idOf(h);
 }
 
-HttpHandle Win32WinInet::openRequest(HttpHandle connection, const char* verb, const char* path) {
+HttpHandle Win32HttpClient::openRequest(HttpHandle connection, const char* verb, const char* path) {
     if (!httpOpenRequest) return 0;
     HINTERNET h = as<HttpOpenRequestAFn>(httpOpenRequest)(handleOf(connection), verb, path, nullptr, nullptr,
                                                           nullptr, 0, 0);
@@ -235,7 +235,7 @@ HttpHandle Win32WinInet::openRequest(HttpHandle connection, const char* verb, co
     return idOf(h);
 }
 
-bool Win32WinInet::sendRequest(HttpHandle request, const char* header, uint32_t headerLength,
+bool Win32HttpClient::sendRequest(HttpHandle request, const char* header, uint32_t headerLength,
                                const char* body, uint32_t bodyLength) {
     if (!httpSendRequest || !internetReadFile) return false;
     auto transfer = std::make_shared<Transfer>();
@@ -279,12 +279,12 @@ bool Win32WinInet::sendRequest(HttpHandle request, const char* header, uint32_t 
     return true;
 }
 
-uint32_t Win32WinInet::httpStatus(HttpHandle request) {
+uint32_t Win32HttpClient::httpStatus(HttpHandle request) {
     auto it = transfers.find(request);
     return it == transfers.end() ? 0 : it->second->httpStatus;
 }
 
-bool Win32WinInet::readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) {
+bool Win32HttpClient::readBody(HttpHandle request, char* buffer, uint32_t capacity, uint32_t* bytesRead) {
     *bytesRead = 0;
     auto it = transfers.find(request);
     // After a failed send, the send's failure stays the one reported.
@@ -301,7 +301,7 @@ bool Win32WinInet::readBody(HttpHandle request, char* buffer, uint32_t capacity,
     return true;
 }
 
-void Win32WinInet::lastResponseInfo(uint32_t* error, char* text, uint32_t capacity) {
+void Win32HttpClient::lastResponseInfo(uint32_t* error, char* text, uint32_t capacity) {
     *error = 0;
     if (capacity) text[0] = '\0';
     if (lastResponse && capacity) {
@@ -329,7 +329,7 @@ void Win32WinInet::lastResponseInfo(uint32_t* error, char* text, uint32_t capaci
     }
 }
 
-bool Win32WinInet::closeHandle(HttpHandle handle) {
+bool Win32HttpClient::closeHandle(HttpHandle handle) {
     if (!internetCloseHandle || !handle) return false;
     transfers.erase(handle);
     parentOf.erase(handle);
@@ -340,7 +340,7 @@ bool Win32WinInet::closeHandle(HttpHandle handle) {
     return as<InternetCloseHandleFn>(internetCloseHandle)(handleOf(handle)) != FALSE;
 }
 
-bool Win32WinInet::canonicalizeUrl(const char* url, char* out, uint32_t capacity) {
+bool Win32HttpClient::canonicalizeUrl(const char* url, char* out, uint32_t capacity) {
     if (!canonicalize || capacity == 0) return false;
     DWORD length = capacity;
     if (!as<InternetCanonicalizeUrlAFn>(canonicalize)(url, out, &length, 0)) {

@@ -11,14 +11,14 @@ class InputEvents;
 // reads; each press and release also goes to the input events, as a window writes them,
 // with Shift, Ctrl and Alt as the scripted keys hold them. The character map defaults
 // to a Swedish layout.
-class ScriptedKeys : public KeyState {
+class ScriptedKeyState : public KeyState {
 public:
     static constexpr int KeyCount = 256;
     static constexpr int16_t DownBit = int16_t(0x8000);
     static constexpr int16_t PressedBit = 0x0001;
 
     // Presses and releases go on to `events` (not owned; may be null).
-    explicit ScriptedKeys(InputEvents* events = nullptr);
+    explicit ScriptedKeyState(InputEvents* events = nullptr);
 
     int16_t asyncKeyState(int virtualKey) override;
     uint32_t unshiftedChar(int virtualKey) override;

@@ -1,4 +1,4 @@
-#include "platform/scripted/ScriptedKeys.h"
+#include "platform/scripted/ScriptedKeyState.h"
 
 #include "platform/InputEvents.h"
 #include "platform/VirtualKeys.h"
@@ -8,9 +8,9 @@ namespace {
 constexpr uint32_t DeadKey = 0x80000000u;
 }  // namespace
 
-ScriptedKeys::ScriptedKeys(InputEvents* sink) : events(sink) { useSwedishLayout(); }
+ScriptedKeyState::ScriptedKeyState(InputEvents* sink) : events(sink) { useSwedishLayout(); }
 
-int16_t ScriptedKeys::asyncKeyState(int virtualKey) {
+int16_t ScriptedKeyState::asyncKeyState(int virtualKey) {
     if (!inRange(virtualKey)) return 0;
     int16_t state = 0;
     if (down[virtualKey]) state = int16_t(state | DownBit);
@@ -20,18 +20,18 @@ int16_t ScriptedKeys::asyncKeyState(int virtualKey) {
     return state;
 }
 
-uint32_t ScriptedKeys::unshiftedChar(int virtualKey) {
+uint32_t ScriptedKeyState::unshiftedChar(int virtualKey) {
     return inRange(virtualKey) ? charMap[virtualKey] & 0xFFu : 0;
 }
 
-uint8_t ScriptedKeys::modifiers() const {
+uint8_t ScriptedKeyState::modifiers() const {
     uint8_t held = 0;
     if (down[vk::Shift]) held |= InputEvent::ShiftHeld;
     if (down[vk::Control] || down[vk::Menu]) held |= InputEvent::ShortcutHeld;
     return held;
 }
 
-void ScriptedKeys::press(int virtualKey, uint32_t typed) {
+void ScriptedKeyState::press(int virtualKey, uint32_t typed) {
     if (!inRange(virtualKey)) return;
     if (!down[virtualKey]) {
         pressedSinceRead[virtualKey] = true;
@@ -42,34 +42,34 @@ void ScriptedKeys::press(int virtualKey, uint32_t typed) {
     down[virtualKey] = true;
 }
 
-void ScriptedKeys::release(int virtualKey) {
+void ScriptedKeyState::release(int virtualKey) {
     if (!inRange(virtualKey) || !down[virtualKey]) return;
     down[virtualKey] = false;
     if (events) events->keyUp(virtualKey);
 }
 
-void ScriptedKeys::tap(int virtualKey, uint32_t typed) {
+void ScriptedKeyState::tap(int virtualKey, uint32_t typed) {
     press(virtualKey, typed);
     release(virtualKey);
 }
 
-void ScriptedKeys::releaseAll() {
+void ScriptedKeyState::releaseAll() {
     for (int k = 0; k < KeyCount; ++k) release(k);
 }
 
-bool ScriptedKeys::isDown(int virtualKey) const { return inRange(virtualKey) && down[virtualKey]; }
+bool ScriptedKeyState::isDown(int virtualKey) const { return inRange(virtualKey) && down[virtualKey]; }
 
-uint32_t ScriptedKeys::readCount(int virtualKey) const { return inRange(virtualKey) ? reads[virtualKey] : 0; }
+uint32_t ScriptedKeyState::readCount(int virtualKey) const { return inRange(virtualKey) ? reads[virtualKey] : 0; }
 
-void ScriptedKeys::setChar(int virtualKey, uint32_t character) {
+void ScriptedKeyState::setChar(int virtualKey, uint32_t character) {
     if (inRange(virtualKey)) charMap[virtualKey] = character;
 }
 
-void ScriptedKeys::clearCharMap() {
+void ScriptedKeyState::clearCharMap() {
     for (uint32_t& c : charMap) c = 0;
 }
 
-void ScriptedKeys::useSwedishLayout() {
+void ScriptedKeyState::useSwedishLayout() {
     clearCharMap();
     // Letters and digits carry their upper-case ASCII code, as MapVirtualKeyA reports.
     for (int k = 'A'; k <= 'Z'; ++k) charMap[k] = uint32_t(k);

@@ -1,8 +1,8 @@
-#include "platform/scripted/ScriptedMenu.h"
+#include "platform/scripted/ScriptedMenuAccess.h"
 
 #include "platform/MenuDefinition.h"
 
-ScriptedMenu::ScriptedMenu(const std::vector<MenuTopDefinition>& definition) {
+ScriptedMenuAccess::ScriptedMenuAccess(const std::vector<MenuTopDefinition>& definition) {
     for (const MenuTopDefinition& top : definition) {
         Top made;
         made.item = {top.item.text ? top.item.text : "", top.item.id, top.item.disabled};
@@ -13,12 +13,12 @@ ScriptedMenu::ScriptedMenu(const std::vector<MenuTopDefinition>& definition) {
     }
 }
 
-int ScriptedMenu::subCount(int top) {
+int ScriptedMenuAccess::subCount(int top) {
     if (top < 0 || top >= int(tops.size()) || !tops[size_t(top)].hasPopup) return -1;
     return int(tops[size_t(top)].submenu.size());
 }
 
-ScriptedMenu::Item* ScriptedMenu::at(int top, int sub) {
+ScriptedMenuAccess::Item* ScriptedMenuAccess::at(int top, int sub) {
     if (top < 0 || top >= int(tops.size())) return nullptr;
     Top& entry = tops[size_t(top)];
     if (sub == -1) return &entry.item;
@@ -26,25 +26,25 @@ ScriptedMenu::Item* ScriptedMenu::at(int top, int sub) {
     return &entry.submenu[size_t(sub)];
 }
 
-std::string ScriptedMenu::text(int top, int sub) {
+std::string ScriptedMenuAccess::text(int top, int sub) {
     const Item* item = at(top, sub);
     return item ? item->text : std::string();
 }
 
-uint32_t ScriptedMenu::id(int top, int sub) {
+uint32_t ScriptedMenuAccess::id(int top, int sub) {
     const Item* item = at(top, sub);
     return item ? item->id : 0;
 }
 
-void ScriptedMenu::setChecked(int top, int sub, bool checked) {
+void ScriptedMenuAccess::setChecked(int top, int sub, bool checked) {
     if (Item* item = at(top, sub)) item->checked = checked;
 }
 
-void ScriptedMenu::setText(int top, int sub, const char* text) {
+void ScriptedMenuAccess::setText(int top, int sub, const char* text) {
     if (Item* item = at(top, sub)) item->text = text ? text : "";
 }
 
-const ScriptedMenu::Item* ScriptedMenu::findCommand(uint32_t commandId) const {
+const ScriptedMenuAccess::Item* ScriptedMenuAccess::findCommand(uint32_t commandId) const {
     for (const Top& top : tops) {
         if (!top.hasPopup && top.item.id == commandId) return &top.item;
         for (const Item& sub : top.submenu)

@@ -9,7 +9,7 @@ struct MenuTopDefinition;
 
 // The main window's menu bar in memory, built from the menu definition, for tests and
 // the replay tool: texts can be read back after translation, and items found by id.
-class ScriptedMenu : public MenuAccess {
+class ScriptedMenuAccess : public MenuAccess {
 public:
     struct Item {
         std::string text;
@@ -23,8 +23,8 @@ public:
         std::vector<Item> submenu;
     };
 
-    ScriptedMenu() = default;
-    explicit ScriptedMenu(const std::vector<MenuTopDefinition>& definition);
+    ScriptedMenuAccess() = default;
+    explicit ScriptedMenuAccess(const std::vector<MenuTopDefinition>& definition);
 
     int topCount() override { return int(tops.size()); }
     int subCount(int top) override;

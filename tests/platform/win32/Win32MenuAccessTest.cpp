@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/win32/Win32Menu.h"
+#include "platform/win32/Win32MenuAccess.h"
 #include "platform/MenuDefinition.h"
 
 namespace {
 
-class Win32MenuTest : public ::testing::Test {
+class Win32MenuAccessTest : public ::testing::Test {
 protected:
     void SetUp() override { menuHandle = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128)); }
     void TearDown() override {
@@ -17,9 +17,9 @@ protected:
 
 }  // namespace
 
-TEST_F(Win32MenuTest, ResourceMenuMirrorsTheMenuDefinition) {
+TEST_F(Win32MenuAccessTest, ResourceMenuMirrorsTheMenuDefinition) {
     ASSERT_NE(menuHandle, nullptr);
-    Win32Menu menu(menuHandle, 0);
+    Win32MenuAccess menu(menuHandle, 0);
     const auto& definition = mainMenuDefinition();
     ASSERT_EQ(menu.topCount(), int(definition.size()));
     for (int top = 0; top < menu.topCount(); ++top) {
@@ -39,8 +39,8 @@ TEST_F(Win32MenuTest, ResourceMenuMirrorsTheMenuDefinition) {
     }
 }
 
-TEST_F(Win32MenuTest, ReplacedTextsKeepIdsSubmenusAndState) {
-    Win32Menu menu(menuHandle, 0);
+TEST_F(Win32MenuAccessTest, ReplacedTextsKeepIdsSubmenusAndState) {
+    Win32MenuAccess menu(menuHandle, 0);
     HMENU gamePopup = GetSubMenu(menuHandle, 0);
     menu.setText(0, -1, "Fråga");
     menu.setText(0, 1, "Starta");
@@ -56,8 +56,8 @@ TEST_F(Win32MenuTest, ReplacedTextsKeepIdsSubmenusAndState) {
 
 // The sound switch's check mark: set and cleared by position, and kept when the string
 // table replaces the item's text.
-TEST_F(Win32MenuTest, TheSoundItemsCheckMarkSurvivesANewText) {
-    Win32Menu menu(menuHandle, 0);
+TEST_F(Win32MenuAccessTest, TheSoundItemsCheckMarkSurvivesANewText) {
+    Win32MenuAccess menu(menuHandle, 0);
     ASSERT_EQ(menu.id(0, 2), 40040u);
     EXPECT_TRUE(menu.isChecked(0, 2)) << "the resource has it checked, as sound is on by default";
     menu.setChecked(0, 2, false);
@@ -69,8 +69,8 @@ TEST_F(Win32MenuTest, TheSoundItemsCheckMarkSurvivesANewText) {
     EXPECT_FALSE(menu.isChecked(0, 1));
 }
 
-TEST_F(Win32MenuTest, TextsReachTheMenuAsUtf16) {
-    Win32Menu menu(menuHandle, 0);
+TEST_F(Win32MenuAccessTest, TextsReachTheMenuAsUtf16) {
+    Win32MenuAccess menu(menuHandle, 0);
     menu.setText(0, -1, "Spørgsmål");
     wchar_t text[32] = {};
     GetMenuStringW(menuHandle, 0, text, 32, MF_BYPOSITION);
@@ -83,7 +83,7 @@ TEST_F(Win32MenuTest, TextsReachTheMenuAsUtf16) {
 }
 
 TEST(Win32MenuWithout, NoMenuMeansNoItems) {
-    Win32Menu menu(nullptr, 0);
+    Win32MenuAccess menu(nullptr, 0);
     EXPECT_EQ(menu.topCount(), 0);
     EXPECT_EQ(menu.subCount(0), -1);
     EXPECT_EQ(menu.text(0, -1), "");

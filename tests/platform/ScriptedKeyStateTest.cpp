@@ -2,13 +2,13 @@
 
 #include "platform/Services.h"
 #include "platform/VirtualKeys.h"
-#include "platform/scripted/ScriptedKeys.h"
+#include "platform/scripted/ScriptedKeyState.h"
 #include "platform/scripted/ScriptedPlatform.h"
 
 namespace {
 
-constexpr int16_t Down = ScriptedKeys::DownBit;
-constexpr int16_t Pressed = ScriptedKeys::PressedBit;
+constexpr int16_t Down = ScriptedKeyState::DownBit;
+constexpr int16_t Pressed = ScriptedKeyState::PressedBit;
 
 // One script step: an action on key A, then the value of a read.
 enum class Act { None, Press, Release, Tap };
@@ -17,7 +17,7 @@ struct KeyStep {
     int16_t expected;
 };
 
-void apply(ScriptedKeys& keys, Act act) {
+void apply(ScriptedKeyState& keys, Act act) {
     switch (act) {
     case Act::Press:
         keys.press('A');
@@ -33,7 +33,7 @@ void apply(ScriptedKeys& keys, Act act) {
     }
 }
 
-TEST(ScriptedKeys, ReadsFollowAsyncKeyStateRules) {
+TEST(ScriptedKeyState, ReadsFollowAsyncKeyStateRules) {
     const KeyStep script[] = {
         {Act::None, 0},                         // never touched
         {Act::Press, int16_t(Down | Pressed)},  // went down since the last read
@@ -45,7 +45,7 @@ TEST(ScriptedKeys, ReadsFollowAsyncKeyStateRules) {
         {Act::Press, int16_t(Down | Pressed)},
         {Act::Release, 0},
     };
-    ScriptedKeys keys;
+    ScriptedKeyState keys;
     int index = 0;
     for (const KeyStep& step : script) {
         apply(keys, step.act);
@@ -54,16 +54,16 @@ TEST(ScriptedKeys, ReadsFollowAsyncKeyStateRules) {
     }
 }
 
-TEST(ScriptedKeys, PressThenReleaseBeforeTheReadStillCountsAsHeld) {
-    ScriptedKeys keys;
+TEST(ScriptedKeyState, PressThenReleaseBeforeTheReadStillCountsAsHeld) {
+    ScriptedKeyState keys;
     keys.press(vk::Return);
     keys.release(vk::Return);
     EXPECT_NE(keys.asyncKeyState(vk::Return), 0);
     EXPECT_EQ(keys.asyncKeyState(vk::Return), 0);
 }
 
-TEST(ScriptedKeys, ReadingOneKeyLeavesOthersPending) {
-    ScriptedKeys keys;
+TEST(ScriptedKeyState, ReadingOneKeyLeavesOthersPending) {
+    ScriptedKeyState keys;
     keys.tap(vk::Left);
     keys.tap(vk::Right);
     EXPECT_EQ(keys.asyncKeyState(vk::Left), Pressed);
@@ -71,8 +71,8 @@ TEST(ScriptedKeys, ReadingOneKeyLeavesOthersPending) {
     EXPECT_EQ(keys.readCount(vk::Left), 1u);
 }
 
-TEST(ScriptedKeys, OutOfRangeKeysReadZero) {
-    ScriptedKeys keys;
+TEST(ScriptedKeyState, OutOfRangeKeysReadZero) {
+    ScriptedKeyState keys;
     keys.press(-1);
     keys.press(300);
     EXPECT_EQ(keys.asyncKeyState(-1), 0);
@@ -85,7 +85,7 @@ struct CharCase {
     uint32_t expected;
 };
 
-TEST(ScriptedKeys, SwedishLayoutMapsKeysToUnshiftedCharacters) {
+TEST(ScriptedKeyState, SwedishLayoutMapsKeysToUnshiftedCharacters) {
     const CharCase cases[] = {
         {'A', 'A'},       {'Z', 'Z'},     {'0', '0'},    {'9', '9'},  {0xDD, 0xC5},  // Å
         {0xDE, 0xC4},                                                                // Ä
@@ -95,12 +95,12 @@ TEST(ScriptedKeys, SwedishLayoutMapsKeysToUnshiftedCharacters) {
                                                                                      // low 8 bits cross the
                                                                                      // seam
     };
-    ScriptedKeys keys;
+    ScriptedKeyState keys;
     for (const CharCase& c : cases) EXPECT_EQ(keys.unshiftedChar(c.key), c.expected) << c.key;
 }
 
-TEST(ScriptedKeys, CharacterMapCanBeReplaced) {
-    ScriptedKeys keys;
+TEST(ScriptedKeyState, CharacterMapCanBeReplaced) {
+    ScriptedKeyState keys;
     keys.clearCharMap();
     keys.setChar(0xDE, 0xC6);  // a Danish layout puts Æ there
     EXPECT_EQ(keys.unshiftedChar(0xDE), 0xC6u);

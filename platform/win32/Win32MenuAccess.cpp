@@ -1,4 +1,4 @@
-#include "platform/win32/Win32Menu.h"
+#include "platform/win32/Win32MenuAccess.h"
 
 #include <windows.h>
 
@@ -24,13 +24,13 @@ constexpr UINT KeptStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBR
 
 }  // namespace
 
-int Win32Menu::topCount() {
+int Win32MenuAccess::topCount() {
     if (!menu) return 0;
     int count = GetMenuItemCount(static_cast<HMENU>(menu));
     return count < 0 ? 0 : count;
 }
 
-int Win32Menu::subCount(int top) {
+int Win32MenuAccess::subCount(int top) {
     if (!menu) return -1;
     HMENU popup = GetSubMenu(static_cast<HMENU>(menu), top);
     if (!popup) return -1;
@@ -38,7 +38,7 @@ int Win32Menu::subCount(int top) {
     return count < 0 ? 0 : count;
 }
 
-std::string Win32Menu::text(int top, int sub) {
+std::string Win32MenuAccess::text(int top, int sub) {
     HMENU owner = holder(menu, top, sub);
     if (!owner) return {};
     wchar_t buffer[TextCapacity] = {};
@@ -48,13 +48,13 @@ std::string Win32Menu::text(int top, int sub) {
     return sub < 0 ? menuTextWithoutMnemonic(shown, Mnemonic) : shown;
 }
 
-uint32_t Win32Menu::id(int top, int sub) {
+uint32_t Win32MenuAccess::id(int top, int sub) {
     HMENU owner = holder(menu, top, sub);
     if (!owner) return 0;
     return uint32_t(GetMenuItemID(owner, position(top, sub)));
 }
 
-void Win32Menu::setText(int top, int sub, const char* text) {
+void Win32MenuAccess::setText(int top, int sub, const char* text) {
     HMENU owner = holder(menu, top, sub);
     if (!owner) return;
     UINT where = UINT(position(top, sub));
@@ -71,24 +71,24 @@ void Win32Menu::setText(int top, int sub, const char* text) {
     ModifyMenuW(owner, where, flags, newId, wide.c_str());
 }
 
-void Win32Menu::setChecked(int top, int sub, bool checked) {
+void Win32MenuAccess::setChecked(int top, int sub, bool checked) {
     HMENU owner = holder(menu, top, sub);
     if (!owner) return;
     CheckMenuItem(owner, UINT(position(top, sub)), MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-bool Win32Menu::isChecked(int top, int sub) {
+bool Win32MenuAccess::isChecked(int top, int sub) {
     HMENU owner = holder(menu, top, sub);
     if (!owner) return false;
     UINT state = GetMenuState(owner, UINT(position(top, sub)), MF_BYPOSITION);
     return state != UINT(-1) && (state & MF_CHECKED) != 0;
 }
 
-void Win32Menu::redraw() {
+void Win32MenuAccess::redraw() {
     if (window) DrawMenuBar(reinterpret_cast<HWND>(window));
 }
 
-bool Win32Menu::isDisabled(int top, int sub) {
+bool Win32MenuAccess::isDisabled(int top, int sub) {
     HMENU owner = holder(menu, top, sub);
     if (!owner) return false;
     UINT state = GetMenuState(owner, UINT(position(top, sub)), MF_BYPOSITION);

@@ -5,13 +5,13 @@
 // The main window's menu bar, addressed by position. Texts go through UTF-16 (the W
 // functions), so "Fråga" and "Spørgsmål" show right on every system code page. The
 // menu belongs to the window; this object only looks at it.
-class Win32Menu : public MenuAccess {
+class Win32MenuAccess : public MenuAccess {
 public:
     // Maximum characters read of one item's text, as the string table reads them.
     static constexpr int TextCapacity = 200;
 
     // `menu` is an HMENU, `window` the HWND whose bar it is (for redraw; may be 0).
-    Win32Menu(void* menu, WindowId window) : menu(menu), window(window) {}
+    Win32MenuAccess(void* menu, WindowId window) : menu(menu), window(window) {}
 
     int topCount() override;
     int subCount(int top) override;

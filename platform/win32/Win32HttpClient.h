@@ -20,13 +20,13 @@
 // readBody then reads from what arrived. A request given up at the deadline belongs to
 // its thread from then on, which closes it when its call returns; closing the connection
 // or session above it meanwhile takes effect after that.
-class Win32WinInet : public HttpClient {
+class Win32HttpClient : public HttpClient {
 public:
     // `dllName` lets a test load a library that does not exist.
-    explicit Win32WinInet(const wchar_t* dllName = L"wininet.dll");
-    ~Win32WinInet() override = default;  // the library is never unloaded
-    Win32WinInet(const Win32WinInet&) = delete;
-    Win32WinInet& operator=(const Win32WinInet&) = delete;
+    explicit Win32HttpClient(const wchar_t* dllName = L"wininet.dll");
+    ~Win32HttpClient() override = default;  // the library is never unloaded
+    Win32HttpClient(const Win32HttpClient&) = delete;
+    Win32HttpClient& operator=(const Win32HttpClient&) = delete;
 
     bool loadLibrary() override;
     bool hasFunction(const char* name) override;
