@@ -186,6 +186,12 @@ var PellvikPage = (function () {
     const client = document.getElementById("client");
     const side = document.getElementById("side");
     const stage = document.getElementById("stage");
+    // The Tab order follows what the eye sees: the menu and full-screen controls come
+    // first on a small screen and after the buttons on a large one.
+    const tools = document.getElementById("tools");
+    const small = document.body.classList.contains("small");
+    if (small && side.firstElementChild !== tools) side.insertBefore(tools, side.firstElementChild);
+    else if (!small && side.lastElementChild !== tools) side.appendChild(tools);
     const topHeight = document.getElementById("top").offsetHeight;
     const arrange = function (below) {
       client.classList.toggle("below", below);
@@ -315,7 +321,9 @@ var PellvikPage = (function () {
       focusGame();
     });
     showBarButtonToReaders(element);
-    document.getElementById("side").appendChild(element);
+    const side = document.getElementById("side");
+    const tools = document.getElementById("tools");
+    side.insertBefore(element, document.body.classList.contains("small") ? null : tools);
     buttons.set(handle, { element: element, x: x, y: y, w: w, h: h });
     layOut();
   }
