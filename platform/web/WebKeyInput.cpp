@@ -27,32 +27,6 @@ constexpr NamedKey NamedKeys[] = {
     {"Tab", "Tab"},        {"Escape", "Escape"},
 };
 
-// The one code point of a UTF-8 text of exactly one character; 0 otherwise.
-char32_t singleCharacter(const char* utf8) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    if (!s || !s[0]) return 0;
-    char32_t c = 0;
-    int extra = 0;
-    if (s[0] < 0x80)
-        c = s[0];
-    else if ((s[0] & 0xE0) == 0xC0) {
-        c = s[0] & 0x1F;
-        extra = 1;
-    } else if ((s[0] & 0xF0) == 0xE0) {
-        c = s[0] & 0x0F;
-        extra = 2;
-    } else if ((s[0] & 0xF8) == 0xF0) {
-        c = s[0] & 0x07;
-        extra = 3;
-    } else
-        return 0;
-    for (int i = 1; i <= extra; ++i) {
-        if ((s[i] & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (s[i] & 0x3F);
-    }
-    return s[extra + 1] == 0 ? c : 0;
-}
-
 char32_t lowerLatin1(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 0x20;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
@@ -92,6 +66,17 @@ bool forEachCodePoint(const char* utf8, Each each) {
         s += extra + 1;
     }
     return true;
+}
+
+// The one code point of a UTF-8 text of exactly one character; 0 otherwise.
+char32_t singleCharacter(const char* utf8) {
+    char32_t only = 0;
+    int count = 0;
+    const bool whole = forEachCodePoint(utf8, [&](char32_t c) {
+        only = c;
+        ++count;
+    });
+    return whole && count == 1 ? only : 0;
 }
 
 }  // namespace

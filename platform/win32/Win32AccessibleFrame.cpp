@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "platform/win32/Win32AccessibleObject.h"
 #include "platform/win32/Win32Text.h"
 
 // COM interfaces have no virtual destructor: objects delete themselves in Release,
@@ -12,44 +13,10 @@
 // The client area's accessible object. It reads the frame's current values on every
 // call; once the window is gone (the frame detached) it answers that it is
 // disconnected, as objects of a destroyed window do.
-class Win32Accessible final : public IAccessible {
+class Win32Accessible final : public Win32AccessibleObject<Win32Accessible> {
 public:
     explicit Win32Accessible(Win32AccessibleFrame* frame) : frame(frame) {}
     void disconnect() { frame = nullptr; }
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
-            IsEqualIID(id, Win32AccessibleFrame::AccessibleId)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references);
-        if (left == 0) delete this;
-        return ULONG(left);
-    }
-
-    // IDispatch: screen readers call the methods directly; no type information.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
-    }
 
     // IAccessible
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
@@ -199,6 +166,7 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
+    friend class Win32AccessibleObject<Win32Accessible>;  // Release deletes
     ~Win32Accessible() = default;
 
     // The child a request is for: CHILDID_SELF, a child id, or -1 for one that does
@@ -229,7 +197,6 @@ private:
     }
 
     Win32AccessibleFrame* frame;
-    LONG references = 1;
 };
 
 #pragma GCC diagnostic pop

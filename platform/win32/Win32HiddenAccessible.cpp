@@ -2,7 +2,7 @@
 
 #include <oleacc.h>
 
-#include "platform/win32/Win32AccessibleFrame.h"
+#include "platform/win32/Win32AccessibleObject.h"
 
 // COM interfaces have no virtual destructor: the object deletes itself in Release.
 #pragma GCC diagnostic push
@@ -10,40 +10,9 @@
 
 namespace {
 
-class HiddenObject final : public IAccessible {
+class HiddenObject final : public Win32AccessibleObject<HiddenObject> {
 public:
     explicit HiddenObject(HWND control) : control(control) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
-        if (!out) return E_POINTER;
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) ||
-            IsEqualIID(id, Win32AccessibleFrame::AccessibleId)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references);
-        if (left == 0) delete this;
-        return ULONG(left);
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
-    }
 
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (!parent) return E_POINTER;
@@ -127,6 +96,7 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
+    friend class Win32AccessibleObject<HiddenObject>;  // Release deletes
     ~HiddenObject() = default;
 
     static bool self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
@@ -137,7 +107,6 @@ private:
     }
 
     HWND control;
-    LONG references = 1;
 };
 
 }  // namespace
