@@ -806,10 +806,10 @@ class KeyboardAndReaders(PageTest):
         self.assertEqual(self.tabs(1), ["typing"])
 
         view = self.reader_view()
-        self.assertEqual(view[:4], [("menubar", "Menu"), ("menuitem", "Fråga"), ("menuitem", "Internet"),
+        self.assertEqual(view[:4], [("menubar", "Meny"), ("menuitem", "Fråga"), ("menuitem", "Internet"),
                                     ("menuitem", "Language")])
-        self.assertEqual(view[4:], [("image", "Fråga Pellvik"), ("textbox", instruction), ("status", ""),
-                                    ("button", host), ("button", send)])
+        self.assertEqual(view[4:], [("image", "Fråga Pellvik"), ("textbox", instruction),
+                                    ("button", host), ("button", send), ("button", "Helskärm"), ("status", "")])
         self.assertFalse([v for v in view if v[0] in ("button", "menuitem") and not v[1].strip()],
                          "nameless controls in %r" % view)
 
