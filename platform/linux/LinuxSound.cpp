@@ -123,10 +123,10 @@ void LinuxSound::run() {
             stream = nullptr;
         }
         if (!stream) {
-            pa_sample_spec spec{};
-            spec.format = PA_SAMPLE_S16LE;
-            spec.rate = static_cast<uint32_t>(rate);
-            spec.channels = 1;
+            pa_sample_spec sampleFormat{};
+            sampleFormat.format = PA_SAMPLE_S16LE;
+            sampleFormat.rate = static_cast<uint32_t>(rate);
+            sampleFormat.channels = 1;
             pa_buffer_attr attributes{};
             attributes.maxlength = static_cast<uint32_t>(-1);
             attributes.tlength = static_cast<uint32_t>(rate * BufferedMs / 1000 * BytesPerSample);
@@ -135,7 +135,7 @@ void LinuxSound::run() {
             attributes.fragsize = static_cast<uint32_t>(-1);
             int error = 0;
             held.unlock();
-            stream = library->connect(nullptr, "Fraga Pellvik", PA_STREAM_PLAYBACK, nullptr, "game sounds", &spec,
+            stream = library->connect(nullptr, "Fraga Pellvik", PA_STREAM_PLAYBACK, nullptr, "game sounds", &sampleFormat,
                                       nullptr, &attributes, &error);
             held.lock();
             if (!stream) {

@@ -15,7 +15,7 @@ struct PulseSimpleLibrary {
     static std::unique_ptr<const PulseSimpleLibrary> open(const char* const* names, int count);
 
     pa_simple* (*connect)(const char* server, const char* name, pa_stream_direction_t direction,
-                          const char* device, const char* streamName, const pa_sample_spec* spec,
+                          const char* device, const char* streamName, const pa_sample_spec* sampleFormat,
                           const pa_channel_map* map, const pa_buffer_attr* attributes, int* error) = nullptr;
     void (*disconnect)(pa_simple* stream) = nullptr;
     int (*write)(pa_simple* stream, const void* data, size_t bytes, int* error) = nullptr;
