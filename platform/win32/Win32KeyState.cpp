@@ -76,8 +76,10 @@ bool aButtonHasTheFocus() {
 }  // namespace
 
 int16_t Win32KeyState::asyncKeyState(int virtualKey) {
-    if (virtualKey >= FirstKeyboardKey && aButtonHasTheFocus()) return 0;
-    return readKey(virtualKey);
+    const int16_t state = readKey(virtualKey);
+    // The focus is asked only for a key that is down: an idle step asks nothing of it.
+    if (state != 0 && virtualKey >= FirstKeyboardKey && aButtonHasTheFocus()) return 0;
+    return state;
 }
 
 int16_t Win32KeyState::systemKeyState(int virtualKey) { return GetAsyncKeyState(virtualKey); }

@@ -496,6 +496,17 @@ def question_reads(desktop, want):
     return False, frame_text.read_text(shot, x, y, len(want) + 2)
 
 
+def wait_for_question(desktop, want, what, seconds=5):
+    """Waits until the entry box reads `want` with nothing after it; fails with `what`."""
+    deadline = time.time() + seconds
+    while True:
+        ok, seen = question_reads(desktop, want)
+        if ok:
+            return
+        check(time.time() < deadline, "%s: expected %r, the screen shows %r" % (what, want, seen))
+        time.sleep(0.2)
+
+
 def tap(desktop, x, y):
     """Press and release at the same instant, as a touchpad tap."""
     desktop.run(["xdotool", "mousemove", str(desktop.origin[0] + desktop.scale * x),
@@ -728,15 +739,6 @@ def scenario_stream(desktop, program, layout, rounds):
     time.sleep(1.0)
     keysyms = keyboard.layout_keysyms(desktop)
 
-    def wait_for(want, what):
-        deadline = time.time() + 5
-        while True:
-            ok, seen = question_reads(desktop, want)
-            if ok:
-                return
-            check(time.time() < deadline, "%s: expected %r, the screen shows %r" % (what, want, seen))
-            time.sleep(0.2)
-
     want = keyboard.expected(keyboard.STREAM_TEXT, layout)
     first = True
     for delay in keyboard.STREAM_DELAYS_MS:
@@ -745,13 +747,13 @@ def scenario_stream(desktop, program, layout, rounds):
                 new_question(desktop)
             first = False
             keyboard.type_text(desktop, keyboard.STREAM_TEXT, delay, keysyms)
-            wait_for(want, "%s, %d ms apart, round %d" % (layout, delay, round_number))
+            wait_for_question(desktop, want, "%s, %d ms apart, round %d" % (layout, delay, round_number))
         print("%s: %r typed %d ms apart arrived whole, %d times in a row"
               % (layout, keyboard.STREAM_TEXT, delay, rounds))
     for round_number in range(1, rounds + 1):
         new_question(desktop)
         keyboard.rollover(desktop, keyboard.ROLLOVER_TEXT)
-        wait_for(keyboard.ROLLOVER_TEXT, "%s, rollover, round %d" % (layout, round_number))
+        wait_for_question(desktop, keyboard.ROLLOVER_TEXT, "%s, rollover, round %d" % (layout, round_number))
     print("%s: %r with key rollover arrived whole, %d times in a row" % (layout, keyboard.ROLLOVER_TEXT, rounds))
 
 
@@ -772,14 +774,7 @@ def scenario_typing(desktop, program, layout, rounds):
             first = frame_text.read_cell(shot, desktop.origin[0] + TEXT_LEFT, desktop.origin[1] + TEXT_BAND[0])
             check(first in (None, " "), "the new question is not empty: %r" % first)
         keyboard.type_text(desktop, keyboard.TEXT, WINE_TYPING_DELAY_MS, keysyms)
-        deadline = time.time() + 5
-        while True:
-            ok, seen = question_reads(desktop, want)
-            if ok:
-                break
-            check(time.time() < deadline, "%s, round %d: expected %r, the screen shows %r"
-                  % (layout, round_number, want, seen))
-            time.sleep(0.2)
+        wait_for_question(desktop, want, "%s, round %d" % (layout, round_number))
     desktop.grab("typed-" + layout)
     print("%s: %r arrived whole as %r, %d times in a row" % (layout, keyboard.TEXT, want, rounds))
 
